@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# One entry point for a fresh Debian 12 machine:
+#   scripts/orvantis.sh run    install what is missing, build, start the program
+#   scripts/orvantis.sh test   install what is missing, build, run every test (CTest)
+#   scripts/orvantis.sh build  install what is missing, build only
+set -euo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$here"
+
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgsf-1-dev libcli11-dev
+          libgtest-dev libgmock-dev libbenchmark-dev python3 python3-xlrd)
+
+install_missing() {
+    local missing=()
+    for p in "${packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() {
+    local preset="$1"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" 2>&1 | tail -n 30
+    # `tail` hides cmake's status; check the build really finished.
+    cmake --build --preset "$preset" >/dev/null
+}
+
+case "${1:-run}" in
+    run)
+        install_missing
+        build release
+        exec ./build/release/src/app/orvantis
+        ;;
+    build)
+        install_missing
+        build release
+        ;;
+    test)
+        install_missing
+        build dev
+        cd build/dev
+        ctest --output-on-failure -j "$(nproc)"
+        ;;
+    *)
+        echo "usage: $0 run|build|test" >&2
+        exit 1
+        ;;
+esac

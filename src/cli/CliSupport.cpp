@@ -1,0 +1,47 @@
+#include "CliSupport.h"
+
+#include "core/text/Cp1251.h"
+
+#include <cstdlib>
+#include <iostream>
+
+namespace orvantis::cli {
+
+void PrintError(std::string_view cp1251Text)
+{
+    std::cerr << text::Cp1251ToUtf8(cp1251Text) << '\n';
+}
+
+namespace {
+
+std::string EnvironmentLocale(const char* category)
+{
+    for (const char* name : {"LC_ALL", category, "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0')
+            return value;
+    }
+    return {};
+}
+
+text::RegionalFormats FormatsForName(const std::string& name)
+{
+    if (name.rfind("ru", 0) == 0)
+        return text::RussianFormats();
+    return text::UsEnglishFormats();
+}
+
+} // namespace
+
+text::RegionalFormats FormatsForLocale(const std::string& name)
+{
+    if (!name.empty())
+        return FormatsForName(name);
+    text::RegionalFormats numeric = FormatsForName(EnvironmentLocale("LC_NUMERIC"));
+    const text::RegionalFormats time = FormatsForName(EnvironmentLocale("LC_TIME"));
+    numeric.ShortDateFormat = time.ShortDateFormat;
+    numeric.LongTimeFormat = time.LongTimeFormat;
+    return numeric;
+}
+
+} // namespace orvantis::cli

@@ -1,0 +1,29 @@
+#pragma once
+
+// Helpers shared by the subcommands: text at the edge (UTF-8 out, Windows-1251 inside),
+// regional formats from the environment, loading a catalogue as a side of the program does.
+
+#include "core/Result.h"
+#include "core/catalog/CatalogFile.h"
+#include "core/text/RegionalFormats.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace orvantis::cli {
+
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitBadArguments = 1;
+inline constexpr int ExitUnreadable = 2;
+inline constexpr int ExitNotRun = 3;
+
+// Prints a Windows-1251 text to standard error as UTF-8, with a line end.
+void PrintError(std::string_view cp1251Text);
+
+// Regional formats for a locale name such as "ru_RU" or "en_US.UTF-8"; when name is empty, from
+// the environment (LC_ALL, then LC_NUMERIC / LC_TIME, then LANG). Unknown names: Russian formats
+// for "ru*", US English otherwise ("C" and "POSIX" included).
+text::RegionalFormats FormatsForLocale(const std::string& name);
+
+} // namespace orvantis::cli

@@ -1,0 +1,57 @@
+#include "core/catalog/CatalogFile.h"
+
+#include "core/catalog/CsvReader.h"
+#include "core/text/Cp1251.h"
+#include "core/text/Texts.h"
+
+namespace orvantis::catalog {
+
+namespace {
+
+std::string LastExtension(const std::filesystem::path& path)
+{
+    return text::LowerCase(path.extension().string());
+}
+
+// The file name without folder and without the last case-insensitive occurrence of its extension.
+std::string TabNameOf(const std::filesystem::path& path)
+{
+    const std::string name = path.filename().string();
+    const std::string ext = path.extension().string();
+    if (ext.empty())
+        return text::Utf8ToCp1251(name);
+    return text::Utf8ToCp1251(name.substr(0, name.size() - ext.size()));
+}
+
+} // namespace
+
+CatalogKind KindOfPath(const std::filesystem::path& path)
+{
+    const std::string ext = LastExtension(path);
+    if (ext == ".xls")
+        return CatalogKind::Workbook;
+    if (ext == ".csv")
+        return CatalogKind::Csv;
+    return CatalogKind::Other;
+}
+
+Result<LoadedCatalog> LoadCatalogFile(const std::filesystem::path& path, int sheetIndex,
+                                      const text::RegionalFormats& formats)
+{
+    (void)sheetIndex;
+    (void)formats;
+    switch (KindOfPath(path)) {
+    case CatalogKind::Csv: {
+        auto table = ReadCsvCatalog(path, ',', true);
+        if (!table)
+            return table.error();
+        return LoadedCatalog{std::move(*table), {TabNameOf(path)}};
+    }
+    case CatalogKind::Workbook:
+    case CatalogKind::Other:
+        break;
+    }
+    return Error{ErrorCode::Unsupported, path.string(), {}};
+}
+
+} // namespace orvantis::catalog

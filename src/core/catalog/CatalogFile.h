@@ -1,0 +1,37 @@
+#pragma once
+
+// Loading a catalogue file (.xls workbook sheet or .csv) the way a side of the program does.
+
+#include "core/Result.h"
+#include "core/catalog/CatalogTable.h"
+#include "core/text/RegionalFormats.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orvantis::catalog {
+
+enum class CatalogKind
+{
+    Workbook, // ".xls", any case
+    Csv,      // ".csv", any case
+    Other,
+};
+
+CatalogKind KindOfPath(const std::filesystem::path& path);
+
+struct LoadedCatalog
+{
+    CatalogTable Table;
+    // Windows-1251. For a workbook the sheet names in workbook order; for a .csv one tab: the file
+    // name without its folder and its last extension.
+    std::vector<std::string> SheetNames;
+};
+
+// Loads sheet sheetIndex of a workbook, or a .csv (sheetIndex ignored), into a new table.
+// Other extensions fail with ErrorCode::Unsupported. Error::Detail is the user's message (Windows-1251).
+[[nodiscard]] Result<LoadedCatalog> LoadCatalogFile(const std::filesystem::path& path, int sheetIndex,
+                                                    const text::RegionalFormats& formats);
+
+} // namespace orvantis::catalog

@@ -1,0 +1,392 @@
+#include "core/catalog/CsvReader.h"
+
+#include "core/text/Cp1251.h"
+#include "core/text/Texts.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace orvantis::catalog {
+
+namespace {
+
+constexpr char Quote = '"';
+constexpr char VerticalTab = '\x0B';
+constexpr char EndOfFileMark = '\x1A';
+constexpr std::size_t BufferSize = std::size_t{1} << 20;
+
+struct FileCloser
+{
+    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// Splits a byte source into lines: a line ends at LF (the CR of CR LF and every lone CR are
+// dropped), Ctrl+Z ends the input, a last line without terminator still counts.
+class LineSource
+{
+public:
+    virtual ~LineSource() = default;
+    // Next line into `line` (a view valid until the next call); false at the end.
+    virtual bool Next(std::string_view& line) = 0;
+    virtual bool Failed() const { return false; }
+};
+
+// Drops every CR of a raw line segment (LF already excluded) into storage when needed.
+std::string_view WithoutCarriageReturns(std::string_view raw, std::string& storage)
+{
+    if (raw.find('\r') == std::string_view::npos)
+        return raw;
+    storage.clear();
+    storage.reserve(raw.size());
+    for (const char c : raw)
+        if (c != '\r')
+            storage.push_back(c);
+    return storage;
+}
+
+class MemoryLines final : public LineSource
+{
+public:
+    explicit MemoryLines(std::string_view bytes)
+    {
+        const std::size_t end = bytes.find(EndOfFileMark);
+        m_rest = end == std::string_view::npos ? bytes : bytes.substr(0, end);
+    }
+    bool Next(std::string_view& line) override
+    {
+        if (m_rest.empty())
+            return false;
+        const std::size_t lf = m_rest.find('\n');
+        std::string_view raw = lf == std::string_view::npos ? m_rest : m_rest.substr(0, lf);
+        m_rest = lf == std::string_view::npos ? std::string_view{} : m_rest.substr(lf + 1);
+        line = WithoutCarriageReturns(raw, m_storage);
+        return true;
+    }
+
+private:
+    std::string_view m_rest;
+    std::string m_storage;
+};
+
+class FileLines final : public LineSource
+{
+public:
+    explicit FileLines(std::FILE* file) : m_file(file), m_buffer(std::make_unique<char[]>(BufferSize)) {}
+
+    bool Next(std::string_view& line) override
+    {
+        m_pending.clear();
+        bool havePending = false;
+        while (true) {
+            if (m_pos == m_size && !Refill())
+                break;
+            const char* begin = m_buffer.get() + m_pos;
+            const std::size_t available = m_size - m_pos;
+            const auto* lf = static_cast<const char*>(std::memchr(begin, '\n', available));
+            const std::size_t take = lf ? static_cast<std::size_t>(lf - begin) : available;
+            if (lf && !havePending) {
+                m_pos += take + 1;
+                line = WithoutCarriageReturns({begin, take}, m_storage);
+                return true;
+            }
+            m_pending.append(begin, take);
+            havePending = true;
+            m_pos += take + (lf ? 1 : 0);
+            if (lf)
+                break;
+        }
+        if (!havePending)
+            return false;
+        line = WithoutCarriageReturns(m_pending, m_storage);
+        if (line.data() == m_storage.data() && !m_storage.empty()) {
+            m_pending.swap(m_storage);
+            line = m_pending;
+        }
+        return true;
+    }
+
+    bool Failed() const override { return m_failed; }
+
+private:
+    bool Refill()
+    {
+        if (m_ended)
+            return false;
+        m_pos = 0;
+        m_size = std::fread(m_buffer.get(), 1, BufferSize, m_file);
+        if (m_size < BufferSize) {
+            m_ended = true;
+            m_failed = std::ferror(m_file) != 0;
+        }
+        if (const void* mark = std::memchr(m_buffer.get(), EndOfFileMark, m_size)) {
+            m_size = static_cast<std::size_t>(static_cast<const char*>(mark) - m_buffer.get());
+            m_ended = true;
+        }
+        return m_size > 0;
+    }
+
+    std::FILE* m_file;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_pos = 0;
+    std::size_t m_size = 0;
+    bool m_ended = false;
+    bool m_failed = false;
+    std::string m_pending;
+    std::string m_storage;
+};
+
+std::string VerticalTabsToLineBreaks(std::string text)
+{
+    if (text.find(VerticalTab) == std::string::npos)
+        return text;
+    std::string out;
+    out.reserve(text.size() + 16);
+    for (const char c : text) {
+        if (c == VerticalTab)
+            out += "\r\n";
+        else
+            out.push_back(c);
+    }
+    return out;
+}
+
+// A field's text as stored: quotes resolved, vertical tabs turned into line breaks.
+std::string FieldText(std::string_view raw)
+{
+    return VerticalTabsToLineBreaks(Unquote(raw));
+}
+
+// Every field written at column c makes the table at least c + 1 columns wide (the reader grows
+// the column count as each field is passed, so no written cell stays outside the table).
+void PutField(CatalogTable& table, int col, int row, std::string_view raw)
+{
+    if (col + 1 > table.ColCount())
+        table.SetColCount(col + 1);
+    if (raw.find(Quote) == std::string_view::npos && raw.find(VerticalTab) == std::string_view::npos)
+        table.SetCell(col, row, raw);
+    else
+        table.SetCell(col, row, FieldText(raw));
+}
+
+// Splits one line into cells of the given row, growing the column count as fields appear.
+void SplitLine(CatalogTable& table, int row, std::string_view line, char separator)
+{
+    int col = 1;
+    std::size_t p = line.find(separator);
+    while (p != std::string_view::npos) {
+        bool discardRest = false;
+        if (!line.empty() && line.front() == Quote) {
+            line.remove_prefix(1);
+            const std::size_t q = ClosingQuoteEnd(line);
+            if (q == 0) {
+                PutField(table, col, row, {});
+                p = line.find(separator);
+            } else {
+                PutField(table, col, row, line.substr(0, q - 1));
+                line.remove_prefix(q);
+                p = line.find(separator);
+                // Text after a closing quote with no separator behind it: the line is malformed
+                // and its rest is discarded.
+                discardRest = p == std::string_view::npos;
+            }
+        } else {
+            PutField(table, col, row, line.substr(0, p));
+        }
+        if (discardRest)
+            line = {};
+        else
+            line.remove_prefix(p + 1);
+        ++col;
+        p = line.find(separator);
+    }
+    if (!line.empty()) {
+        if (line.front() == Quote)
+            line.remove_prefix(1);
+        if (!line.empty() && line.back() == Quote)
+            line.remove_suffix(1);
+        PutField(table, col, row, line);
+    }
+}
+
+// Detection, counting and filling over any line source; `restart` rewinds it.
+template <typename MakeSource>
+bool Fill(CatalogTable& table, MakeSource makeSource, char defaultSeparator, bool detect)
+{
+    char separator = defaultSeparator;
+    if (detect) {
+        auto source = makeSource();
+        std::string_view view;
+        std::string line1;
+        std::string line2;
+        if (source->Next(view)) {
+            line1.assign(view);
+            if (source->Next(view))
+                line2.assign(view);
+        }
+        if (source->Failed())
+            return false;
+        separator = DetectSeparator(line1, line2, defaultSeparator);
+    }
+
+    int lines = 0;
+    {
+        auto source = makeSource();
+        std::string_view view;
+        while (source->Next(view))
+            ++lines;
+        if (source->Failed())
+            return false;
+    }
+    table.SetRowCount(table.RowCount() + lines);
+
+    auto source = makeSource();
+    std::string_view line;
+    int row = 1;
+    while (source->Next(line)) {
+        if (row >= table.RowCount())
+            table.SetRowCount(row + 1000); // only when the file grew between the passes
+        SplitLine(table, row, line, separator);
+        ++row;
+    }
+    if (source->Failed())
+        return false;
+    table.SetRowCount(row);
+    NumberHeaderAndRows(table);
+    return true;
+}
+
+Error CannotOpenError(const std::filesystem::path& path)
+{
+    std::string message(texts::CannotOpenFile);
+    message += ' ';
+    message += text::Utf8ToCp1251(path.string());
+    return Error{ErrorCode::CannotOpen, path.string(), std::move(message)};
+}
+
+} // namespace
+
+int CountOddRuns(char ch, std::string_view line) noexcept
+{
+    int count = 0;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] != ch) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < line.size() && line[j] == ch)
+            ++j;
+        if ((j - i) % 2 == 1 || j == line.size())
+            ++count;
+        i = j;
+    }
+    return count;
+}
+
+std::size_t ClosingQuoteEnd(std::string_view line) noexcept
+{
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] != Quote) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < line.size() && line[j] == Quote)
+            ++j;
+        if (j == line.size())
+            return line.size();
+        if ((j - i) % 2 == 1)
+            return j; // 1-based position of the run's last quote
+        i = j;
+    }
+    return 0;
+}
+
+std::string Unquote(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != Quote) {
+            out.push_back(text[i]);
+        } else if (i + 1 < text.size() && text[i + 1] == Quote) {
+            out.push_back(Quote);
+            ++i;
+        }
+    }
+    return out;
+}
+
+char DetectSeparator(std::string_view line1, std::string_view line2, char defaultSeparator) noexcept
+{
+    char separator = defaultSeparator;
+    int best = 0;
+    for (const char ch : SeparatorCandidates) {
+        const int m1 = CountOddRuns(ch, line1);
+        const int m2 = CountOddRuns(ch, line2);
+        if (m1 == m2 && m1 > best) {
+            separator = ch;
+            best = m1;
+        }
+    }
+    const auto occurrences = [](char ch, std::string_view line) {
+        return static_cast<int>(std::count(line.begin(), line.end(), ch));
+    };
+    if (best == 0) {
+        for (const char ch : SeparatorCandidates) {
+            const int m1 = occurrences(ch, line1);
+            const int m2 = occurrences(ch, line2);
+            if (m1 == m2 && m1 > best) {
+                separator = ch;
+                best = m1;
+            }
+        }
+    }
+    if (best == 0) {
+        for (const char ch : SeparatorCandidates) {
+            const int m1 = occurrences(ch, line1);
+            const int m2 = occurrences(ch, line2);
+            if (m1 > best || m2 > best) {
+                separator = ch;
+                best = std::max(m1, m2);
+            }
+        }
+    }
+    return separator;
+}
+
+CatalogTable ParseCsvCatalog(std::string_view bytes, char defaultSeparator, bool detectSeparator)
+{
+    CatalogTable table;
+    Fill(
+        table, [bytes] { return std::make_unique<MemoryLines>(bytes); }, defaultSeparator, detectSeparator);
+    return table;
+}
+
+Result<CatalogTable> ReadCsvCatalog(const std::filesystem::path& path, char defaultSeparator, bool detectSeparator)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return CannotOpenError(path);
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return CannotOpenError(path);
+    CatalogTable table;
+    const bool ok = Fill(
+        table,
+        [&file] {
+            std::rewind(file.get());
+            return std::make_unique<FileLines>(file.get());
+        },
+        defaultSeparator, detectSeparator);
+    if (!ok)
+        return CannotOpenError(path);
+    return table;
+}
+
+} // namespace orvantis::catalog

@@ -1,0 +1,40 @@
+#pragma once
+
+// Reading a delimited text catalogue (.csv) into a fresh CatalogTable: separator detection
+// from the first two lines, double-quote quoting, vertical tab as line break, Ctrl+Z as end
+// of file. Text is taken as Windows-1251 bytes, unconverted.
+
+#include "core/Result.h"
+#include "core/catalog/CatalogTable.h"
+
+#include <filesystem>
+#include <string_view>
+
+namespace orvantis::catalog {
+
+// The separator candidates in the order that decides ties.
+inline constexpr std::string_view SeparatorCandidates = ",;#\t|@*-+&";
+
+// Reads the file into a new table: one row per line (row 0 the numbered header row, column 0
+// the row numbers). Fails with ErrorCode::CannotOpen and the message
+// "Не могу открыть файл: <path>" when the file cannot be opened, or CannotOpen when a read
+// fails midway; a failure never yields a partial table.
+[[nodiscard]] Result<CatalogTable> ReadCsvCatalog(const std::filesystem::path& path, char defaultSeparator = ',',
+                                                  bool detectSeparator = true);
+
+// The same on bytes already in memory (the text of a whole file).
+[[nodiscard]] CatalogTable ParseCsvCatalog(std::string_view bytes, char defaultSeparator = ',',
+                                           bool detectSeparator = true);
+
+// Separator chosen from the first two lines (line2 empty when the file has one line).
+char DetectSeparator(std::string_view line1, std::string_view line2, char defaultSeparator) noexcept;
+
+// Runs of ch of odd length, plus the run that reaches the end of the line whatever its length.
+int CountOddRuns(char ch, std::string_view line) noexcept;
+// For a line whose opening quote is already removed: 1-based position of the closing quote,
+// 0 when the field has none.
+std::size_t ClosingQuoteEnd(std::string_view line) noexcept;
+// Pairs of double quotes become one; every other double quote is removed.
+std::string Unquote(std::string_view text);
+
+} // namespace orvantis::catalog

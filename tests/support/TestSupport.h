@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orvantis::testing {
+
+// Folder tests/data of the source tree.
+std::filesystem::path DataDir();
+
+// Whole file as bytes; empty when it cannot be read.
+std::string ReadFileBytes(const std::filesystem::path& path);
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+
+// A fresh, empty folder under the system's temporary folder, removed when the object dies.
+class TempDir
+{
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& Path() const { return m_path; }
+    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Rows of a tab-separated file (UTF-8 or bytes as stored); '#' lines and blank lines skipped.
+std::vector<std::vector<std::string>> ReadTsv(const std::filesystem::path& path);
+
+} // namespace orvantis::testing
