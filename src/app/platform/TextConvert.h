@@ -1,0 +1,14 @@
+#pragma once
+
+// The one crossing between the core's Windows-1251 text and Qt's UTF-16 strings.
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+// Windows-1251 bytes as a QString (every byte has a character; nothing is lost).
+QString ToQString(std::string_view cp1251);
+
+// A QString as Windows-1251 bytes; a character the code page cannot hold becomes '?'.
+std::string FromQString(const QString& text);
