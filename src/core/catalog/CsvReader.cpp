@@ -31,13 +31,37 @@ public:
     virtual ~LineSource() = default;
     // Next line into `line` (a view valid until the next call); false at the end.
     virtual bool Next(std::string_view& line) = 0;
+    // Number of lines left, without splitting them (the sizing pass).
+    virtual int CountLines() = 0;
     virtual bool Failed() const { return false; }
 };
+
+// Lines in a block of bytes that ends the input: one per LF, plus a last unterminated one.
+int CountLinesIn(std::string_view bytes, bool& pendingTail)
+{
+    int lines = 0;
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    while (p < end) {
+        const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        if (lf == nullptr) {
+            pendingTail = true;
+            break;
+        }
+        ++lines;
+        pendingTail = false;
+        p = lf + 1;
+    }
+    return lines;
+}
 
 // Drops every CR of a raw line segment (LF already excluded) into storage when needed.
 std::string_view WithoutCarriageReturns(std::string_view raw, std::string& storage)
 {
-    if (raw.find('\r') == std::string_view::npos)
+    // The common case: the CR of a CR LF ending, and no other.
+    if (!raw.empty() && raw.back() == '\r')
+        raw.remove_suffix(1);
+    if (raw.empty() || std::memchr(raw.data(), '\r', raw.size()) == nullptr)
         return raw;
     storage.clear();
     storage.reserve(raw.size());
@@ -64,6 +88,13 @@ public:
         m_rest = lf == std::string_view::npos ? std::string_view{} : m_rest.substr(lf + 1);
         line = WithoutCarriageReturns(raw, m_storage);
         return true;
+    }
+    int CountLines() override
+    {
+        bool tail = false;
+        const int lines = CountLinesIn(m_rest, tail);
+        m_rest = {};
+        return lines + (tail ? 1 : 0);
     }
 
 private:
@@ -106,6 +137,18 @@ public:
             line = m_pending;
         }
         return true;
+    }
+
+    int CountLines() override
+    {
+        int lines = 0;
+        bool tail = false;
+        if (m_pos < m_size)
+            lines += CountLinesIn({m_buffer.get() + m_pos, m_size - m_pos}, tail);
+        while (Refill())
+            lines += CountLinesIn({m_buffer.get(), m_size}, tail);
+        m_pos = m_size;
+        return lines + (tail ? 1 : 0);
     }
 
     bool Failed() const override { return m_failed; }
@@ -165,7 +208,8 @@ void PutField(CatalogTable& table, int col, int row, std::string_view raw)
 {
     if (col + 1 > table.ColCount())
         table.SetColCount(col + 1);
-    if (raw.find(Quote) == std::string_view::npos && raw.find(VerticalTab) == std::string_view::npos)
+    const bool plain = std::none_of(raw.begin(), raw.end(), [](char c) { return c == Quote || c == VerticalTab; });
+    if (plain)
         table.SetCell(col, row, raw);
     else
         table.SetCell(col, row, FieldText(raw));
@@ -234,9 +278,7 @@ bool Fill(CatalogTable& table, MakeSource makeSource, char defaultSeparator, boo
     int lines = 0;
     {
         auto source = makeSource();
-        std::string_view view;
-        while (source->Next(view))
-            ++lines;
+        lines = source->CountLines();
         if (source->Failed())
             return false;
     }
