@@ -5,6 +5,7 @@
 // (possibly out of range) until the user leaves the field.
 
 #include <string>
+#include <string_view>
 
 namespace orvantis::settings {
 
@@ -56,5 +57,9 @@ struct Options
 
 // The integer a number field shows: its text read as a decimal integer, or fallback when it is not one.
 int NumberFieldValue(const std::string& text, int fallback) noexcept;
+
+// The settings of a first run: the defaults above, every path set to programFolder
+// (Windows-1251, no trailing separator).
+Options DefaultOptions(std::string_view programFolder);
 
 } // namespace orvantis::settings

@@ -34,6 +34,12 @@ inline constexpr std::string_view CannotWriteFile = "Не могу записа�
 // ---- Column detection ----
 
 // ---- Settings and lists ----
+inline constexpr std::string_view EmptyEntryField = "В текстовом поле не задано значение!"_w;
+inline constexpr std::string_view DuplicateEntry = "Такое значение уже имеется в списке!"_w;
+inline constexpr std::string_view CannotLoadArtists = "Не могу загрузить исполнителей из списка!"_w;
+inline constexpr std::string_view SearchListCaption = "Поисковый список"_w; // + " [" + count + "]"
+inline constexpr std::string_view AddArtistsFromFileTitle = "Добавление списка исполнителей из файла"_w;
+inline constexpr std::string_view AddArtistsFromFileFilter = "TXT - files|*.txt"_w;
 
 // ---- Search runs ----
 

@@ -1,0 +1,43 @@
+#pragma once
+
+// Reading and writing "Orvantis.ini": section "Options" with one key per setting and section
+// "LANG" with LangFile. Switches are written "1"/"0" and read as on for any integer but 0; indexes
+// are decimal; number texts and paths are stored exactly as shown. A missing key, and a switch or
+// index that is not an integer, take the default.
+
+#include "core/Result.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/Options.h"
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace orvantis::settings {
+
+inline constexpr std::string_view OptionsSection = "Options";
+inline constexpr std::string_view LangSection = "LANG";
+inline constexpr std::string_view LangFileKey = "LangFile";
+inline constexpr std::string_view DefaultLangFile = "Default";
+inline constexpr int StoredKeyCount = 37; // keys of "Options"
+
+// Optional sign and decimal digits that fit an int; nothing else (no blanks).
+std::optional<int> ParseInteger(std::string_view text) noexcept;
+
+// The settings the file holds, the defaults for what it lacks; paths default to programFolder
+// (Windows-1251, no trailing separator). As when the switches are set one by one at start-up,
+// the two upgrade rules stay exclusive: when both are stored on, only BestBitrate stays on.
+// LangFile is never read.
+Options ReadSettings(const IniFile& ini, std::string_view programFolder);
+// The same from a file; a missing or unreadable file reads as a file without keys.
+Options ReadSettings(const std::filesystem::path& settingsFile, std::string_view programFolder);
+
+// All 37 keys into "Options" in the program's write order, then "LANG"/LangFile (the LangFile
+// text, or "Default" when it is empty). Other lines of the file are kept.
+void StoreSettings(const Options& options, IniFile& ini);
+
+// StoreSettings over the current file, written through a temporary file: on failure the old file
+// is untouched and the error carries "Не могу записать файл: <path>" (Windows-1251) in Detail.
+[[nodiscard]] Result<Done> WriteSettings(const Options& options, const std::filesystem::path& settingsFile);
+
+} // namespace orvantis::settings
