@@ -1,6 +1,7 @@
 #include "core/catalog/CatalogTable.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace orvantis::catalog {
@@ -9,6 +10,9 @@ namespace orvantis::catalog {
 //  inline:  bit 63 set, bits 56..58 the length (0..7), bytes 0..6 the text.
 //  arena:   bit 63 clear; bits 36..62 chunk index, bits 14..35 offset in the chunk,
 //           bits 0..13 length; length LongLength means "the whole (dedicated) chunk".
+// Inline texts are read back straight from the handle's bytes.
+static_assert(std::endian::native == std::endian::little);
+
 namespace {
 constexpr std::uint64_t InlineFlag = 1ull << 63;
 constexpr std::size_t InlineMax = 7;
@@ -153,8 +157,11 @@ CatalogTable::Handle CatalogTable::Store(std::string_view text)
     if (text.empty())
         return 0;
     if (text.size() <= InlineMax) {
+        // Built in a register: copying into the handle's memory and reading it back as a whole
+        // stalls store forwarding, and this runs once per cell of every load.
         Handle handle = InlineFlag | (static_cast<std::uint64_t>(text.size()) << 56);
-        std::memcpy(&handle, text.data(), text.size()); // little-endian: bytes 0..6
+        for (std::size_t i = 0; i < text.size(); ++i)
+            handle |= static_cast<std::uint64_t>(static_cast<unsigned char>(text[i])) << (8 * i);
         return handle;
     }
     const bool dedicated = text.size() >= LongLength;

@@ -204,12 +204,12 @@ std::string FieldText(std::string_view raw)
 
 // Every field written at column c makes the table at least c + 1 columns wide (the reader grows
 // the column count as each field is passed, so no written cell stays outside the table).
-void PutField(CatalogTable& table, int col, int row, std::string_view raw)
+// `plainLine`: the line holds no quote and no vertical tab, so fields are stored as they stand.
+void PutField(CatalogTable& table, int col, int row, std::string_view raw, bool plainLine)
 {
     if (col + 1 > table.ColCount())
         table.SetColCount(col + 1);
-    const bool plain = std::none_of(raw.begin(), raw.end(), [](char c) { return c == Quote || c == VerticalTab; });
-    if (plain)
+    if (plainLine || std::none_of(raw.begin(), raw.end(), [](char c) { return c == Quote || c == VerticalTab; }))
         table.SetCell(col, row, raw);
     else
         table.SetCell(col, row, FieldText(raw));
@@ -218,6 +218,8 @@ void PutField(CatalogTable& table, int col, int row, std::string_view raw)
 // Splits one line into cells of the given row, growing the column count as fields appear.
 void SplitLine(CatalogTable& table, int row, std::string_view line, char separator)
 {
+    const bool plain = line.empty() || (std::memchr(line.data(), Quote, line.size()) == nullptr &&
+                                        std::memchr(line.data(), VerticalTab, line.size()) == nullptr);
     int col = 1;
     std::size_t p = line.find(separator);
     while (p != std::string_view::npos) {
@@ -226,10 +228,10 @@ void SplitLine(CatalogTable& table, int row, std::string_view line, char separat
             line.remove_prefix(1);
             const std::size_t q = ClosingQuoteEnd(line);
             if (q == 0) {
-                PutField(table, col, row, {});
+                PutField(table, col, row, {}, plain);
                 p = line.find(separator);
             } else {
-                PutField(table, col, row, line.substr(0, q - 1));
+                PutField(table, col, row, line.substr(0, q - 1), plain);
                 line.remove_prefix(q);
                 p = line.find(separator);
                 // Text after a closing quote with no separator behind it: the line is malformed
@@ -237,7 +239,7 @@ void SplitLine(CatalogTable& table, int row, std::string_view line, char separat
                 discardRest = p == std::string_view::npos;
             }
         } else {
-            PutField(table, col, row, line.substr(0, p));
+            PutField(table, col, row, line.substr(0, p), plain);
         }
         if (discardRest)
             line = {};
@@ -251,7 +253,7 @@ void SplitLine(CatalogTable& table, int row, std::string_view line, char separat
             line.remove_prefix(1);
         if (!line.empty() && line.back() == Quote)
             line.remove_suffix(1);
-        PutField(table, col, row, line);
+        PutField(table, col, row, line, plain);
     }
 }
 
