@@ -122,10 +122,11 @@ void SetSwitch(Options& options, bool Options::*field, bool on)
 
 std::optional<int> ParseInteger(std::string_view text) noexcept
 {
-    if (!text.empty() && text.front() == '+')
+    if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1); // from_chars takes '-' but not '+'
-    if (text.empty() || text.front() == '+')
-        return std::nullopt;
+        if (!text.empty() && text.front() == '-')
+            return std::nullopt;
+    }
     int value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);
