@@ -1,0 +1,76 @@
+#pragma once
+
+// Texts of the desktop program that are not captions in a .ui file: messages, dialog titles and
+// filters, list entries. The core's texts (core/text/Texts.h) are shown through ToQString.
+
+#include <QString>
+
+namespace orvantis::app::texts {
+
+// ---- Catalogue sides ----
+inline QString OpenDialogTitle(bool master)
+{
+    return master ? QStringLiteral("Открыть Master - файл") : QStringLiteral("Открыть Slave - файл");
+}
+inline QString OpenDialogFilter()
+{
+    return QStringLiteral("XLS, CSV - files (*.xls *.csv);;All files (*)");
+}
+inline QString FileNotFound(bool master)
+{
+    return master ? QStringLiteral("Master-файл не найден!") : QStringLiteral("Slave-файл не найден!");
+}
+inline QString WorkbookReadFailed()
+{
+    return QStringLiteral("Ошибка при загрузке файла (XLS READ)!");
+}
+inline QString FirstSheetTab()
+{
+    return QStringLiteral("Лист 1");
+}
+
+// ---- Saving the result ----
+inline QString SaveDialogTitle()
+{
+    return QStringLiteral("Сохранение результата");
+}
+inline QString SaveFilterXls()
+{
+    return QStringLiteral("XLS - file (*.xls)");
+}
+inline QString SaveFilterCsv()
+{
+    return QStringLiteral("CSV - file (*.csv)");
+}
+inline QString ProposedResultName()
+{
+    return QStringLiteral("Compare_Result");
+}
+inline QString ResultEmpty()
+{
+    return QStringLiteral("Результат - пуст! Сохранение не требуется.");
+}
+inline QString ResultSaved()
+{
+    return QStringLiteral("Результат успешно сохранён!");
+}
+inline QString ResultSaveFailed()
+{
+    return QStringLiteral("Ошибка при сохранении результата!");
+}
+inline QString TargetLocked()
+{
+    return QStringLiteral("Файл используется другим приложением, запись невозможна!");
+}
+inline QString CloseUnsavedQuestion()
+{
+    return QStringLiteral("Результат не был сохранён. Закрыть программу?");
+}
+
+// ---- Help ----
+inline QString HelpNotFound(const QString& path)
+{
+    return QStringLiteral("Файл справки [") + path + QStringLiteral("] не найден!");
+}
+
+} // namespace orvantis::app::texts

@@ -1,0 +1,255 @@
+#include "CatalogPanel.h"
+
+#include "AppTexts.h"
+#include "CatalogGrid.h"
+#include "CatalogTableModel.h"
+#include "RefuseTyping.h"
+#include "RunCommand.h"
+#include "StatusPanels.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace orvantis::app {
+
+namespace {
+
+const QStringList& StructureItems()
+{
+    static const QStringList items = {
+        QStringLiteral("[1] Artist,  [2] Album"),     QStringLiteral("[1] Artist,  [2] Year + Album"),
+        QStringLiteral("[1] Artist,  [2] Album + Year"), QStringLiteral("[1] Artist + Year + Album"),
+        QStringLiteral("[1] Artist + Album + Year"),
+    };
+    return items;
+}
+
+QLabel* StripLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+} // namespace
+
+CatalogPanel::CatalogPanel(CatalogSide side, SettingsProbe settings, QWidget* parent)
+    : QWidget(parent), m_side(side), m_settings(std::move(settings))
+{
+    const QString name = IsMaster() ? QStringLiteral("Master") : QStringLiteral("Slave");
+    setObjectName(IsMaster() ? QStringLiteral("P4") : QStringLiteral("P2"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    BuildHeaderStrip();
+
+    m_model = new CatalogTableModel(this);
+    m_grid = new CatalogGrid(this);
+    m_grid->setObjectName(name + QStringLiteral("Grid"));
+    m_grid->SetCatalogModel(m_model);
+    layout->addWidget(m_grid, 1);
+
+    m_tabs = new QTabBar(this);
+    m_tabs->setObjectName(name + QStringLiteral("Tab"));
+    m_tabs->setShape(QTabBar::RoundedSouth);
+    m_tabs->setExpanding(false);
+    m_tabs->setDrawBase(false);
+    m_tabs->addTab(texts::FirstSheetTab());
+    layout->addWidget(m_tabs);
+
+    m_bar = new StatusPanels(this);
+    m_bar->setObjectName(name + QStringLiteral("Bar"));
+    m_bar->SetText(0, QStringLiteral("0"));
+    layout->addWidget(m_bar);
+
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        if (index >= 0)
+            emit SheetChosen(index);
+    });
+}
+
+void CatalogPanel::BuildHeaderStrip()
+{
+    const QString name = IsMaster() ? QStringLiteral("Master") : QStringLiteral("Slave");
+    auto* strip = new QFrame(this);
+    strip->setObjectName(name + QStringLiteral("Header"));
+    strip->setFrameShape(QFrame::StyledPanel);
+    auto* row = new QHBoxLayout(strip);
+    row->setContentsMargins(4, 2, 4, 2);
+    row->setSpacing(4);
+
+    auto* caption = StripLabel(IsMaster() ? QStringLiteral("MASTER") : QStringLiteral("SLAVE"), strip);
+    caption->setObjectName(name + QStringLiteral("Caption"));
+    QFont captionFont = caption->font();
+    captionFont.setItalic(true);
+    captionFont.setBold(true);
+    caption->setFont(captionFont);
+    caption->setStyleSheet(IsMaster() ? QStringLiteral("color: navy;") : QStringLiteral("color: green;"));
+    caption->setMinimumWidth(56);
+    row->addWidget(caption);
+
+    row->addWidget(StripLabel(QStringLiteral("ФАЙЛ >"), strip));
+    m_btOpen = new QToolButton(strip);
+    m_btOpen->setObjectName(QStringLiteral("btOpen") + name + QStringLiteral("XLS"));
+    m_btOpen->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    m_btOpen->setToolTip(IsMaster() ? QStringLiteral("Загрузить Master-файл [Ctrl+O]")
+                                    : QStringLiteral("Загрузить Slave-файл [Ctrl+O]"));
+    row->addWidget(m_btOpen);
+    m_btView = new QToolButton(strip);
+    m_btView->setObjectName(QStringLiteral("btView") + name + QStringLiteral("File"));
+    m_btView->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    m_btView->setToolTip(IsMaster() ? QStringLiteral("Просмотр Master-файла в Excel [Ctrl+E]")
+                                    : QStringLiteral("Просмотр Slave-файла в Excel [Ctrl+E]"));
+    row->addWidget(m_btView);
+    connect(m_btOpen, &QToolButton::clicked, this, &CatalogPanel::OpenRequested);
+    connect(m_btView, &QToolButton::clicked, this, &CatalogPanel::ViewRequested);
+
+    row->addSpacing(8);
+    row->addWidget(StripLabel(QStringLiteral("СТРУКТУРА >"), strip));
+    m_cbStructure = new QComboBox(strip);
+    m_cbStructure->setObjectName(QStringLiteral("cb") + name + QStringLiteral("Structure"));
+    m_cbStructure->addItems(StructureItems());
+    m_cbStructure->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    RefuseTyping(m_cbStructure);
+    row->addWidget(m_cbStructure);
+    connect(m_cbStructure, &QComboBox::currentIndexChanged, this,
+            [this](int index) { RunCommand([&] { StructureChange(index); }); });
+
+    row->addSpacing(8);
+    static const char* const labels[] = {"[1] >", "[2] >", "[Q] >"};
+    static const char* const roles[] = {"Art", "Alb", "Bitr"};
+    static const char* const hints[] = {"ARTIST", "ALBUM", "BITRATE"};
+    for (int i = 0; i < 3; ++i) {
+        row->addWidget(StripLabel(QString::fromLatin1(labels[i]), strip));
+        auto* spin = new QSpinBox(strip);
+        spin->setObjectName(QStringLiteral("se") + name + QString::fromLatin1(roles[i]));
+        spin->setToolTip(QStringLiteral("Номер колонки ") + QString::fromLatin1(hints[i]));
+        spin->setRange(1, 1);
+        spin->setFixedWidth(48);
+        m_numbers[static_cast<std::size_t>(i)] = spin;
+        row->addWidget(spin);
+        const auto number = static_cast<Number>(i);
+        connect(spin, &QSpinBox::valueChanged, this,
+                [this, number](int value) { RunCommand([&] { NumberChange(number, value); }); });
+    }
+    row->addStretch(1);
+    static_cast<QVBoxLayout*>(layout())->addWidget(strip);
+}
+
+int CatalogPanel::Structure() const
+{
+    return m_cbStructure->currentIndex();
+}
+
+void CatalogPanel::ReplaceTabs(const QStringList& names)
+{
+    const QSignalBlocker quiet(m_tabs);
+    while (m_tabs->count() > 0)
+        m_tabs->removeTab(m_tabs->count() - 1);
+    for (const QString& tabName : names)
+        m_tabs->addTab(tabName);
+    m_tabs->setCurrentIndex(0);
+    m_shownSheet = 0;
+}
+
+void CatalogPanel::SelectTabQuietly(int index)
+{
+    const QSignalBlocker quiet(m_tabs);
+    m_tabs->setCurrentIndex(index);
+}
+
+void CatalogPanel::AfterCatalogLoad(const QString& path)
+{
+    const catalog::CatalogTable& table = m_model->Table();
+    m_bar->SetText(1, QDir::toNativeSeparators(path));
+    m_bar->SetText(0, QString::number(table.RowCount() - 1));
+    {
+        const QSignalBlocker quiet(m_cbStructure);
+        m_cbStructure->setCurrentIndex(0);
+    }
+    catalog::SideColumns columns = m_columns;
+    columns.Album.Enabled = true;
+    catalog::ColumnsAfterLoad(columns, table, m_settings.AutoSetNumCols());
+    ShowColumns(columns);
+    m_grid->FitColumnWidths();
+}
+
+void CatalogPanel::SetBitrateInUse(bool inUse)
+{
+    m_bitrateInUse = inUse;
+    m_numbers[Bitrate]->setEnabled(inUse && m_columns.Bitrate.Enabled);
+}
+
+void CatalogPanel::AutoSetColumnNumbers()
+{
+    catalog::SideColumns columns = m_columns;
+    catalog::AutoSetColumnNumbers(columns, m_model->Table(), Structure());
+    ShowColumns(columns);
+}
+
+void CatalogPanel::StructureChange(int index)
+{
+    if (index < 0)
+        return;
+    catalog::SideColumns columns = m_columns;
+    catalog::ApplyStructureChange(columns, m_model->Table(), index, m_settings.AutoSetNumCols());
+    ShowColumns(columns);
+}
+
+catalog::ColumnNumber& CatalogPanel::NumberOf(Number number)
+{
+    switch (number) {
+    case Artist:
+        return m_columns.Artist;
+    case Album:
+        return m_columns.Album;
+    case Bitrate:
+        break;
+    }
+    return m_columns.Bitrate;
+}
+
+void CatalogPanel::ShowColumns(const catalog::SideColumns& columns)
+{
+    m_columns = columns;
+    // In the order the detection sets them, so that the album column ends up selected.
+    for (const Number number : {Bitrate, Artist, Album}) {
+        const catalog::ColumnNumber& wanted = NumberOf(number);
+        QSpinBox* spin = m_numbers[number];
+        const int before = spin->value();
+        {
+            const QSignalBlocker quiet(spin);
+            if (wanted.Minimum == 0 && wanted.Maximum == 0)
+                spin->setRange(0, std::numeric_limits<int>::max()); // no limit
+            else
+                spin->setRange(wanted.Minimum, wanted.Maximum);
+            spin->setValue(wanted.Value);
+        }
+        spin->setEnabled(number == Bitrate ? wanted.Enabled && m_bitrateInUse : wanted.Enabled);
+        if (spin->value() != before)
+            NumberChange(number, spin->value());
+    }
+}
+
+void CatalogPanel::NumberChange(Number number, int value)
+{
+    NumberOf(number).Set(value);
+    if (value == 0)
+        return;
+    if (number == Bitrate && !m_settings.Work2Bitr())
+        return;
+    m_grid->SelectWholeColumn(value);
+}
+
+} // namespace orvantis::app

@@ -1,0 +1,47 @@
+#pragma once
+
+// A Qt table model over one CatalogTable, without a copy of its cells. The table's header row
+// (row 0) and row-number column (column 0) are served as the view's horizontal and vertical
+// headers, so model cell (r, c) is table cell (c + 1, r + 1).
+
+#include "core/catalog/CatalogTable.h"
+
+#include <QAbstractTableModel>
+
+#include <utility>
+
+namespace orvantis::app {
+
+class CatalogTableModel final : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    // Comment text of a cell (QString, empty when none), also shown as its tool tip.
+    static constexpr int CommentRole = Qt::UserRole + 1;
+
+    explicit CatalogTableModel(QObject* parent = nullptr);
+
+    const catalog::CatalogTable& Table() const noexcept { return m_table; }
+
+    // Replaces the whole table with one model reset.
+    void SetTable(catalog::CatalogTable table);
+    // Runs f(CatalogTable&) as one bulk change (one model reset).
+    template <typename F>
+    void Edit(F&& f)
+    {
+        beginResetModel();
+        std::forward<F>(f)(m_table);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    catalog::CatalogTable m_table;
+};
+
+} // namespace orvantis::app

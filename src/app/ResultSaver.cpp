@@ -1,0 +1,104 @@
+#include "ResultSaver.h"
+
+#include "AppTexts.h"
+#include "CatalogTableModel.h"
+#include "SaveNames.h"
+#include "StatusPanels.h"
+#include "WaitCursor.h"
+#include "platform/FilePaths.h"
+#include "platform/TextConvert.h"
+
+#include "core/catalog/ResultWriters.h"
+#include "core/text/Texts.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace orvantis::app {
+
+ResultSaver::ResultSaver(UserDialogs& dialogs, const CatalogTableModel& result, StatusPanels& bar,
+                         text::RegionalFormats formats, QObject* parent)
+    : QObject(parent), m_dialogs(dialogs), m_result(result), m_bar(bar), m_formats(std::move(formats))
+{
+}
+
+bool ResultSaver::ResultIsEmpty() const
+{
+    bool ok = false;
+    const int rows = m_bar.Text(0).toInt(&ok);
+    return !ok || rows <= 0;
+}
+
+bool ResultSaver::ResultIsSaved() const
+{
+    return m_bar.Text(1) != ToQString(orvantis::texts::NotSaved);
+}
+
+void ResultSaver::MarkNotSaved()
+{
+    m_bar.SetText(1, ToQString(orvantis::texts::NotSaved));
+}
+
+bool ResultSaver::SaveResult(bool openAfterSave)
+{
+    if (ResultIsEmpty()) {
+        m_dialogs.Message(texts::ResultEmpty(), MessageKind::Warning);
+        return false;
+    }
+    if (!QFileInfo(FolderPart(LastPathToSave)).isDir())
+        LastPathToSave = ProgramFolder;
+    const std::optional<SaveChoice> choice = m_dialogs.ChooseFileToSave(FolderPart(LastPathToSave), m_type);
+    if (!choice) {
+        MarkNotSaved();
+        return false;
+    }
+    m_type = choice->Type;
+    const QString path = WithTypeExtension(choice->Path, choice->Type);
+    LastPathToSave = path;
+
+    const Result<Done> written = [&] {
+        const WaitCursor hourglass;
+        const std::filesystem::path file = ToFsPath(path);
+        if (choice->Type == SaveType::Csv)
+            return catalog::WriteResultCsv(m_result.Table(), file, catalog::CsvSeparatorFor(m_formats));
+        return catalog::WriteResultXls(m_result.Table(), file, m_formats);
+    }();
+    if (written) {
+        m_dialogs.Message(texts::ResultSaved(), MessageKind::Information);
+        if (openAfterSave)
+            m_dialogs.OpenWithApplication(path);
+        m_bar.SetText(1, QDir::toNativeSeparators(path));
+        return true;
+    }
+    const Error& error = written.error();
+    if (error.Code == ErrorCode::FileLocked) {
+        m_dialogs.Message(error.Detail.empty() ? texts::TargetLocked() : ToQString(error.Detail),
+                          MessageKind::Warning);
+        m_dialogs.Message(texts::ResultSaveFailed(), MessageKind::Warning);
+        return false;
+    }
+    // A write error ends the save with the error itself; the saved state stays as it was.
+    m_dialogs.Message(error.Detail.empty()
+                          ? ToQString(orvantis::texts::CannotWriteFile) + QLatin1Char(' ') + path
+                          : ToQString(error.Detail),
+                      MessageKind::Error);
+    return false;
+}
+
+bool ResultSaver::MayClose(bool askFirst, bool openAfterSave, const std::function<void()>& showResult)
+{
+    if (!askFirst || ResultIsSaved() || ResultIsEmpty())
+        return true;
+    const QMessageBox::StandardButton answer =
+        m_dialogs.Question(ToQString(orvantis::texts::QuestionCaption), texts::CloseUnsavedQuestion(),
+                           QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes)
+        return true;
+    if (answer == QMessageBox::No) {
+        showResult();
+        SaveResult(openAfterSave);
+    }
+    return false;
+}
+
+} // namespace orvantis::app

@@ -1,0 +1,87 @@
+#include "AppTestSupport.h"
+
+#include <QFile>
+
+namespace orvantis::apptest {
+
+QString DataPath(const QString& name)
+{
+    return QStringLiteral(ORVANTIS_APP_TEST_DATA_DIR "/") + name;
+}
+
+QStringList ScriptedDialogs::MessageTexts() const
+{
+    QStringList texts;
+    for (const Shown& shown : Messages)
+        texts.append(shown.Text);
+    return texts;
+}
+
+QString ScriptedDialogs::ChooseFileToOpen(const QString& title, const QString& folder, const QString& filter)
+{
+    OpenRequests.push_back({title, folder, filter});
+    if (OpenAnswers.empty())
+        return {};
+    QString answer = OpenAnswers.front();
+    OpenAnswers.pop_front();
+    return answer;
+}
+
+std::optional<app::SaveChoice> ScriptedDialogs::ChooseFileToSave(const QString& folder, app::SaveType type)
+{
+    SaveRequests.push_back({folder, type});
+    if (SaveAnswers.empty())
+        return std::nullopt;
+    std::optional<app::SaveChoice> answer = SaveAnswers.front();
+    SaveAnswers.pop_front();
+    return answer;
+}
+
+QMessageBox::StandardButton ScriptedDialogs::Message(const QString& text, app::MessageKind kind,
+                                                     QMessageBox::StandardButtons)
+{
+    Messages.push_back({text, kind});
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton ScriptedDialogs::Question(const QString& caption, const QString& text,
+                                                      QMessageBox::StandardButtons)
+{
+    Questions.emplace_back(caption, text);
+    if (QuestionAnswers.empty())
+        return QMessageBox::Cancel;
+    const QMessageBox::StandardButton answer = QuestionAnswers.front();
+    QuestionAnswers.pop_front();
+    return answer;
+}
+
+void ScriptedDialogs::OpenWithApplication(const QString& path)
+{
+    Opened.append(path);
+}
+
+FormFixture::FormFixture()
+{
+    auto dialogs = std::make_unique<ScriptedDialogs>();
+    Dialogs = dialogs.get();
+    TMainForm::Environment environment;
+    environment.ProgramFolder = Folder.path();
+    environment.Dialogs = std::move(dialogs);
+    environment.Formats = text::RussianFormats();
+    Form = std::make_unique<TMainForm>(std::move(environment));
+}
+
+void WriteFile(const QString& path, std::string_view bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace orvantis::apptest

@@ -1,0 +1,80 @@
+#pragma once
+
+// Helpers of the GUI tests: scripted answers in place of dialogs and message boxes, a main window
+// over a fresh program folder, small files.
+
+#include "TMainForm.h"
+#include "UserDialogs.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace orvantis::apptest {
+
+// Folder tests/data/app of the source tree.
+QString DataPath(const QString& name);
+
+// Answers given in order; a dialog without an answer left is cancelled, a question without one
+// gets Cancel. Everything asked and shown is recorded.
+class ScriptedDialogs final : public app::UserDialogs
+{
+public:
+    struct Shown
+    {
+        QString Text;
+        app::MessageKind Kind;
+    };
+    struct OpenRequest
+    {
+        QString Title, Folder, Filter;
+    };
+    struct SaveRequest
+    {
+        QString Folder;
+        app::SaveType Type;
+    };
+
+    std::deque<QString> OpenAnswers;
+    std::deque<std::optional<app::SaveChoice>> SaveAnswers;
+    std::deque<QMessageBox::StandardButton> QuestionAnswers;
+
+    std::vector<Shown> Messages;
+    std::vector<OpenRequest> OpenRequests;
+    std::vector<SaveRequest> SaveRequests;
+    std::vector<std::pair<QString, QString>> Questions; // caption, text
+    QStringList Opened;                                 // handed to the associated application
+
+    QStringList MessageTexts() const;
+
+    QString ChooseFileToOpen(const QString& title, const QString& folder, const QString& filter) override;
+    std::optional<app::SaveChoice> ChooseFileToSave(const QString& folder, app::SaveType type) override;
+    QMessageBox::StandardButton Message(const QString& text, app::MessageKind kind,
+                                        QMessageBox::StandardButtons buttons) override;
+    QMessageBox::StandardButton Question(const QString& caption, const QString& text,
+                                         QMessageBox::StandardButtons buttons) override;
+    void OpenWithApplication(const QString& path) override;
+};
+
+// A main window whose program folder is a fresh temporary folder, with Russian regional formats
+// and scripted dialogs.
+struct FormFixture
+{
+    FormFixture();
+    QString Path(const QString& name) const { return Folder.filePath(name); }
+
+    QTemporaryDir Folder;
+    ScriptedDialogs* Dialogs = nullptr; // owned by Form
+    std::unique_ptr<TMainForm> Form;
+};
+
+void WriteFile(const QString& path, std::string_view bytes);
+QByteArray ReadFile(const QString& path);
+
+} // namespace orvantis::apptest

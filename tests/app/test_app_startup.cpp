@@ -1,0 +1,119 @@
+// Start-up state of the main window and what closing it leaves in the program folder.
+
+#include "AppTestSupport.h"
+#include "CatalogGrid.h"
+#include "CatalogPanel.h"
+#include "CatalogTableModel.h"
+#include "StatusPanels.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace orvantis;
+using apptest::FormFixture;
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void ShowsThreeEmptyTablesAndTheirStatusBars()
+    {
+        FormFixture f;
+        TMainForm& form = *f.Form;
+        QCOMPARE(form.windowTitle(), QStringLiteral("Kelvatra: Orvantis v.2.3b"));
+        for (const char* grid : {"MasterGrid", "SlaveGrid", "RezultGrid"}) {
+            auto* view = form.findChild<app::CatalogGrid*>(QLatin1String(grid));
+            QVERIFY2(view != nullptr, grid);
+            QCOMPARE(view->CatalogModel()->Table().ColCount(), 2);
+            QCOMPARE(view->CatalogModel()->Table().RowCount(), 2);
+        }
+        for (const char* bar : {"MasterBar", "SlaveBar", "RezultBar"})
+            QCOMPARE(form.findChild<app::StatusPanels*>(QLatin1String(bar))->Text(0), QStringLiteral("0"));
+        QCOMPARE(form.findChild<app::StatusPanels*>(QStringLiteral("RezultBar"))->Text(1),
+                 QStringLiteral("Не сохранено..."));
+        QCOMPARE(form.findChild<app::StatusPanels*>(QStringLiteral("MasterBar"))->Text(1), QString());
+    }
+
+    void OpensOnTheCataloguePageWithItsSelectors()
+    {
+        FormFixture f;
+        TMainForm& form = *f.Form;
+        auto* pages = form.findChild<QTabWidget*>(QStringLiteral("pc_1"));
+        QCOMPARE(pages->count(), 3);
+        QCOMPARE(pages->currentIndex(), 0);
+        QCOMPARE(pages->tabText(0), QStringLiteral("СРАВНИВАЕМЫЕ КАТАЛОГИ"));
+        QCOMPARE(pages->tabText(1), QStringLiteral("НАСТРОЙКИ"));
+        QCOMPARE(pages->tabText(2), QStringLiteral("РЕЗУЛЬТАТ СРАВНЕНИЯ"));
+
+        auto* mode = form.findChild<QComboBox*>(QStringLiteral("cbMode"));
+        QCOMPARE(mode->count(), 4);
+        QCOMPARE(mode->itemText(3), QStringLiteral("Поиск в Slave - файле исполнителей из поискового списка"));
+        QCOMPARE(mode->currentIndex(), 0);
+
+        for (const char* side : {"Master", "Slave"}) {
+            const QString name = QLatin1String(side);
+            auto* structure = form.findChild<QComboBox*>(QStringLiteral("cb") + name + QStringLiteral("Structure"));
+            QCOMPARE(structure->count(), 5);
+            QCOMPARE(structure->itemText(0), QStringLiteral("[1] Artist,  [2] Album"));
+            QCOMPARE(structure->itemText(4), QStringLiteral("[1] Artist + Album + Year"));
+            QCOMPARE(structure->currentIndex(), 0);
+            auto* tabs = form.findChild<QTabBar*>(name + QStringLiteral("Tab"));
+            QCOMPARE(tabs->count(), 1);
+            QCOMPARE(tabs->tabText(0), QStringLiteral("Лист 1"));
+            for (const char* number : {"Art", "Alb", "Bitr"}) {
+                auto* spin = form.findChild<QSpinBox*>(QStringLiteral("se") + name + QLatin1String(number));
+                QVERIFY(spin != nullptr);
+                QCOMPARE(spin->minimum(), 1);
+                QCOMPARE(spin->maximum(), 1);
+                QCOMPARE(spin->value(), 1);
+            }
+            // Bitrates are off by default, so the bitrate numbers are out of use.
+            QVERIFY(!form.findChild<QSpinBox*>(QStringLiteral("se") + name + QStringLiteral("Bitr"))->isEnabled());
+        }
+    }
+
+    void TypingIntoTheOperationSelectorChangesNothing()
+    {
+        FormFixture f;
+        auto* mode = f.Form->findChild<QComboBox*>(QStringLiteral("cbMode"));
+        QTest::keyClicks(mode, QStringLiteral("П"));
+        QTest::keyClick(mode, Qt::Key_P);
+        QCOMPARE(mode->currentIndex(), 0);
+        QTest::keyClick(mode, Qt::Key_Down);
+        QCOMPARE(mode->currentIndex(), 1);
+    }
+
+    void ClosingDeletesTheTemporaryFilesAndWritesTheSettings()
+    {
+        FormFixture f;
+        apptest::WriteFile(f.Path(QStringLiteral("Tmp_RezultGrid.csv")), "old");
+        apptest::WriteFile(f.Path(QStringLiteral("Tmp_SlaveGrid.csv")), "old");
+        apptest::WriteFile(f.Path(QStringLiteral("Mine.csv")), "keep");
+        QVERIFY(f.Form->close());
+        QVERIFY(!QFileInfo::exists(f.Path(QStringLiteral("Tmp_RezultGrid.csv"))));
+        QVERIFY(!QFileInfo::exists(f.Path(QStringLiteral("Tmp_SlaveGrid.csv"))));
+        QCOMPARE(apptest::ReadFile(f.Path(QStringLiteral("Mine.csv"))), QByteArray("keep"));
+        const QByteArray ini = apptest::ReadFile(f.Path(QStringLiteral("Orvantis.ini")));
+        QVERIFY(ini.contains("LastPathMaster="));
+        QVERIFY(ini.contains("LangFile=Default"));
+        QVERIFY(f.Dialogs->Questions.empty()); // nothing to save, nothing asked
+    }
+
+    void SettingsThatCannotBeWrittenAreReportedAndTheWindowStillCloses()
+    {
+        FormFixture f;
+        QVERIFY(QDir(f.Folder.path()).mkdir(QStringLiteral("Orvantis.ini"))); // a folder in the file's place
+        QVERIFY(f.Form->close());
+        QCOMPARE(f.Dialogs->Messages.size(), std::size_t{1});
+        QCOMPARE(f.Dialogs->Messages[0].Kind, app::MessageKind::Error);
+        QVERIFY(f.Dialogs->Messages[0].Text.startsWith(QStringLiteral("Не могу записать файл: ")));
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "test_app_startup.moc"
