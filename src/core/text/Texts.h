@@ -42,5 +42,39 @@ inline constexpr std::string_view AddArtistsFromFileTitle = "Добавлени�
 inline constexpr std::string_view AddArtistsFromFileFilter = "TXT - files|*.txt"_w;
 
 // ---- Search runs ----
+// Progress window
+inline constexpr std::string_view OperationCaption = "Операция: "_w;
+inline constexpr std::string_view MasterCaption = "Master: "_w;
+inline constexpr std::string_view SlaveCaption = "Slave: "_w;
+inline constexpr std::string_view PercentCaption = "Выполнено: "_w;
+inline constexpr std::string_view FoundCaption = "Найдено: "_w;
+inline constexpr std::string_view ToBeAddedCaption = "В результат будет добавлено: "_w;
+inline constexpr std::string_view OperationMasterValues = "Операция: Обработка значений Master-файла"_w;
+inline constexpr std::string_view OperationSlaveValues = "Операция: Обработка значений Slave-файла"_w;
+inline constexpr std::string_view OperationMissingInMaster =
+    "Операция: Поиск в Slave-файле альбомов, отсутствующих в Master-файле"_w;
+inline constexpr std::string_view OperationPresentInMaster =
+    "Операция: Поиск в Slave-файле альбомов, имеющихся в Master-файле"_w;
+inline constexpr std::string_view OperationMasterDuplicates = "Операция: Поиск дубликатов в Master-файле"_w;
+inline constexpr std::string_view OperationSearchListArtists = "Операция: Поиск исполнителей в Slave-файле"_w;
+inline constexpr std::string_view OperationTagSearchList = "Операция: Поиск исполнителей из поискового списка"_w;
+inline constexpr std::string_view OperationOutput = "Операция: Вывод в результат"_w;
+// Final messages (+ line feed, carriage return, elapsed text)
+inline constexpr std::string_view NothingFound = "Ничего не найдено!"_w;
+inline constexpr std::string_view CancelledByUser = "Отменено пользователем!"_w;
+inline constexpr std::string_view ElapsedCaption = "Время операции: "_w;
+// Start checks
+inline constexpr std::string_view MasterNotLoaded = "Master - файл не загружен!"_w;
+inline constexpr std::string_view SlaveNotLoaded = "Slave - файл не загружен!"_w;
+inline constexpr std::string_view SearchListEmpty = "Не задано ни одного Исполнителя в списке для поиска!"_w;
+// Result column and reasons
+inline constexpr std::string_view ReasonHeader = "Reason"_w;
+inline constexpr std::string_view UnknownBitrateReason = "Unknown Bitrate"_w;
+inline constexpr std::string_view UpgradeMarker = "HQ:"_w;
+inline constexpr std::string_view SearchedFound = "Searched!"_w;
+inline constexpr std::string_view SearchedGuess = "Searched?"_w;
+inline constexpr std::string_view SearchedTag = "Searched"_w;
+inline constexpr std::string_view TagJoiner = " & "_w;
+inline constexpr std::string_view FoundPosition = "Found Position!"_w;
 
 } // namespace orvantis::texts

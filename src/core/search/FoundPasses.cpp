@@ -1,0 +1,73 @@
+// The matching passes of "present in Master" and "duplicates in Master".
+
+#include "core/matching/Similarity.h"
+#include "core/search/Operations.h"
+#include "core/text/Numbers.h"
+#include "core/text/Texts.h"
+
+namespace orvantis::search::detail {
+
+namespace {
+
+bool KeysMatch(const FoundPassRun& run, int pass, const std::string& c, const std::string& p)
+{
+    switch (pass) {
+    case 1:
+        return run.Tolerance == 100 ? c == p : matching::GestaltSimilarity(c, p) >= run.Tolerance;
+    case 2:
+        return matching::RunSimilarity(c, p, 3) >= 90 && matching::RunSimilarity(p, c, 3) >= 90;
+    default:
+        return matching::ContainsEntry(c, p);
+    }
+}
+
+bool Matches(const FoundPassRun& run, int pass, const TCatValue& c, const TCatValue& p)
+{
+    return KeysMatch(run, pass, c.ArtistKey, p.ArtistKey) &&
+           (run.Joined || KeysMatch(run, pass, c.AlbumKey, p.AlbumKey));
+}
+
+} // namespace
+
+bool RunFoundPass(FoundPassRun& run, int pass)
+{
+    RunFrame& frame = run.Frame;
+    BucketCache cache(pass == 1 ? BucketKind::FirstLetter : pass == 2 ? BucketKind::KeyLength : BucketKind::Everything,
+                      run.Candidates);
+    const int count = static_cast<int>(run.Probes.size());
+    for (int i = 0; i < count; ++i) {
+        TCatValue& p = run.Probes[static_cast<std::size_t>(i)];
+        if (p.Marked == 1)
+            continue;
+        const IndexRange range = cache.RangeFor(p.ArtistKey);
+        if (range.Empty())
+            continue;
+        for (int k = range.First; k <= range.Last; ++k) {
+            const TCatValue& c = run.Candidates[static_cast<std::size_t>(k)];
+            if (HasEmptyKey(c, run.Joined) || (run.SameList && c.Row == p.Row))
+                continue;
+            const bool matched = Matches(run, pass, c, p);
+            if (matched) {
+                p.Marked = 1;
+                ++run.Found;
+                frame.SetFound(CounterText(texts::FoundCaption, run.Found));
+                if (pass == 3)
+                    p.Reason = texts::FoundPosition;
+            }
+            // Duplicates let the window breathe after every comparison; the other operation only
+            // after one that did not settle the probe.
+            if ((!matched || run.SameList) && frame.Pump())
+                return false;
+            if (matched)
+                break;
+        }
+        const int percent = text::PercentOf(count, i);
+        frame.SetPercent(PassPercentText(percent));
+        frame.SetBar(percent);
+        if (frame.Pump())
+            return false;
+    }
+    return true;
+}
+
+} // namespace orvantis::search::detail

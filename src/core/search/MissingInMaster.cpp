@@ -1,0 +1,216 @@
+// Albums in Slave that Master lacks: a Slave row is reported unless some Master row has a similar
+// artist and album (or joined text), or Master holds it only in markedly worse quality.
+
+#include "core/matching/Similarity.h"
+#include "core/search/Marking.h"
+#include "core/search/Operations.h"
+#include "core/text/Numbers.h"
+#include "core/text/Texts.h"
+
+namespace orvantis::search::detail {
+
+namespace {
+
+using matching::ContainsEntry;
+using matching::GestaltSimilarity;
+using matching::RunSimilarity;
+using matching::StartsWithEntry;
+
+struct MissingRun
+{
+    RunFrame& Frame;
+    const matching::BitrateRules& Rules;
+    int Tolerance = 90;
+    bool Greedy = false;
+    bool Joined = false;
+    MArr& Master;
+    MArr& Slave;
+    int Marked = 0; // Slave entries marked since the last cut
+};
+
+bool ArtistMatches(const MissingRun& run, int pass, const TCatValue& m, const TCatValue& s)
+{
+    switch (pass) {
+    case 1: {
+        const bool similar = run.Tolerance == 100 ? m.ArtistKey == s.ArtistKey
+                                                  : GestaltSimilarity(m.ArtistKey, s.ArtistKey) >= run.Tolerance;
+        return similar || (!run.Greedy && StartsWithEntry(m.ArtistKey, s.ArtistKey));
+    }
+    case 2:
+        return RunSimilarity(m.ArtistKey, s.ArtistKey, 3) >= 90 && RunSimilarity(s.ArtistKey, m.ArtistKey, 3) >= 90;
+    default:
+        return ContainsEntry(m.ArtistKey, s.ArtistKey);
+    }
+}
+
+bool AlbumMatches(const MissingRun& run, int pass, const TCatValue& m, const TCatValue& s)
+{
+    if (run.Joined)
+        return true;
+    switch (pass) {
+    case 1: {
+        const bool similar = run.Tolerance == 100 ? m.AlbumKey == s.AlbumKey
+                                                  : GestaltSimilarity(m.AlbumKey, s.AlbumKey) >= run.Tolerance;
+        return similar || ContainsEntry(m.AlbumKey, s.AlbumKey);
+    }
+    case 2:
+        return RunSimilarity(m.AlbumKey, s.AlbumKey, 3) >= 90 && RunSimilarity(s.AlbumKey, m.AlbumKey, 3) >= 90;
+    default:
+        return ContainsEntry(m.AlbumKey, s.AlbumKey);
+    }
+}
+
+// The boundary rule was asked and turned a better Slave copy down (pass [1] shows its counter
+// without the blank then).
+bool BoundaryRuleRejected(const matching::BitrateRules& rules, const TCatValue& m, const TCatValue& s)
+{
+    return rules.Work2Bitr && m.Bitrate != 0 && s.Bitrate != 0 && m.Bitrate < s.Bitrate && rules.OgrBitrBest;
+}
+
+// One matching pass over the Slave list; false when the user stopped the run.
+bool RunPass(MissingRun& run, int pass)
+{
+    RunFrame& frame = run.Frame;
+    int remaining = static_cast<int>(run.Slave.size());
+    frame.SetFound(CounterText(texts::ToBeAddedCaption, remaining));
+    BucketCache cache(pass == 1 ? BucketKind::FirstLetter : pass == 2 ? BucketKind::KeyLength : BucketKind::Everything,
+                      run.Master);
+    const int count = static_cast<int>(run.Slave.size());
+    for (int i = 0; i < count; ++i) {
+        TCatValue& s = run.Slave[static_cast<std::size_t>(i)];
+        const IndexRange range = cache.RangeFor(s.ArtistKey);
+        if (range.Empty())
+            continue;
+        for (int k = range.First; k <= range.Last; ++k) {
+            const TCatValue& m = run.Master[static_cast<std::size_t>(k)];
+            if (HasEmptyKey(m, run.Joined))
+                continue;
+            if (ArtistMatches(run, pass, m, s) && AlbumMatches(run, pass, m, s)) {
+                if (matching::ApplyMatchRule(run.Rules, m.Bitrate, s.Bitrate) == matching::MatchVerdict::Found) {
+                    s.Marked = 1;
+                    ++run.Marked;
+                    --remaining;
+                    if (pass == 1 && BoundaryRuleRejected(run.Rules, m, s))
+                        frame.SetFound(std::string(texts::ToBeAddedCaption) + DecimalText(remaining));
+                    else
+                        frame.SetFound(CounterText(texts::ToBeAddedCaption, remaining));
+                    break;
+                }
+                s.Reason = matching::UpgradeNote(m.Bitrate, s.Bitrate);
+            } else if (matching::UnknownBitrateApplies(run.Rules, s.Bitrate)) {
+                s.Reason = texts::UnknownBitrateReason;
+            }
+            if (frame.Pump())
+                return false;
+        }
+        const int percent = pass == 1 ? text::PercentOf(count - 1, i) : text::PercentOf(count, i);
+        frame.SetPercent(PassPercentText(percent));
+        frame.SetBar(percent);
+        if (frame.Pump())
+            return false;
+    }
+    return true;
+}
+
+// Cuts the found entries off the Slave list; false when it is then empty.
+bool CutFound(MissingRun& run)
+{
+    DropMarked(run.Slave, run.Marked);
+    run.Marked = 0;
+    return !run.Slave.empty();
+}
+
+} // namespace
+
+RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observer)
+{
+    const catalog::CatalogTable* master = request.Master.Table.get();
+    const catalog::CatalogTable* slave = request.Slave.Table.get();
+    if (master == nullptr || slave == nullptr || master->RowCount() <= 2 || slave->RowCount() <= 2)
+        return NotRunOutcome();
+
+    RunFrame frame(request, observer);
+    const settings::Options& options = request.Options;
+    const int tolerance = NumberSetting(options.DiffMatchPercent, 90);
+    const matching::BitrateRules rules = BitrateRulesFrom(options);
+    const std::string done = std::string(texts::PercentCaption) + "100%";
+    frame.StartResult(*slave);
+
+    frame.SetOperation(texts::OperationMasterValues);
+    frame.SetMaster(std::string(texts::MasterCaption) + request.Master.Path);
+    frame.SetSlave(std::string(texts::SlaveCaption) + request.Slave.Path);
+    frame.SetPercent(PassPercentText(0));
+    frame.SetFound(CounterText(texts::ToBeAddedCaption, 0));
+    frame.Show();
+
+    const matching::KeySwitches switches =
+        matching::MakeKeySwitches(request.Master.Structure, request.Slave.Structure, options.IgnoreWordsDiff);
+    MArr masterValues;
+    MArr slaveValues;
+    ListSpec spec{master,           request.Master.ArtistColumn, request.Master.AlbumColumn,
+                  request.Master.BitrateColumn, request.Master.Structure, switches,
+                  &request.IgnoreList, options.Work2Bitr, nullptr, false};
+    for (int side = 0; side < 2; ++side) {
+        if (side == 1) {
+            frame.SetOperation(texts::OperationSlaveValues);
+            spec = ListSpec{slave,           request.Slave.ArtistColumn, request.Slave.AlbumColumn,
+                            request.Slave.BitrateColumn, request.Slave.Structure, switches,
+                            &request.IgnoreList, options.Work2Bitr, &rules, true};
+        }
+        switch (BuildValueList(frame, spec, side == 0 ? masterValues : slaveValues)) {
+        case ListState::Ready:
+            break;
+        case ListState::Cancelled:
+            frame.EndRunEarly();
+            return frame.FinishCancelled();
+        case ListState::Empty:
+            frame.EndRunEarly();
+            return frame.FinishNothingFound();
+        }
+    }
+
+    MissingRun run{frame, rules, tolerance, options.DiffGreedMode, switches.Joined, masterValues, slaveValues};
+    const int passes = options.DiffGreedMode ? 2 : 3;
+    for (int pass = 1; pass <= passes; ++pass) {
+        frame.SetOperation(std::string(texts::OperationMissingInMaster) + " [" + DecimalText(pass) + "]");
+        if (pass > 1) {
+            if (!CutFound(run)) {
+                frame.EndRun(done, false);
+                return frame.FinishNothingFound();
+            }
+            if (pass == 2) {
+                SortByKeyLength(slaveValues);
+                SortByKeyLength(masterValues);
+            }
+        }
+        frame.SetBar(0);
+        if (!RunPass(run, pass)) {
+            frame.EndRun(done, false);
+            return frame.FinishCancelled();
+        }
+        if (pass == 1)
+            frame.SetBar(100);
+    }
+    // The entries found by the last pass are not reported.
+    if (!CutFound(run)) {
+        frame.EndRun(done, false);
+        return frame.FinishNothingFound();
+    }
+
+    frame.SetOperation(texts::OperationOutput);
+    frame.SetFound(CounterText(texts::ToBeAddedCaption, static_cast<long long>(slaveValues.size())));
+    frame.Repaint();
+    const int written = OutputRows(frame, slaveValues, {slave, false, texts::ToBeAddedCaption, false});
+
+    if (options.LookFavorites && frame.Result().RowCount() > 2) {
+        frame.SetOperation(texts::OperationTagSearchList);
+        TagSearchListArtists(frame);
+    }
+
+    frame.EndRun(done, written > 0);
+    MarkResultRows(frame.Result(), request.Slave.ArtistColumn);
+    frame.FitReasonColumn();
+    return frame.FinishWithCount(written > 0);
+}
+
+} // namespace orvantis::search::detail

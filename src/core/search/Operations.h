@@ -1,0 +1,36 @@
+#pragma once
+
+// The four operations behind RunSearch, and the search-list tagging of the first one.
+// Internal to the search module; callers use RunSearch.
+
+#include "core/search/RunFrame.h"
+#include "core/search/Search.h"
+
+namespace orvantis::search::detail {
+
+RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observer);
+RunOutcome RunPresentInMaster(const SearchRequest& request, RunObserver& observer);
+RunOutcome RunMasterDuplicates(const SearchRequest& request, RunObserver& observer);
+RunOutcome RunSearchListArtists(const SearchRequest& request, RunObserver& observer);
+
+// The three passes shared by the second and third operations: probes are decided at their first
+// matching candidate (Marked = 1, Reason "Found Position!" in pass 3); candidates are never used
+// up. With one list for both roles a probe is not compared with itself.
+struct FoundPassRun
+{
+    RunFrame& Frame;
+    MArr& Probes;
+    const MArr& Candidates;
+    bool SameList = false;  // duplicates: pump after every comparison, skip the probe's own row
+    int Tolerance = 80;
+    bool Joined = false;
+    int Found = 0;          // runs on across the passes
+};
+// Pass 1, 2 or 3; false when the user stopped the run.
+bool RunFoundPass(FoundPassRun& run, int pass);
+
+// Tags result rows whose artist is on the search list ("Searched!", "Searched?"). A cancel only
+// cuts the tagging short.
+void TagSearchListArtists(RunFrame& frame);
+
+} // namespace orvantis::search::detail

@@ -1,0 +1,144 @@
+// Albums in Slave that Master also holds, and duplicates inside Master: the same three passes,
+// over two lists or over one.
+
+#include "core/search/Marking.h"
+#include "core/search/Operations.h"
+#include "core/text/Texts.h"
+
+namespace orvantis::search::detail {
+
+namespace {
+
+RunOutcome EndWithCancel(RunFrame& frame, std::string_view done)
+{
+    frame.EndRun(done, false);
+    return frame.FinishCancelled();
+}
+
+// Builds one list; nullopt when it is ready, otherwise the outcome of the early end.
+std::optional<RunOutcome> BuildOrEnd(RunFrame& frame, const ListSpec& spec, MArr& values)
+{
+    switch (BuildValueList(frame, spec, values)) {
+    case ListState::Ready:
+        return std::nullopt;
+    case ListState::Cancelled:
+        frame.EndRunEarly();
+        return frame.FinishCancelled();
+    case ListState::Empty:
+        break;
+    }
+    frame.EndRunEarly();
+    return frame.FinishNothingFound();
+}
+
+// Passes, output of the decided entries, end. `lists` are sorted by length before pass 2.
+RunOutcome MatchAndOutput(FoundPassRun& run, std::string_view operation, std::string_view foundBeforePass1,
+                          const catalog::CatalogTable& source, const std::vector<MArr*>& lists)
+{
+    RunFrame& frame = run.Frame;
+    const SearchRequest& request = frame.Request();
+    const bool greedy = request.Options.DupGreedMode;
+    const std::string done = std::string(texts::PercentCaption) + " 100%";
+    const int passes = greedy ? 3 : 2;
+    for (int pass = 1; pass <= passes; ++pass) {
+        frame.SetOperation(std::string(operation) + " [" + DecimalText(pass) + "]");
+        if (pass == 1) {
+            run.Found = 0;
+            frame.SetFound(foundBeforePass1);
+        }
+        if (pass == 2)
+            for (MArr* list : lists)
+                SortByKeyLength(*list);
+        frame.SetBar(0);
+        if (!RunFoundPass(run, pass))
+            return EndWithCancel(frame, done);
+        if (pass == 1)
+            frame.SetBar(100);
+    }
+
+    frame.SetOperation(texts::OperationOutput);
+    frame.SetFound(CounterText(texts::FoundCaption, run.Found));
+    frame.Repaint();
+    const int written = OutputRows(frame, run.Probes, {&source, true, {}, true});
+
+    frame.EndRun(done, written > 0);
+    if (greedy)
+        MarkFoundPositions(frame.Result(), request.Slave.ArtistColumn);
+    frame.FitReasonColumn();
+    return frame.FinishWithCount(written > 0);
+}
+
+} // namespace
+
+RunOutcome RunPresentInMaster(const SearchRequest& request, RunObserver& observer)
+{
+    const catalog::CatalogTable* master = request.Master.Table.get();
+    const catalog::CatalogTable* slave = request.Slave.Table.get();
+    if (master == nullptr || slave == nullptr || master->RowCount() <= 2 || slave->RowCount() <= 2)
+        return NotRunOutcome();
+
+    RunFrame frame(request, observer);
+    const settings::Options& options = request.Options;
+    const int tolerance = NumberSetting(options.DupMatchPercent, 80);
+    frame.StartResult(*slave);
+
+    frame.SetOperation(texts::OperationMasterValues);
+    frame.SetMaster(std::string(texts::MasterCaption) + request.Master.Path);
+    frame.SetSlave(std::string(texts::SlaveCaption) + request.Slave.Path);
+    frame.SetPercent(PassPercentText(0));
+    frame.SetFound(CounterText(texts::FoundCaption, 0));
+    frame.Show();
+
+    const matching::KeySwitches switches =
+        matching::MakeKeySwitches(request.Master.Structure, request.Slave.Structure, options.IgnoreWordsDup);
+    MArr masterValues;
+    MArr slaveValues;
+    const ListSpec masterSpec{master,   request.Master.ArtistColumn, request.Master.AlbumColumn,
+                              request.Master.BitrateColumn, request.Master.Structure, switches,
+                              &request.IgnoreList, false, nullptr, false};
+    if (auto early = BuildOrEnd(frame, masterSpec, masterValues))
+        return std::move(*early);
+    frame.SetOperation(texts::OperationSlaveValues);
+    const ListSpec slaveSpec{slave,    request.Slave.ArtistColumn, request.Slave.AlbumColumn,
+                             request.Slave.BitrateColumn, request.Slave.Structure, switches,
+                             &request.IgnoreList, false, nullptr, true};
+    if (auto early = BuildOrEnd(frame, slaveSpec, slaveValues))
+        return std::move(*early);
+
+    FoundPassRun run{frame, slaveValues, masterValues, false, tolerance, switches.Joined, 0};
+    return MatchAndOutput(run, texts::OperationPresentInMaster, CounterText(texts::FoundCaption, 0), *slave,
+                          {&slaveValues, &masterValues});
+}
+
+RunOutcome RunMasterDuplicates(const SearchRequest& request, RunObserver& observer)
+{
+    const catalog::CatalogTable* master = request.Master.Table.get();
+    if (master == nullptr || master->RowCount() <= 2)
+        return NotRunOutcome();
+
+    RunFrame frame(request, observer);
+    const settings::Options& options = request.Options;
+    const int tolerance = NumberSetting(options.DupMatchPercent, 80);
+    frame.StartResult(*master);
+
+    frame.SetOperation(texts::OperationMasterValues);
+    frame.SetMaster(std::string(texts::MasterCaption) + request.Master.Path);
+    frame.SetSlave(texts::SlaveCaption);
+    frame.SetPercent(PassPercentText(0));
+    frame.SetFound(CounterText(texts::FoundCaption, 0));
+    frame.Show();
+
+    const matching::KeySwitches switches = matching::MakeKeySwitches(request.Master.Structure, options.IgnoreWordsDup);
+    MArr values;
+    const ListSpec spec{master,   request.Master.ArtistColumn, request.Master.AlbumColumn,
+                        request.Master.BitrateColumn, request.Master.Structure, switches,
+                        &request.IgnoreList, false, nullptr, false};
+    if (auto early = BuildOrEnd(frame, spec, values))
+        return std::move(*early);
+
+    FoundPassRun run{frame, values, values, true, tolerance, switches.Joined, 0};
+    return MatchAndOutput(run, texts::OperationMasterDuplicates, std::string(texts::FoundCaption) + "0", *master,
+                          {&values});
+}
+
+} // namespace orvantis::search::detail

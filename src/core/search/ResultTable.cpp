@@ -1,0 +1,38 @@
+#include "core/search/ResultTable.h"
+
+#include "core/search/Search.h"
+
+#include <string>
+
+namespace orvantis::search {
+
+void CopyGridRow(const catalog::CatalogTable& source, int sourceRow, int targetRow, catalog::CatalogTable& target)
+{
+    const int columns = std::min(source.ColCount(), target.ColCount());
+    for (int c = 0; c < columns; ++c)
+        target.SetCell(c, targetRow, source.Cell(c, sourceRow));
+    if (source.CommentCount() == 0)
+        return;
+    for (int c = 1; c < source.ColCount(); ++c)
+        if (source.HasComment(c, sourceRow))
+            target.SetComment(c, targetRow, source.Comment(c, sourceRow));
+}
+
+int FindColumnByHeader(const catalog::CatalogTable& table, std::string_view header)
+{
+    for (int c = 1; c < table.ColCount(); ++c)
+        if (table.Cell(c, 0) == header)
+            return c;
+    return -1;
+}
+
+std::string FormatElapsed(std::int64_t milliseconds)
+{
+    const std::int64_t minutes = milliseconds / 60000;
+    const std::int64_t seconds = (milliseconds - minutes * 60000) / 1000;
+    const std::int64_t rest = milliseconds - minutes * 60000 - seconds * 1000;
+    return std::to_string(minutes) + (seconds > 9 ? ":" : ":0") + std::to_string(seconds) + " [" +
+           std::to_string(rest) + "]";
+}
+
+} // namespace orvantis::search

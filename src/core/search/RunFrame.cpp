@@ -1,0 +1,321 @@
+#include "core/search/RunFrame.h"
+
+#include "core/matching/Normalize.h"
+#include "core/search/ResultTable.h"
+#include "core/settings/Options.h"
+#include "core/text/Numbers.h"
+#include "core/text/Texts.h"
+
+#include <chrono>
+#include <utility>
+
+namespace orvantis::search::detail {
+
+namespace {
+
+std::int64_t SteadyMilliseconds()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string Concat(std::string_view a, std::string_view b)
+{
+    std::string s;
+    s.reserve(a.size() + b.size());
+    s.append(a).append(b);
+    return s;
+}
+
+} // namespace
+
+RunFrame::RunFrame(const SearchRequest& request, RunObserver& observer)
+    : m_request(request), m_observer(observer), m_clock(request.Clock ? request.Clock : TickSource(SteadyMilliseconds))
+{
+    m_start = m_clock();
+    m_progress.Operation = texts::OperationCaption;
+    m_progress.Master = texts::MasterCaption;
+    m_progress.Slave = texts::SlaveCaption;
+    m_progress.Percent = PassPercentText(0);
+    m_progress.Found = CounterText(texts::FoundCaption, 0);
+}
+
+void RunFrame::SetOperation(std::string_view text)
+{
+    if (m_progress.Operation != text) {
+        m_progress.Operation = text;
+        Changed();
+    }
+}
+
+void RunFrame::SetMaster(std::string_view text)
+{
+    if (m_progress.Master != text) {
+        m_progress.Master = text;
+        Changed();
+    }
+}
+
+void RunFrame::SetSlave(std::string_view text)
+{
+    if (m_progress.Slave != text) {
+        m_progress.Slave = text;
+        Changed();
+    }
+}
+
+void RunFrame::SetPercent(std::string_view text)
+{
+    if (m_progress.Percent != text) {
+        m_progress.Percent = text;
+        Changed();
+    }
+}
+
+void RunFrame::SetFound(std::string_view text)
+{
+    if (m_progress.Found != text) {
+        m_progress.Found = text;
+        Changed();
+    }
+}
+
+void RunFrame::SetBar(int position)
+{
+    if (m_progress.Bar != position) {
+        m_progress.Bar = position;
+        Changed();
+    }
+}
+
+void RunFrame::ReportIfChanged()
+{
+    if (m_dirty) {
+        m_dirty = false;
+        m_observer.Report(m_progress);
+    }
+}
+
+void RunFrame::Show()
+{
+    m_dirty = true;
+    ReportIfChanged();
+}
+
+void RunFrame::Repaint()
+{
+    ReportIfChanged();
+}
+
+bool RunFrame::Pump()
+{
+    ReportIfChanged();
+    m_cancelSeen = m_observer.CancelRequested();
+    return m_cancelSeen;
+}
+
+void RunFrame::StartResult(const catalog::CatalogTable& source)
+{
+    catalog::ClearGrid(m_result);
+    m_result.SetColCount(source.ColCount());
+    CopyGridRow(source, 0, 0, m_result);
+    if (FindColumnByHeader(m_result, texts::ReasonHeader) == -1) {
+        m_result.SetColCount(m_result.ColCount() + 1);
+        m_result.SetCell(m_result.ColCount() - 1, 0, texts::ReasonHeader);
+    }
+}
+
+void RunFrame::EndRunEarly()
+{
+    SetBar(0);
+    m_end = m_clock();
+}
+
+void RunFrame::EndRun(std::string_view completionText, bool rowsOutput)
+{
+    Repaint();
+    SetBar(0);
+    if (!m_cancelSeen) {
+        SetPercent(completionText);
+        SetBar(100);
+    }
+    m_rowsFound = rowsOutput ? m_result.RowCount() - 1 : 0;
+    m_fitColumns = m_result.RowCount() > 2;
+    m_end = m_clock();
+}
+
+void RunFrame::FitReasonColumn()
+{
+    m_fitColumn = FindColumnByHeader(m_result, texts::ReasonHeader);
+}
+
+RunOutcome RunFrame::Finish(RunStatus status, std::string_view text, MessageKind kind)
+{
+    RunOutcome outcome;
+    outcome.Status = status;
+    outcome.TableTouched = true;
+    outcome.RowsFound = m_rowsFound;
+    outcome.ElapsedMs = m_end - m_start;
+    outcome.Message = Concat(text, "\n\r");
+    outcome.Message.append(texts::ElapsedCaption).append(" ").append(FormatElapsed(outcome.ElapsedMs));
+    outcome.Kind = kind;
+    outcome.FitColumnWidths = m_fitColumns;
+    outcome.FitColumn = m_fitColumn;
+    ReportIfChanged();
+    outcome.LastProgress = m_progress;
+    outcome.Result = std::move(m_result);
+    return outcome;
+}
+
+RunOutcome RunFrame::FinishWithCount(bool rowsOutput)
+{
+    if (!rowsOutput)
+        return FinishNothingFound();
+    return Finish(RunStatus::Completed, Concat(texts::FoundCaption, DecimalText(m_result.RowCount() - 1)),
+                  MessageKind::Information);
+}
+
+RunOutcome RunFrame::FinishCancelled()
+{
+    return Finish(RunStatus::Cancelled, texts::CancelledByUser, MessageKind::Warning);
+}
+
+RunOutcome RunFrame::FinishNothingFound()
+{
+    return Finish(RunStatus::NothingFound, texts::NothingFound, MessageKind::Information);
+}
+
+RunOutcome NotRunOutcome()
+{
+    return RunOutcome{};
+}
+
+std::string PassPercentText(int percent)
+{
+    std::string s(texts::PercentCaption);
+    s.append(" ").append(DecimalText(percent)).append("%");
+    return s;
+}
+
+std::string CounterText(std::string_view caption, long long n)
+{
+    std::string s(caption);
+    s.append(" ").append(DecimalText(n));
+    return s;
+}
+
+int NumberSetting(const std::string& text, int fallback)
+{
+    return settings::NumberFieldValue(text, fallback);
+}
+
+matching::BitrateRules BitrateRulesFrom(const settings::Options& options)
+{
+    const settings::Options defaults;
+    matching::BitrateRules rules;
+    rules.Work2Bitr = options.Work2Bitr;
+    rules.OgrBitrMin = options.OgrBitrMin;
+    rules.MinBitrate = NumberSetting(options.MinBitrate, NumberSetting(defaults.MinBitrate, 0));
+    rules.Unknown = options.UnknBitrtWish == 1 ? matching::UnknownBitrate::Skip : matching::UnknownBitrate::Add;
+    rules.OgrBitrBest = options.OgrBitrBest;
+    rules.MinBitrateIfFound = NumberSetting(options.MinBitrateIfFound, NumberSetting(defaults.MinBitrateIfFound, 0));
+    rules.BestBitrateInSlave =
+        NumberSetting(options.BestBitrateInSlave, NumberSetting(defaults.BestBitrateInSlave, 0));
+    rules.BestBitrate = options.BestBitrate;
+    rules.BestBitrateValue = NumberSetting(options.BestBitrateValue, NumberSetting(defaults.BestBitrateValue, 0));
+    return rules;
+}
+
+ListState BuildValueList(RunFrame& frame, const ListSpec& spec, MArr& values)
+{
+    const catalog::CatalogTable& table = *spec.Table;
+    const int rowCount = table.RowCount();
+    const std::string artistNumber = DecimalText(spec.ArtistColumn);
+    const matching::IgnoreEntries ignore =
+        spec.IgnoreList != nullptr ? matching::IgnoreEntries(*spec.IgnoreList) : matching::IgnoreEntries();
+    values.assign(static_cast<std::size_t>(rowCount), TCatValue{});
+    int dropped = 0;
+    for (int r = 0; r < rowCount; ++r) {
+        TCatValue& v = values[static_cast<std::size_t>(r)];
+        if (spec.ReadBitrates) {
+            v.Bitrate = matching::ReadBitrate(table.Cell(spec.BitrateColumn, r));
+            if (spec.SlaveFilter != nullptr && matching::SlaveRowDropped(*spec.SlaveFilter, v.Bitrate))
+                v.Marked = 1;
+        }
+        matching::RowKeys keys = matching::BuildRowKeys(table, r, spec.ArtistColumn, spec.AlbumColumn, spec.Structure,
+                                                        spec.Switches, ignore);
+        v.ArtistKey = std::move(keys.ArtistKey);
+        v.AlbumKey = std::move(keys.AlbumKey);
+        v.Row = r;
+        v.KeyLength = static_cast<std::uint16_t>(v.ArtistKey.size());
+        // The last test drops the numbered header row the readers produce.
+        const bool unusable = v.ArtistKey == matching::EmptyMark ||
+                              (!spec.Switches.Joined && v.AlbumKey == matching::EmptyMark) ||
+                              table.Cell(spec.ArtistColumn, r) == artistNumber;
+        if (unusable)
+            v.Marked = 1;
+        if (v.Marked == 1)
+            ++dropped;
+        if (!unusable) {
+            if (frame.Pump())
+                return ListState::Cancelled;
+            frame.SetBar(text::PercentOf(rowCount, r));
+        }
+    }
+    if (spec.BarTo100)
+        frame.SetBar(100);
+    DropMarked(values, dropped);
+    if (values.empty())
+        return ListState::Empty;
+    SortByArtistKey(values);
+    return ListState::Ready;
+}
+
+IndexRange BucketCache::RangeFor(std::string_view probeKey)
+{
+    if (m_kind == BucketKind::Everything)
+        return m_candidates.empty() ? IndexRange{} : IndexRange{0, static_cast<int>(m_candidates.size()) - 1};
+    std::string bucket =
+        m_kind == BucketKind::FirstLetter ? FirstLetterOf(probeKey) : DecimalText(static_cast<long long>(probeKey.size()));
+    if (!m_valid || bucket != m_bucket) {
+        m_range = m_kind == BucketKind::FirstLetter ? FirstLetterRange(m_candidates, bucket)
+                                                    : KeyLengthRange(m_candidates, bucket);
+        m_bucket = std::move(bucket);
+        m_valid = true;
+    }
+    return m_range;
+}
+
+int OutputRows(RunFrame& frame, MArr& values, const OutputSpec& spec)
+{
+    catalog::CatalogTable& result = frame.Result();
+    if (values.size() > 2)
+        SortByRow(values);
+    const int count = static_cast<int>(values.size());
+    int cursor = 1;
+    for (int i = 0; i < count; ++i) {
+        const TCatValue& v = values[static_cast<std::size_t>(i)];
+        if ((!spec.OnlyMarked || v.Marked == 1) && v.Row != -1) {
+            CopyGridRow(*spec.Source, v.Row, cursor, result);
+            if (!v.Reason.empty())
+                result.SetCell(result.ColCount() - 1, cursor, v.Reason);
+            result.SetRowCount(result.RowCount() + 1);
+            ++cursor;
+            if (!spec.CountCaption.empty())
+                frame.SetFound(CounterText(spec.CountCaption, cursor - 1));
+        }
+        const int percent = text::PercentOf(count, i);
+        if (spec.BlankBeforePercent) {
+            frame.SetPercent(PassPercentText(percent));
+        } else {
+            std::string s(texts::PercentCaption);
+            frame.SetPercent(s.append(DecimalText(percent)).append("%"));
+        }
+        frame.SetBar(percent);
+    }
+    if (result.RowCount() > 2)
+        result.SetRowCount(result.RowCount() - 1);
+    return cursor - 1;
+}
+
+} // namespace orvantis::search::detail

@@ -1,0 +1,156 @@
+#pragma once
+
+// The frame every operation runs in: timing, the progress window's state, the points where the
+// user's input is handled (report + cancel poll), the result header and output, the value-list
+// building and the two ways of ending. Internal to the search module.
+
+#include "core/catalog/CatalogTable.h"
+#include "core/matching/Bitrate.h"
+#include "core/matching/Keys.h"
+#include "core/search/Search.h"
+#include "core/search/ValueList.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace orvantis::search::detail {
+
+class RunFrame
+{
+public:
+    // Takes the start time.
+    RunFrame(const SearchRequest& request, RunObserver& observer);
+
+    const SearchRequest& Request() const noexcept { return m_request; }
+    catalog::CatalogTable& Result() noexcept { return m_result; }
+
+    // The progress window's fields; a change is shown at the next Pump or Repaint.
+    void SetOperation(std::string_view text);
+    void SetMaster(std::string_view text);
+    void SetSlave(std::string_view text);
+    void SetPercent(std::string_view text);
+    void SetFound(std::string_view text);
+    void SetBar(int position);
+
+    // The window appears with its current fields.
+    void Show();
+    // The window is repainted: pending changes are reported, input is not handled.
+    void Repaint();
+    // The run lets the window handle input: pending changes are reported and the cancel flag is
+    // polled. True when the user asked to stop.
+    bool Pump();
+    // The flag as the run last saw it.
+    bool CancelSeen() const noexcept { return m_cancelSeen; }
+
+    // Result header: the source's columns, a copy of its row 0, "Reason" appended when no
+    // header cell reads so.
+    void StartResult(const catalog::CatalogTable& source);
+
+    // Bar to 0, end time taken.
+    void EndRunEarly();
+    // Bar to 0; unless cancelled, completion text and bar 100; panel count; end time taken.
+    void EndRun(std::string_view completionText, bool rowsOutput);
+    // Requests sizing of the "Reason" column when the result has one.
+    void FitReasonColumn();
+
+    // The outcome: message = text + LF + CR + "Время операции: " + " " + elapsed.
+    RunOutcome Finish(RunStatus status, std::string_view text, MessageKind kind);
+    // "Найдено: N" with N = result rows, or "Ничего не найдено!" when none were output.
+    RunOutcome FinishWithCount(bool rowsOutput);
+    RunOutcome FinishCancelled();
+    RunOutcome FinishNothingFound();
+
+private:
+    void Changed() noexcept { m_dirty = true; }
+    void ReportIfChanged();
+
+    const SearchRequest& m_request;
+    RunObserver& m_observer;
+    TickSource m_clock;
+    std::int64_t m_start = 0;
+    std::int64_t m_end = 0;
+    RunProgress m_progress;
+    bool m_dirty = false;
+    bool m_cancelSeen = false;
+    catalog::CatalogTable m_result;
+    int m_rowsFound = 0;
+    bool m_fitColumns = false;
+    int m_fitColumn = -1;
+};
+
+// The outcome of a run that did not start: the previous result stays.
+RunOutcome NotRunOutcome();
+
+// "Выполнено: " + " " + p + "%".
+std::string PassPercentText(int percent);
+// caption + " " + n.
+std::string CounterText(std::string_view caption, long long n);
+// Number settings as the spin fields show them.
+int NumberSetting(const std::string& text, int fallback);
+matching::BitrateRules BitrateRulesFrom(const settings::Options& options);
+
+// One catalogue side and how its value list is built.
+struct ListSpec
+{
+    const catalog::CatalogTable* Table = nullptr;
+    int ArtistColumn = 1;
+    int AlbumColumn = 1;
+    int BitrateColumn = 1;
+    matching::CatalogStructure Structure = matching::CatalogStructure::ArtistAlbum;
+    matching::KeySwitches Switches;
+    const std::vector<std::string>* IgnoreList = nullptr;
+    bool ReadBitrates = false;
+    const matching::BitrateRules* SlaveFilter = nullptr; // the preparation filter, or none
+    bool BarTo100 = false;                               // the second list of a two-table run
+};
+
+enum class ListState
+{
+    Ready,     // built, cut and sorted by artist key
+    Cancelled, // the user stopped the run while it was built
+    Empty,     // no usable row
+};
+
+ListState BuildValueList(RunFrame& frame, const ListSpec& spec, MArr& values);
+
+// True when an entry cannot take part as a candidate ("#" keys).
+inline bool HasEmptyKey(const TCatValue& value, bool joined) noexcept
+{
+    return value.ArtistKey == "#" || (!joined && value.AlbumKey == "#");
+}
+
+// The candidate range of a probe in a bucketed pass, looked up again only when the bucket text
+// changes; the first probe of a pass always looks it up.
+enum class BucketKind
+{
+    FirstLetter,
+    KeyLength,
+    Everything,
+};
+class BucketCache
+{
+public:
+    BucketCache(BucketKind kind, const MArr& candidates) : m_kind(kind), m_candidates(candidates) {}
+    IndexRange RangeFor(std::string_view probeKey);
+
+private:
+    BucketKind m_kind;
+    const MArr& m_candidates;
+    bool m_valid = false;
+    std::string m_bucket;
+    IndexRange m_range;
+};
+
+// Writes the entries to the result in list order (sorted back by row when there are more than two),
+// Reason in the last column, then drops the spare row. Returns the number of rows written.
+struct OutputSpec
+{
+    const catalog::CatalogTable* Source = nullptr;
+    bool OnlyMarked = false;            // otherwise every entry
+    std::string_view CountCaption;      // non-empty: lbFound = caption + " " + rows written, after each row
+    bool BlankBeforePercent = false;
+};
+int OutputRows(RunFrame& frame, MArr& values, const OutputSpec& spec);
+
+} // namespace orvantis::search::detail

@@ -1,0 +1,57 @@
+#include "core/search/Operations.h"
+#include "core/search/Search.h"
+#include "core/text/Texts.h"
+
+namespace orvantis::search {
+
+namespace {
+
+bool Loaded(const catalog::CatalogTable* table)
+{
+    return table != nullptr && !(table->ColCount() == 2 && table->RowCount() == 2);
+}
+
+} // namespace
+
+RunOutcome RunSearch(const SearchRequest& request, RunObserver& observer)
+{
+    switch (request.Mode) {
+    case SearchMode::MissingInMaster:
+        return detail::RunMissingInMaster(request, observer);
+    case SearchMode::PresentInMaster:
+        return detail::RunPresentInMaster(request, observer);
+    case SearchMode::MasterDuplicates:
+        return detail::RunMasterDuplicates(request, observer);
+    case SearchMode::SearchListArtists:
+        return detail::RunSearchListArtists(request, observer);
+    }
+    return detail::NotRunOutcome();
+}
+
+std::optional<ValidationFailure> ValidateSearch(SearchMode mode, const catalog::CatalogTable* master,
+                                                const catalog::CatalogTable* slave,
+                                                const std::vector<std::string>& searchList)
+{
+    switch (mode) {
+    case SearchMode::MissingInMaster:
+    case SearchMode::PresentInMaster:
+        if (!Loaded(master))
+            return ValidationFailure{texts::MasterNotLoaded};
+        if (!Loaded(slave))
+            return ValidationFailure{texts::SlaveNotLoaded};
+        break;
+    case SearchMode::MasterDuplicates:
+        if (!Loaded(master))
+            return ValidationFailure{texts::MasterNotLoaded};
+        break;
+    case SearchMode::SearchListArtists:
+        if (!Loaded(slave))
+            return ValidationFailure{texts::SlaveNotLoaded};
+        if (searchList.empty())
+            return ValidationFailure{texts::SearchListEmpty, AfterWarning::FocusSearchListEntry};
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace orvantis::search

@@ -1,0 +1,148 @@
+#pragma once
+
+// A search run: the request (a snapshot of the tables, column numbers, structures, settings and
+// lists taken when the user starts the search), the observer that shows its progress and answers
+// whether the user asked to stop, and the outcome (result table, status, final message).
+// A run is synchronous, single-threaded and deterministic for a given request and clock; it never
+// sleeps and never touches anything outside the request, the observer and its own outcome.
+
+#include "core/catalog/CatalogTable.h"
+#include "core/matching/Keys.h"
+#include "core/settings/Options.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvantis::search {
+
+// In the order of cbMode.
+enum class SearchMode
+{
+    MissingInMaster = 0,
+    PresentInMaster = 1,
+    MasterDuplicates = 2,
+    SearchListArtists = 3,
+};
+
+// One catalogue side as the run sees it.
+struct SideSnapshot
+{
+    // Never null in a request built by the GUI or the CLI; a null table counts as not loaded.
+    std::shared_ptr<const catalog::CatalogTable> Table;
+    std::string Path;      // Windows-1251, as panel 1 of the side's status bar shows it
+    int ArtistColumn = 1;  // the spin fields' values (1 = first data column, 0 = none)
+    int AlbumColumn = 1;
+    int BitrateColumn = 1;
+    matching::CatalogStructure Structure = matching::CatalogStructure::ArtistAlbum;
+};
+
+// Milliseconds from an arbitrary origin; only differences are used.
+using TickSource = std::function<std::int64_t()>;
+
+struct SearchRequest
+{
+    SearchMode Mode = SearchMode::MissingInMaster;
+    SideSnapshot Master;
+    SideSnapshot Slave;
+    settings::Options Options;            // the controls' values when the run starts
+    std::vector<std::string> IgnoreList;  // longest first, as the list box holds it
+    std::vector<std::string> SearchList;  // in list-box order
+    TickSource Clock;                     // empty: a steady clock
+};
+
+// The texts and the bar of the progress window (Windows-1251).
+struct RunProgress
+{
+    std::string Operation; // lbOperation
+    std::string Master;    // lbMaster
+    std::string Slave;     // lbSlave
+    std::string Percent;   // lbPercent
+    std::string Found;     // lbFound
+    int Bar = 0;
+    int BarMax = 100;
+
+    friend bool operator==(const RunProgress&, const RunProgress&) = default;
+};
+
+// Implemented by the GUI runner, the CLI and tests. Both calls come from the run's thread.
+class RunObserver
+{
+public:
+    virtual ~RunObserver() = default;
+    // The window's state has changed since the last report; must not block.
+    virtual void Report(const RunProgress& progress) = 0;
+    // Polled where the run would let the window handle the user's input; true ends the run
+    // (or, during the search-list tagging of the first operation, only the tagging).
+    virtual bool CancelRequested() = 0;
+};
+
+// An observer that shows nothing and never cancels.
+class SilentObserver final : public RunObserver
+{
+public:
+    void Report(const RunProgress&) override {}
+    bool CancelRequested() override { return false; }
+};
+
+enum class RunStatus
+{
+    Completed,    // rows were reported ("Найдено: N")
+    NothingFound, // "Ничего не найдено!"
+    Cancelled,    // "Отменено пользователем!"
+    NotRun,       // a table has fewer than two data rows (or the search list is empty): nothing touched
+};
+
+enum class MessageKind
+{
+    Information,
+    Warning,
+};
+
+struct RunOutcome
+{
+    RunStatus Status = RunStatus::NotRun;
+    // The new result table; meaningful only when TableTouched. After a cancel or an empty list it
+    // holds the header row and one empty row; otherwise the header row and the reported rows, with
+    // the "Reason" column last and the colours of the marking.
+    catalog::CatalogTable Result;
+    bool TableTouched = false; // false: the previous result stays as it was (and nothing is shown)
+    int RowsFound = 0;         // what panel 0 of the result's status bar shows
+    // The final message: text, line feed, carriage return, "Время операции: " + " " + elapsed.
+    // Empty when the run did not start.
+    std::string Message;
+    MessageKind Kind = MessageKind::Information;
+    std::int64_t ElapsedMs = 0;
+    bool FitColumnWidths = false; // spread the result's columns evenly (more than two rows)
+    int FitColumn = -1;           // the "Reason" column to size to its widest cell, or -1
+    RunProgress LastProgress;     // the window's state when the run ended
+};
+
+// Runs the operation of request.Mode to its end, a cancel, or an early stop. Never throws for
+// bad data; the tables of the request are only read.
+[[nodiscard]] RunOutcome RunSearch(const SearchRequest& request, RunObserver& observer);
+
+// The start checks of the search command, in their order.
+enum class AfterWarning
+{
+    Nothing,
+    FocusSearchListEntry, // switch to the settings page and focus edAddSearchArt
+};
+struct ValidationFailure
+{
+    std::string_view Warning; // Windows-1251
+    AfterWarning Then = AfterWarning::Nothing;
+};
+// A table counts as not loaded in its empty shape (two columns and two rows). Nothing = the run may start.
+[[nodiscard]] std::optional<ValidationFailure> ValidateSearch(SearchMode mode, const catalog::CatalogTable* master,
+                                                              const catalog::CatalogTable* slave,
+                                                              const std::vector<std::string>& searchList);
+
+// "m:ss [ms]" as the final messages show elapsed time: 65432 -> "1:05 [432]".
+std::string FormatElapsed(std::int64_t milliseconds);
+
+} // namespace orvantis::search
