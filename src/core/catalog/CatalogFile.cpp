@@ -1,6 +1,8 @@
 #include "core/catalog/CatalogFile.h"
 
 #include "core/catalog/CsvReader.h"
+#include "core/catalog/WorkbookReader.h"
+#include "core/catalog/WorkbookTable.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 
@@ -38,8 +40,6 @@ CatalogKind KindOfPath(const std::filesystem::path& path)
 Result<LoadedCatalog> LoadCatalogFile(const std::filesystem::path& path, int sheetIndex,
                                       const text::RegionalFormats& formats)
 {
-    (void)sheetIndex;
-    (void)formats;
     switch (KindOfPath(path)) {
     case CatalogKind::Csv: {
         auto table = ReadCsvCatalog(path, ',', true);
@@ -47,7 +47,14 @@ Result<LoadedCatalog> LoadCatalogFile(const std::filesystem::path& path, int she
             return table.error();
         return LoadedCatalog{std::move(*table), {TabNameOf(path)}};
     }
-    case CatalogKind::Workbook:
+    case CatalogKind::Workbook: {
+        // Read into a new table: a damaged file must not cost the caller the catalogue it holds.
+        Result<WorkbookData> workbook = ReadWorkbook(path, sheetIndex, WorkbookColumnCap);
+        if (!workbook)
+            return workbook.error();
+        CatalogTable table = SheetToTable(*workbook, formats);
+        return LoadedCatalog{std::move(table), std::move(workbook->SheetNames)};
+    }
     case CatalogKind::Other:
         break;
     }

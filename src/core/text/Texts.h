@@ -28,8 +28,13 @@ inline constexpr std::string_view CannotOpenFile = "Не могу открыть
 inline constexpr std::string_view CannotWriteFile = "Не могу записать файл:"_w; // + " " + path
 
 // ---- Catalogue loading (workbooks, sheets) ----
+inline constexpr std::string_view XlsReadError = "Ошибка при загрузке файла (XLS READ)!"_w;
 
 // ---- Saving the result ----
+inline constexpr std::string_view TargetFileLocked = "Файл используется другим приложением, запись невозможна!"_w;
+inline constexpr std::string_view ResultSheetName = "Result"_w;
+inline constexpr std::string_view ResultTooLargeForXls =
+    "Результат не помещается в лист XLS (не более 65536 строк и 256 колонок)!"_w;
 
 // ---- Column detection ----
 

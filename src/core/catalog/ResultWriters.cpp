@@ -1,0 +1,69 @@
+#include "core/catalog/ResultWriters.h"
+
+#include "core/catalog/CompoundFile.h"
+#include "core/catalog/FileReplace.h"
+#include "core/catalog/WorkbookWriter.h"
+#include "core/text/Cp1251.h"
+#include "core/text/Texts.h"
+
+namespace orvantis::catalog {
+
+namespace {
+
+// Spreadsheet programs run a cell that begins with one of these as a formula.
+bool StartsLikeFormula(std::string_view text) noexcept
+{
+    return !text.empty() && (text[0] == '+' || text[0] == '-' || text[0] == '=' || text[0] == '@');
+}
+
+void AppendCsvField(std::string& out, std::string_view text, char separator)
+{
+    const bool quoted = text.empty() || text.find(separator) != std::string_view::npos ||
+                        text.find('"') != std::string_view::npos;
+    if (quoted)
+        out += '"';
+    if (StartsLikeFormula(text))
+        out += ' ';
+    for (const char c : text) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    if (quoted)
+        out += '"';
+}
+
+} // namespace
+
+char CsvSeparatorFor(const text::RegionalFormats& formats) noexcept
+{
+    return formats.DecimalSeparator == ',' ? ';' : ',';
+}
+
+Result<Done> WriteResultCsv(const CatalogTable& table, const std::filesystem::path& path, char separator)
+{
+    std::string bytes;
+    for (int r = 1; r < table.RowCount(); ++r) {
+        for (int c = 1; c < table.ColCount(); ++c) {
+            if (c > 1)
+                bytes += separator;
+            AppendCsvField(bytes, table.Cell(c, r), separator);
+        }
+        bytes += "\r\n";
+    }
+    return ReplaceFileContents(path, bytes);
+}
+
+Result<Done> WriteResultXls(const CatalogTable& table, const std::filesystem::path& path,
+                            const text::RegionalFormats& formats)
+{
+    if (table.RowCount() - 1 > WorkbookMaxRows || table.ColCount() - 1 > WorkbookMaxColumns)
+        return Error{ErrorCode::CannotWrite, path.string(), std::string(texts::ResultTooLargeForXls)};
+    const std::string image = detail::MakeWorkbookFile(BuildResultWorkbookStream(table, formats));
+    if (image.empty())
+        return Error{ErrorCode::CannotWrite, path.string(),
+                     std::string(texts::CannotWriteFile) + " " + text::Utf8ToCp1251(path.string())};
+    return ReplaceFileContents(path, image);
+}
+
+} // namespace orvantis::catalog
