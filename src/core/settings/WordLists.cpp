@@ -197,7 +197,7 @@ int SearchList::Remove(int index)
     return RemoveAt(m_entries, index);
 }
 
-Result<Done> SearchList::AddFromFile(const std::filesystem::path& path)
+Result<std::size_t> SearchList::AddFromFile(const std::filesystem::path& path)
 {
     std::error_code error;
     if (!HasTxtExtension(path) || !std::filesystem::is_regular_file(path, error))
@@ -206,12 +206,13 @@ Result<Done> SearchList::AddFromFile(const std::filesystem::path& path)
     if (!lines)
         return lines.error();
     std::vector<std::string> merged = SortedWithoutDuplicates(std::move(*lines));
-    if (merged.empty())
-        return Done{};
+    const std::size_t fromFile = merged.size();
+    if (fromFile == 0)
+        return fromFile;
     // The file's entries come first, so that of two equal entries the file's form stays.
     merged.insert(merged.end(), m_entries.begin(), m_entries.end());
     m_entries = SortedWithoutDuplicates(std::move(merged));
-    return Done{};
+    return fromFile;
 }
 
 Result<Done> SaveLists(const std::vector<std::string>& ignoreEntries, const std::vector<std::string>& searchEntries,

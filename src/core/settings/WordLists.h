@@ -81,11 +81,11 @@ public:
     ListEdit Add(std::string_view text);
     int Remove(int index);
     // Merges the lines of a .txt file (extension in any case): of entries equal ignoring case the
-    // file's form wins; the result is sorted and free of duplicates. Fails, leaving the list as it
-    // was, with "Не могу загрузить исполнителей из списка!" when the file is missing or not .txt,
-    // and with "Не могу открыть файл: <path>" when it cannot be read. A file without lines
-    // changes nothing.
-    [[nodiscard]] Result<Done> AddFromFile(const std::filesystem::path& path);
+    // file's form wins; the result is sorted and free of duplicates. Gives the number of distinct
+    // entries the file held; 0 (a file without lines) leaves the list untouched. Fails, leaving
+    // the list as it was, with "Не могу загрузить исполнителей из списка!" when the file is
+    // missing or not .txt, and with "Не могу открыть файл: <path>" when it cannot be read.
+    [[nodiscard]] Result<std::size_t> AddFromFile(const std::filesystem::path& path);
 
 private:
     std::vector<std::string> m_entries;

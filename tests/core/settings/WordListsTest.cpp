@@ -207,16 +207,16 @@ TEST(SearchList, AddFromFileMerges)
     TempDir dir;
     WriteFileBytes(dir / "list.TXT", "b\r\nA\r\na\r\n");
     settings::SearchList list(Entries{"C"});
-    ASSERT_TRUE(list.AddFromFile(dir / "list.TXT"));
+    EXPECT_EQ(list.AddFromFile(dir / "list.TXT").value(), 2u);
     EXPECT_EQ(list.Entries(), (Entries{"A", "b", "C"}));
 
     // Of two equal entries the file's form stays.
     WriteFileBytes(dir / "more.txt", "c\nZ\n");
-    ASSERT_TRUE(list.AddFromFile(dir / "more.txt"));
+    EXPECT_EQ(list.AddFromFile(dir / "more.txt").value(), 2u);
     EXPECT_EQ(list.Entries(), (Entries{"A", "b", "c", "Z"}));
 
     WriteFileBytes(dir / "empty.txt", "");
-    ASSERT_TRUE(list.AddFromFile(dir / "empty.txt"));
+    EXPECT_EQ(list.AddFromFile(dir / "empty.txt").value(), 0u);
     EXPECT_EQ(list.Entries(), (Entries{"A", "b", "c", "Z"}));
 }
 
@@ -227,7 +227,7 @@ TEST(SearchList, AddFromFileRefusesWrongFiles)
     std::filesystem::create_directory(dir / "folder.txt");
     settings::SearchList list(Entries{"C"});
     for (const char* name : {"list.csv", "missing.txt", "folder.txt"}) {
-        const orvantis::Result<orvantis::Done> result = list.AddFromFile(dir / name);
+        const orvantis::Result<std::size_t> result = list.AddFromFile(dir / name);
         ASSERT_FALSE(result) << name;
         EXPECT_EQ(result.error().Detail, texts::CannotLoadArtists) << name;
     }
