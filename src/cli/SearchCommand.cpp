@@ -1,11 +1,330 @@
+// search: one of the four search operations on two catalogue files, the result written as the
+// save command writes it. Arguments and printed texts are UTF-8; files keep Windows-1251.
+
+#include "CliSupport.h"
 #include "Commands.h"
+
+#include "core/catalog/CatalogFile.h"
+#include "core/catalog/ColumnDetection.h"
+#include "core/catalog/FileReplace.h"
+#include "core/catalog/ResultWriters.h"
+#include "core/search/Marking.h"
+#include "core/search/Search.h"
+#include "core/settings/Settings.h"
+#include "core/settings/WordLists.h"
+#include "core/text/Cp1251.h"
+#include "core/text/Texts.h"
+
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace orvantis::cli {
 
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+extern "C" void OnInterrupt(int)
+{
+    g_interrupted = 1;
+}
+
+// Ctrl+C asks the run to stop at its next cancel point.
+class InterruptObserver final : public search::RunObserver
+{
+public:
+    InterruptObserver() : m_previous(std::signal(SIGINT, OnInterrupt)) {}
+    ~InterruptObserver() override { std::signal(SIGINT, m_previous); }
+    InterruptObserver(const InterruptObserver&) = delete;
+    InterruptObserver& operator=(const InterruptObserver&) = delete;
+
+    void Report(const search::RunProgress&) override {}
+    bool CancelRequested() override { return g_interrupted != 0; }
+
+private:
+    void (*m_previous)(int);
+};
+
+struct SideArgs
+{
+    std::string File;
+    int Sheet = 0;
+    int Structure = -1; // -1: as loaded (the first structure)
+    std::string Columns;
+};
+
+struct SearchArgs
+{
+    std::string Mode;
+    SideArgs Master;
+    SideArgs Slave;
+    std::string SettingsFile;
+    std::string IgnoreListFile;
+    std::string SearchListFile;
+    bool DiffGreedy = false;
+    bool UnknownBitrateSkip = false;
+    std::string Out;
+    std::string Separator;
+    std::string Marks;
+};
+
+const std::map<std::string, search::SearchMode>& Modes()
+{
+    static const std::map<std::string, search::SearchMode> modes = {
+        {"missing", search::SearchMode::MissingInMaster},
+        {"present", search::SearchMode::PresentInMaster},
+        {"duplicates", search::SearchMode::MasterDuplicates},
+        {"artists", search::SearchMode::SearchListArtists},
+    };
+    return modes;
+}
+
+std::filesystem::path PathOf(const std::string& utf8)
+{
+    return std::filesystem::path(utf8);
+}
+
+// "A,B,Q" -> three numbers; nothing when the text is not that.
+std::optional<std::vector<int>> ParseColumns(const std::string& textValue)
+{
+    std::vector<int> numbers;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = textValue.find(',', start);
+        const std::string part = textValue.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::optional<int> value = settings::ParseInteger(part);
+        if (!value)
+            return std::nullopt;
+        numbers.push_back(*value);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    if (numbers.size() != 3)
+        return std::nullopt;
+    return numbers;
+}
+
+void CheckArguments(const SearchArgs& args, search::SearchMode mode)
+{
+    const bool needsMaster = mode != search::SearchMode::SearchListArtists;
+    const bool needsSlave = mode != search::SearchMode::MasterDuplicates;
+    if (needsMaster && args.Master.File.empty())
+        throw CLI::ValidationError("--master", "this mode needs a Master catalogue");
+    if (needsSlave && args.Slave.File.empty())
+        throw CLI::ValidationError("--slave", "this mode needs a Slave catalogue");
+    for (const SideArgs* side : {&args.Master, &args.Slave}) {
+        if (side->Structure < -1 || side->Structure > 4)
+            throw CLI::ValidationError("--*-structure", "the structure is a number from 0 to 4");
+        if (!side->Columns.empty() && !ParseColumns(side->Columns))
+            throw CLI::ValidationError("--*-columns", "expected three column numbers: ARTIST,ALBUM,BITRATE");
+        if (side->Sheet < 0)
+            throw CLI::ValidationError("--*-sheet", "the sheet index counts from 0");
+    }
+    if (catalog::KindOfPath(PathOf(args.Out)) == catalog::CatalogKind::Other)
+        throw CLI::ValidationError("--out", "the result file must end in .csv or .xls");
+    if (!args.Separator.empty() && text::Utf8ToCp1251(args.Separator).size() != 1)
+        throw CLI::ValidationError("--separator", "the separator is one character");
+}
+
+// A file named on the command line must exist; prints the program's message when it does not.
+bool Readable(const std::string& file)
+{
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(PathOf(file), ignored))
+        return true;
+    PrintError(std::string(texts::CannotOpenFile) + " " + text::Utf8ToCp1251(file));
+    return false;
+}
+
+// Loads a side as the program does after opening a file; nothing (message printed) when unreadable.
+std::optional<search::SideSnapshot> LoadSide(const SideArgs& args, const settings::Options& options,
+                                             const text::RegionalFormats& formats)
+{
+    search::SideSnapshot side;
+    if (args.File.empty()) {
+        side.Table = std::make_shared<const catalog::CatalogTable>();
+        return side;
+    }
+    auto loaded = catalog::LoadCatalogFile(PathOf(args.File), args.Sheet, formats);
+    if (!loaded) {
+        const Error& error = loaded.error();
+        PrintError(!error.Detail.empty() ? error.Detail
+                                         : std::string(texts::CannotOpenFile) + " " + text::Utf8ToCp1251(args.File));
+        return std::nullopt;
+    }
+    auto table = std::make_shared<const catalog::CatalogTable>(std::move(loaded->Table));
+    catalog::SideColumns columns;
+    catalog::ColumnsAfterLoad(columns, *table, options.AutoSetBitrateCol);
+    if (args.Structure >= 0) {
+        catalog::ApplyStructureChange(columns, *table, args.Structure, options.AutoSetBitrateCol);
+        side.Structure = static_cast<matching::CatalogStructure>(args.Structure);
+    }
+    if (const auto numbers = ParseColumns(args.Columns)) {
+        columns.Artist.Set((*numbers)[0]);
+        columns.Album.Set((*numbers)[1]);
+        columns.Bitrate.Set((*numbers)[2]);
+    }
+    side.Table = std::move(table);
+    side.Path = text::Utf8ToCp1251(args.File);
+    side.ArtistColumn = columns.Artist.Value;
+    side.AlbumColumn = columns.Album.Value;
+    side.BitrateColumn = columns.Bitrate.Value;
+    return side;
+}
+
+// One line per result row: reason, row colour, artist-cell colour.
+std::string MarksText(const catalog::CatalogTable& result, int artistColumn)
+{
+    std::string out;
+    const int last = result.ColCount() - 1;
+    const int plainColumn = last != artistColumn ? last : 1; // a cell that shows the row colour
+    for (int r = 1; r < result.RowCount(); ++r) {
+        out += text::Cp1251ToUtf8(result.Cell(last, r));
+        out += '\t';
+        out += search::ColourName(result.CellColour(plainColumn, r));
+        out += '\t';
+        out += search::ColourName(result.CellColour(artistColumn, r));
+        out += '\n';
+    }
+    return out;
+}
+
+int WriteOutputs(const SearchArgs& args, catalog::CatalogTable result, int artistColumn,
+                 const text::RegionalFormats& formats)
+{
+    const std::filesystem::path out = PathOf(args.Out);
+    const Result<Done> written =
+        catalog::KindOfPath(out) == catalog::CatalogKind::Workbook
+            ? catalog::WriteResultXls(result, out, formats)
+            : catalog::WriteResultCsv(result, out,
+                                      args.Separator.empty() ? catalog::CsvSeparatorFor(formats)
+                                                             : text::Utf8ToCp1251(args.Separator)[0]);
+    if (!written) {
+        PrintError(written.error().Detail);
+        return ExitUnreadable;
+    }
+    if (!args.Marks.empty()) {
+        const Result<Done> marks = catalog::ReplaceFileContents(PathOf(args.Marks), MarksText(result, artistColumn));
+        if (!marks) {
+            PrintError(marks.error().Detail);
+            return ExitUnreadable;
+        }
+    }
+    return ExitOk;
+}
+
+void PrintMessage(const std::string& message)
+{
+    // Line feed then carriage return between the two lines of the program's message.
+    const std::size_t split = message.find("\n\r");
+    if (split == std::string::npos) {
+        std::cout << text::Cp1251ToUtf8(message) << '\n';
+        return;
+    }
+    std::cout << text::Cp1251ToUtf8(message.substr(0, split)) << '\n'
+              << text::Cp1251ToUtf8(message.substr(split + 2)) << '\n';
+}
+
+int RunSearchCommand(const SearchArgs& args)
+{
+    const search::SearchMode mode = Modes().at(args.Mode);
+    CheckArguments(args, mode);
+    const text::RegionalFormats formats = FormatsForLocale("");
+
+    search::SearchRequest request;
+    request.Mode = mode;
+    if (!args.SettingsFile.empty()) {
+        if (!Readable(args.SettingsFile))
+            return ExitUnreadable;
+        request.Options = settings::ReadSettings(PathOf(args.SettingsFile), "");
+    }
+    request.Options.DiffGreedMode = args.DiffGreedy;
+    request.Options.UnknBitrtWish = args.UnknownBitrateSkip ? 1 : 0;
+    if (!args.IgnoreListFile.empty()) {
+        if (!Readable(args.IgnoreListFile))
+            return ExitUnreadable;
+        request.IgnoreList = settings::LoadIgnoreListFile(PathOf(args.IgnoreListFile));
+    }
+    if (!args.SearchListFile.empty()) {
+        if (!Readable(args.SearchListFile))
+            return ExitUnreadable;
+        request.SearchList = settings::LoadSearchListFile(PathOf(args.SearchListFile));
+    }
+
+    auto master = LoadSide(args.Master, request.Options, formats);
+    if (!master)
+        return ExitUnreadable;
+    auto slave = LoadSide(args.Slave, request.Options, formats);
+    if (!slave)
+        return ExitUnreadable;
+    request.Master = std::move(*master);
+    request.Slave = std::move(*slave);
+
+    if (const auto failure =
+            search::ValidateSearch(mode, request.Master.Table.get(), request.Slave.Table.get(), request.SearchList)) {
+        PrintError(failure->Warning);
+        return ExitNotRun;
+    }
+
+    InterruptObserver observer;
+    search::RunOutcome outcome = search::RunSearch(request, observer);
+    switch (outcome.Status) {
+    case search::RunStatus::NotRun:
+        std::cerr << "orvantis-cli: the search did not run: a catalogue it reads has fewer than two data rows\n";
+        return ExitNotRun;
+    case search::RunStatus::Cancelled:
+        PrintMessage(outcome.Message);
+        return ExitNotRun;
+    case search::RunStatus::NothingFound:
+        outcome.Result.SetRowCount(1); // the header only: a file without rows
+        break;
+    case search::RunStatus::Completed:
+        break;
+    }
+    const int status = WriteOutputs(args, std::move(outcome.Result), request.Slave.ArtistColumn, formats);
+    if (status == ExitOk)
+        PrintMessage(outcome.Message);
+    return status;
+}
+
+} // namespace
+
 void AddSearchCommand(CLI::App& app, int& status)
 {
-    (void)app;
-    (void)status;
+    auto args = std::make_shared<SearchArgs>();
+    CLI::App* sub = app.add_subcommand(
+        "search", "Run a search operation (missing, present, duplicates, artists) and write its result");
+    std::vector<std::string> modeNames;
+    for (const auto& [name, mode] : Modes())
+        modeNames.push_back(name);
+    sub->add_option("mode", args->Mode, "missing | present | duplicates | artists")
+        ->required()
+        ->check(CLI::IsMember(modeNames));
+    sub->add_option("--master", args->Master.File, "Master catalogue (.csv or .xls)");
+    sub->add_option("--slave", args->Slave.File, "Slave catalogue (.csv or .xls)");
+    sub->add_option("--master-sheet", args->Master.Sheet, "Master sheet index, from 0");
+    sub->add_option("--slave-sheet", args->Slave.Sheet, "Slave sheet index, from 0");
+    sub->add_option("--master-structure", args->Master.Structure, "Master catalogue structure 0..4");
+    sub->add_option("--slave-structure", args->Slave.Structure, "Slave catalogue structure 0..4");
+    sub->add_option("--master-columns", args->Master.Columns, "Master ARTIST,ALBUM,BITRATE column numbers");
+    sub->add_option("--slave-columns", args->Slave.Columns, "Slave ARTIST,ALBUM,BITRATE column numbers");
+    sub->add_option("--settings", args->SettingsFile, "settings file (Orvantis.ini)");
+    sub->add_option("--ignore-list", args->IgnoreListFile, "ignore list file (IgnoreStrings.txt)");
+    sub->add_option("--search-list", args->SearchListFile, "search list file (Artists.txt)");
+    sub->add_flag("--diff-greedy", args->DiffGreedy, "greedy mode of the first operation");
+    sub->add_flag("--unknown-bitrate-skip", args->UnknownBitrateSkip,
+                  "leave out unknown bitrates in the first operation");
+    sub->add_option("--out", args->Out, "result file, .csv or .xls")->required();
+    sub->add_option("--separator", args->Separator, ".csv separator (default: by the regional settings)");
+    sub->add_option("--marks", args->Marks, "file of reasons and colours, one line per result row");
+    sub->callback([args, &status]() { status = RunSearchCommand(*args); });
 }
 
 } // namespace orvantis::cli

@@ -1,0 +1,203 @@
+// orvantis-cli search end to end: the golden folders under tests/data/search and the command's
+// contract (exit statuses, what is printed, which files are written and which are not).
+
+#include "core/catalog/CatalogFile.h"
+#include "core/text/Cp1251.h"
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+using orvantis::testing::DataDir;
+using orvantis::testing::ReadFileBytes;
+using orvantis::testing::TempDir;
+using orvantis::testing::WriteFileBytes;
+
+namespace {
+
+struct CliRun
+{
+    int Status = -1;
+    std::string Out; // standard output
+    std::string Err; // standard error
+};
+
+std::string Quoted(const std::string& arg)
+{
+    std::string q = "'";
+    for (char c : arg)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs orvantis-cli with the arguments; LC_ALL=C keeps the default .csv separator fixed.
+CliRun RunCli(const std::vector<std::string>& args, const fs::path& errFile)
+{
+    std::string command = "LC_ALL=C " + Quoted(ORVANTIS_CLI);
+    for (const std::string& arg : args)
+        command += " " + Quoted(arg);
+    command += " 2>" + Quoted(errFile.string());
+    CliRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.Out.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Err = ReadFileBytes(errFile);
+    return run;
+}
+
+std::string FirstLine(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
+// ---- golden folders: args (with file names relative to the folder), expected files ----
+
+std::vector<std::string> GoldenCases()
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(DataDir() / "search"))
+        if (entry.is_directory())
+            names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class SearchGolden : public ::testing::TestWithParam<std::string>
+{
+};
+
+TEST_P(SearchGolden, WritesTheExpectedResultMarksAndMessage)
+{
+    const fs::path folder = DataDir() / "search" / GetParam();
+    TempDir temp;
+    std::vector<std::string> args = {"search"};
+    std::istringstream words(ReadFileBytes(folder / "args"));
+    for (std::string word; words >> word;)
+        args.push_back(fs::exists(folder / word) ? (folder / word).string() : word);
+    args.insert(args.end(), {"--out", (temp / "result.csv").string(), "--marks", (temp / "marks.tsv").string()});
+
+    const CliRun run = RunCli(args, temp / "err.txt");
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(ReadFileBytes(temp / "result.csv"), ReadFileBytes(folder / "expected.csv"));
+    EXPECT_EQ(ReadFileBytes(temp / "marks.tsv"), ReadFileBytes(folder / "expected-marks.tsv"));
+    EXPECT_EQ(FirstLine(run.Out), FirstLine(ReadFileBytes(folder / "expected-message")));
+    EXPECT_EQ(run.Err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Golden, SearchGolden, ::testing::ValuesIn(GoldenCases()),
+                         [](const auto& row) { return row.param; });
+
+// ---- the contract ----
+
+class SearchCli : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        WriteFileBytes(m_temp / "master.csv", "Queen,Innuendo\r\nAbba,Gold\r\nKino,Gruppa krovi\r\n");
+        WriteFileBytes(m_temp / "slave.csv", "Queen,Innuendo\r\nAria,Geroy asfalta\r\nMetallica,Load\r\n");
+        WriteFileBytes(m_temp / "one-row.csv", "Queen,Innuendo\r\n");
+    }
+    std::string PathOf(const std::string& name) const { return (m_temp / name).string(); }
+    CliRun Cli(std::vector<std::string> args) const
+    {
+        args.insert(args.begin(), "search");
+        return RunCli(args, m_temp / "err.txt");
+    }
+
+    TempDir m_temp;
+};
+
+TEST_F(SearchCli, PrintsTheTwoLinesOfTheFinalMessage)
+{
+    const CliRun run = Cli({"missing", "--master", PathOf("master.csv"), "--master-columns", "1,2,2", "--slave",
+                         PathOf("slave.csv"), "--slave-columns", "1,2,2", "--out", PathOf("r.csv")});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(FirstLine(run.Out), "Найдено: 2");
+    const std::string second = run.Out.substr(run.Out.find('\n') + 1);
+    EXPECT_EQ(second.rfind("Время операции:  ", 0), 0u) << second;
+    EXPECT_EQ(second.back(), '\n');
+    // LC_ALL=C: the US list separator.
+    EXPECT_EQ(ReadFileBytes(PathOf("r.csv")), "Aria,Geroy asfalta,\"\"\r\nMetallica,Load,\"\"\r\n");
+}
+
+TEST_F(SearchCli, WritesAWorkbookWhoseSheetHoldsTheResult)
+{
+    const CliRun run = Cli({"present", "--master", PathOf("master.csv"), "--master-columns", "1,2,2", "--slave",
+                         PathOf("slave.csv"), "--slave-columns", "1,2,2", "--out", PathOf("r.xls")});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    auto loaded = orvantis::catalog::LoadCatalogFile(PathOf("r.xls"), 0, {});
+    ASSERT_TRUE(loaded.has_value()) << loaded.error().Detail;
+    ASSERT_EQ(loaded->SheetNames, std::vector<std::string>{"Result"});
+    EXPECT_EQ(loaded->Table.Cell(1, 1), "Queen");
+    EXPECT_EQ(loaded->Table.Cell(2, 1), "Innuendo");
+}
+
+TEST_F(SearchCli, BadArgumentsExitWithOne)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"sideways", "--master", PathOf("master.csv"), "--slave", PathOf("slave.csv"), "--out", PathOf("r.csv")},
+        {"missing", "--master", PathOf("master.csv"), "--out", PathOf("r.csv")},
+        {"artists", "--master", PathOf("master.csv"), "--out", PathOf("r.csv")},
+        {"duplicates", "--master", PathOf("master.csv"), "--out", PathOf("r.txt")},
+        {"duplicates", "--master", PathOf("master.csv"), "--master-columns", "1,2", "--out", PathOf("r.csv")},
+        {"duplicates", "--master", PathOf("master.csv"), "--master-structure", "5", "--out", PathOf("r.csv")},
+        {"duplicates", "--master", PathOf("master.csv"), "--separator", ";;", "--out", PathOf("r.csv")},
+        {"duplicates", "--master", PathOf("master.csv")},
+    };
+    for (const auto& args : cases) {
+        const CliRun run = Cli(args);
+        EXPECT_EQ(run.Status, 1) << args[0] << " " << args.back();
+        EXPECT_FALSE(run.Err.empty());
+    }
+    EXPECT_FALSE(fs::exists(PathOf("r.csv")));
+}
+
+TEST_F(SearchCli, UnreadableInputExitsWithTwoAndNamesTheFile)
+{
+    const CliRun run = Cli({"duplicates", "--master", PathOf("absent.csv"), "--out", PathOf("r.csv")});
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_NE(run.Err.find("Не могу открыть файл:"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("absent.csv"), std::string::npos) << run.Err;
+    EXPECT_FALSE(fs::exists(PathOf("r.csv")));
+
+    const CliRun list = Cli({"artists", "--slave", PathOf("slave.csv"), "--search-list", PathOf("absent.txt"), "--out",
+                          PathOf("r.csv")});
+    EXPECT_EQ(list.Status, 2);
+    EXPECT_FALSE(fs::exists(PathOf("r.csv")));
+}
+
+TEST_F(SearchCli, ARunThatDoesNotStartWritesNothingAndExitsWithThree)
+{
+    WriteFileBytes(PathOf("r.csv"), "earlier result\r\n");
+    const CliRun noList = Cli({"artists", "--slave", PathOf("slave.csv"), "--out", PathOf("r.csv")});
+    EXPECT_EQ(noList.Status, 3);
+    EXPECT_EQ(noList.Err, "Не задано ни одного Исполнителя в списке для поиска!\n");
+
+    const CliRun oneRow = Cli({"missing", "--master", PathOf("master.csv"), "--slave", PathOf("one-row.csv"), "--out",
+                            PathOf("r.csv")});
+    EXPECT_EQ(oneRow.Status, 3);
+    EXPECT_FALSE(oneRow.Err.empty());
+    EXPECT_EQ(oneRow.Out, "");
+
+    EXPECT_EQ(ReadFileBytes(PathOf("r.csv")), "earlier result\r\n") << "the earlier file is kept";
+}
+
+} // namespace
