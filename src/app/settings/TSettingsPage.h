@@ -48,9 +48,9 @@ public:
     // ModeOfSearch, SummMode, the side panels, LastPathToSave/Master/Slave and LangFile are not the
     // page's and are ignored. edPathMyCat shows MyCatPath only if that file exists.
     void SetOptions(const orvantis::settings::Options& options);
-    // Takes the page's own settings back (number fields as their text, unchanged); the other
-    // fields of options are left as they are. MyCatPath is the last path set or typed, also when
-    // the field stayed empty.
+    // Takes the page's own settings back (number fields as their text, unchanged; a radio group
+    // with no item chosen as -1); the other fields of options are left as they are. MyCatPath is
+    // the last path set or typed, also when the field stayed empty.
     void StoreOptions(orvantis::settings::Options& options) const;
 
     // The lists as loaded at start-up (LoadIgnoreListFile, LoadSearchListFile): shown as given,
