@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -69,17 +70,27 @@ void CatalogGrid::FitColumnWidths()
     const int dataColumns = m_model->Table().ColCount() - 1;
     if (dataColumns < 1)
         return;
-    int client = viewport()->width() + RowNumberWidth;
-    // After a load the vertical scroll bar may not be shown yet; leave room for it now so that
-    // the last column does not end under it.
+    // The client width is taken without the vertical scroll bar exactly when the rows need one;
+    // right after a reset the bar may still show (or not yet show) for the previous table.
+    const QRect inside = contentsRect();
+    int client = inside.width();
     const QScrollBar* bar = verticalScrollBar();
-    if (!bar->isVisible() && verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff &&
-        static_cast<qint64>(m_model->rowCount()) * verticalHeader()->defaultSectionSize() > viewport()->height())
+    const qint64 rowsHeight = static_cast<qint64>(m_model->rowCount()) * verticalHeader()->defaultSectionSize();
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
+        (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
+         rowsHeight > inside.height() - horizontalHeader()->height()))
         client -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
     const int width = std::max(1, (client - RowNumberWidth) / dataColumns);
     horizontalHeader()->setDefaultSectionSize(width);
     for (int c = 0; c < dataColumns; ++c)
         horizontalHeader()->resizeSection(c, width);
+}
+
+void CatalogGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width())
+        FitColumnWidths();
 }
 
 void CatalogGrid::SelectWholeColumn(int col)

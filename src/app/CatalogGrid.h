@@ -26,6 +26,10 @@ public:
     // Selects the data rows of table column col (>= 1) and scrolls its cell in row 1 into view.
     void SelectWholeColumn(int col);
 
+protected:
+    // A table on a page that was hidden while the window changed size catches up when shown.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     CatalogTableModel* m_model = nullptr;
 };

@@ -86,8 +86,8 @@ void CatalogPanel::BuildHeaderStrip()
     strip->setObjectName(name + QStringLiteral("Header"));
     strip->setFrameShape(QFrame::StyledPanel);
     auto* row = new QHBoxLayout(strip);
-    row->setContentsMargins(4, 2, 4, 2);
-    row->setSpacing(4);
+    row->setContentsMargins(3, 1, 3, 1);
+    row->setSpacing(3);
 
     auto* caption = StripLabel(IsMaster() ? QStringLiteral("MASTER") : QStringLiteral("SLAVE"), strip);
     caption->setObjectName(name + QStringLiteral("Caption"));
@@ -95,8 +95,9 @@ void CatalogPanel::BuildHeaderStrip()
     captionFont.setItalic(true);
     captionFont.setBold(true);
     caption->setFont(captionFont);
+    // Both sides' strips line up whatever the caption.
+    caption->setMinimumWidth(QFontMetrics(captionFont).horizontalAdvance(QStringLiteral("MASTER")) + 2);
     caption->setStyleSheet(IsMaster() ? QStringLiteral("color: navy;") : QStringLiteral("color: green;"));
-    caption->setMinimumWidth(56);
     row->addWidget(caption);
 
     row->addWidget(StripLabel(QStringLiteral("ФАЙЛ >"), strip));
@@ -115,7 +116,7 @@ void CatalogPanel::BuildHeaderStrip()
     connect(m_btOpen, &QToolButton::clicked, this, &CatalogPanel::OpenRequested);
     connect(m_btView, &QToolButton::clicked, this, &CatalogPanel::ViewRequested);
 
-    row->addSpacing(8);
+    row->addSpacing(4);
     row->addWidget(StripLabel(QStringLiteral("СТРУКТУРА >"), strip));
     m_cbStructure = new QComboBox(strip);
     m_cbStructure->setObjectName(QStringLiteral("cb") + name + QStringLiteral("Structure"));
@@ -126,7 +127,7 @@ void CatalogPanel::BuildHeaderStrip()
     connect(m_cbStructure, &QComboBox::currentIndexChanged, this,
             [this](int index) { RunCommand([&] { StructureChange(index); }); });
 
-    row->addSpacing(8);
+    row->addSpacing(4);
     static const char* const labels[] = {"[1] >", "[2] >", "[Q] >"};
     static const char* const roles[] = {"Art", "Alb", "Bitr"};
     static const char* const hints[] = {"ARTIST", "ALBUM", "BITRATE"};
@@ -136,7 +137,7 @@ void CatalogPanel::BuildHeaderStrip()
         spin->setObjectName(QStringLiteral("se") + name + QString::fromLatin1(roles[i]));
         spin->setToolTip(QStringLiteral("Номер колонки ") + QString::fromLatin1(hints[i]));
         spin->setRange(1, 1);
-        spin->setFixedWidth(48);
+        spin->setFixedWidth(44);
         m_numbers[static_cast<std::size_t>(i)] = spin;
         row->addWidget(spin);
         const auto number = static_cast<Number>(i);

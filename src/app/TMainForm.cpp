@@ -2,6 +2,7 @@
 
 #include "AppTexts.h"
 #include "CatalogGrid.h"
+#include "ControlHints.h"
 #include "CatalogLoader.h"
 #include "CatalogPanel.h"
 #include "CatalogTableModel.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
 
@@ -84,6 +86,7 @@ void TMainForm::FormCreate()
     m_saver = new orvantis::app::ResultSaver(*m_dialogs, *m_resultModel, *m_ui->RezultBar, m_formats, this);
     m_saver->ProgramFolder = m_programFolder;
 
+    m_hints = new orvantis::app::ControlHints(this);
     m_ui->pc_1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 230px; }"));
     BuildCommands();
     ConnectSide(*m_master);
@@ -94,6 +97,7 @@ void TMainForm::FormCreate()
     ReadSettings();
 
     m_ui->pc_1->setCurrentWidget(m_ui->tsCatalogs);
+    m_hints->SetShown(!m_options.AllHintsHide);
     m_ui->RezultBar->SetText(0, QStringLiteral("0"));
     m_saver->MarkNotSaved();
     m_master->Bar()->SetText(0, QStringLiteral("0"));
@@ -166,6 +170,7 @@ void TMainForm::ReadSettings()
     m_saver->LastPathToSave = PathSetting(m_options.LastPathToSave);
     // An index outside the list leaves the selector without an entry.
     const int mode = m_options.ModeOfSearch;
+    const QSignalBlocker quiet(m_ui->cbMode);
     m_ui->cbMode->setCurrentIndex(mode >= 0 && mode < m_ui->cbMode->count() ? mode : -1);
     // TODO(settings page): put m_options into the controls of the settings page.
 }

@@ -24,6 +24,7 @@ namespace orvantis::app {
 class CatalogLoader;
 class CatalogPanel;
 class CatalogTableModel;
+class ControlHints;
 class ResultSaver;
 } // namespace orvantis::app
 
@@ -84,6 +85,7 @@ private:
     orvantis::app::CatalogTableModel* m_resultModel = nullptr;
     orvantis::app::CatalogLoader* m_loader = nullptr;
     orvantis::app::ResultSaver* m_saver = nullptr;
+    orvantis::app::ControlHints* m_hints = nullptr;
     bool m_firstShow = true;
     bool m_shutDown = false;
 };

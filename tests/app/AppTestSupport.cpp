@@ -60,8 +60,10 @@ void ScriptedDialogs::OpenWithApplication(const QString& path)
     Opened.append(path);
 }
 
-FormFixture::FormFixture()
+FormFixture::FormFixture(const std::function<void(const QString& folder)>& prepare)
 {
+    if (prepare)
+        prepare(Folder.path());
     auto dialogs = std::make_unique<ScriptedDialogs>();
     Dialogs = dialogs.get();
     TMainForm::Environment environment;

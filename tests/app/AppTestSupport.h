@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -66,7 +67,8 @@ public:
 // and scripted dialogs.
 struct FormFixture
 {
-    FormFixture();
+    // prepare may put files into the program folder before the window starts.
+    explicit FormFixture(const std::function<void(const QString& folder)>& prepare = {});
     QString Path(const QString& name) const { return Folder.filePath(name); }
 
     QTemporaryDir Folder;

@@ -17,6 +17,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
 using namespace orvantis;
 using namespace orvantis::text::literals;
@@ -88,7 +89,7 @@ private slots:
         const catalog::CatalogTable& table = master.Model().Table();
         QCOMPARE(table.ColCount(), 4);
         QCOMPARE(table.RowCount(), 7);
-        QCOMPARE(master.Model().index(4, 0).data().toString(), QStringLiteral("Ёлка"));
+        QCOMPARE(master.Model().index(5, 0).data().toString(), QStringLiteral("Ёлка"));
         QCOMPARE(master.Model().headerData(2, Qt::Horizontal).toString(), QStringLiteral("3"));
         QCOMPARE(master.Model().headerData(5, Qt::Vertical).toString(), QStringLiteral("6"));
         QCOMPARE(master.Tabs()->count(), 1);

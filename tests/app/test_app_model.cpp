@@ -11,6 +11,7 @@
 #include <QAbstractItemModelTester>
 #include <QColor>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -118,6 +119,18 @@ private slots:
         QCOMPARE(grid.verticalHeader()->width(), 45);
         QCOMPARE(grid.columnWidth(0), expected);
         QCOMPARE(grid.columnWidth(1), expected);
+
+        // From a table that needs the vertical scroll bar to one that does not: the columns fill the
+        // whole width again once the bar has gone.
+        catalog::CatalogTable tall = SmallCatalogue();
+        tall.SetRowCount(200);
+        model.SetTable(std::move(tall));
+        grid.FitColumnWidths();
+        QTRY_VERIFY(grid.verticalScrollBar()->isVisible());
+        model.SetTable(SmallCatalogue());
+        grid.FitColumnWidths();
+        QTRY_VERIFY(!grid.verticalScrollBar()->isVisible());
+        QCOMPARE(grid.columnWidth(0), grid.viewport()->width() / 2);
     }
 
     void SelectsAWholeColumn()

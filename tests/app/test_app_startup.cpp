@@ -6,7 +6,12 @@
 #include "CatalogTableModel.h"
 #include "StatusPanels.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QToolButton>
+#include <QToolTip>
 #include <QDir>
 #include <QFileInfo>
 #include <QSpinBox>
@@ -81,11 +86,39 @@ private slots:
     {
         FormFixture f;
         auto* mode = f.Form->findChild<QComboBox*>(QStringLiteral("cbMode"));
-        QTest::keyClicks(mode, QStringLiteral("П"));
-        QTest::keyClick(mode, Qt::Key_P);
+        // Without the filter each "П" would step to the next entry beginning with it.
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent cyrillic(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("П"));
+            QApplication::sendEvent(mode, &cyrillic);
+        }
         QCOMPARE(mode->currentIndex(), 0);
         QTest::keyClick(mode, Qt::Key_Down);
         QCOMPARE(mode->currentIndex(), 1);
+    }
+
+    void ControlHintsFollowTheirSwitch_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("off_by_default") << QByteArray() << QString();
+        QTest::newRow("on_when_stored") << QByteArray("[Options]\r\nAllHintsHide=0\r\n")
+                                        << QStringLiteral("Сохранить результат [Ctrl+S]");
+    }
+    void ControlHintsFollowTheirSwitch()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, shown);
+        FormFixture f([&](const QString& folder) {
+            if (!ini.isEmpty())
+                apptest::WriteFile(folder + QStringLiteral("/Orvantis.ini"), ini.toStdString());
+        });
+        f.Form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.Form.get()));
+        auto* save = f.Form->findChild<QToolButton*>(QStringLiteral("btSave"));
+        QHelpEvent hint(QEvent::ToolTip, QPoint(2, 2), save->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(save, &hint);
+        QCOMPARE(QToolTip::text(), shown);
+        QToolTip::hideText();
     }
 
     void ClosingDeletesTheTemporaryFilesAndWritesTheSettings()
