@@ -35,16 +35,16 @@ int CompareText(std::string_view a, std::string_view b) noexcept
 
 // The one quicksort: pivot = a copy of the middle entry's key; ties stay where the exchanges
 // leave them. cmp(entry, pivotKey) -> <0, 0, >0.
+// After a partition the two parts lo..j and i..hi are sorted independently of each other, so
+// recursing into the smaller one and looping on the larger one gives the very same order as
+// "left part first" while keeping the stack shallow on any input.
 template <typename PivotOf, typename Compare>
 void QuickSort(MArr& values, int lo, int hi, const PivotOf& pivotOf, const Compare& cmp)
 {
-    if (lo >= hi)
-        return;
-    int i = 0;
-    do {
-        i = lo;
+    while (lo < hi) {
+        int i = lo;
         int j = hi;
-        const auto pivot = pivotOf(values[static_cast<std::size_t>((lo + hi) / 2)]);
+        const auto pivot = pivotOf(values[static_cast<std::size_t>(lo + (hi - lo) / 2)]);
         do {
             while (cmp(values[static_cast<std::size_t>(i)], pivot) < 0)
                 ++i;
@@ -56,10 +56,16 @@ void QuickSort(MArr& values, int lo, int hi, const PivotOf& pivotOf, const Compa
                 --j;
             }
         } while (i <= j);
-        if (lo < j)
-            QuickSort(values, lo, j, pivotOf, cmp);
-        lo = i;
-    } while (i < hi);
+        if (j - lo < hi - i) {
+            if (lo < j)
+                QuickSort(values, lo, j, pivotOf, cmp);
+            lo = i;
+        } else {
+            if (i < hi)
+                QuickSort(values, i, hi, pivotOf, cmp);
+            hi = j;
+        }
+    }
 }
 
 std::string_view FirstLetterView(std::string_view key) noexcept

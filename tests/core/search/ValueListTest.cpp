@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +72,54 @@ TEST(ValueListSort, RowRestoresSourceOrderAndEmptyRangesAreHarmless)
     SortByRow(empty);
     SortByArtistKey(values, 2, 1);
     EXPECT_EQ(RowsOf(values), (std::vector<int>{0, 1, 2}));
+}
+
+// The quicksort exactly as described (left part by recursion, then the right part by the loop),
+// over keys given as plain texts.
+void ReferenceQuickSort(std::vector<std::pair<std::string, int>>& v, int lo, int hi)
+{
+    int i = 0;
+    do {
+        i = lo;
+        int j = hi;
+        const std::string pivot = v[static_cast<std::size_t>((lo + hi) / 2)].first;
+        do {
+            while (v[static_cast<std::size_t>(i)].first < pivot)
+                ++i;
+            while (v[static_cast<std::size_t>(j)].first > pivot)
+                --j;
+            if (i <= j) {
+                std::swap(v[static_cast<std::size_t>(i)], v[static_cast<std::size_t>(j)]);
+                ++i;
+                --j;
+            }
+        } while (i <= j);
+        if (lo < j)
+            ReferenceQuickSort(v, lo, j);
+        lo = i;
+    } while (i < hi);
+}
+
+TEST(ValueListSort, AgreesWithTheDescribedProcedureOnRandomListsWithManyTies)
+{
+    std::mt19937 random(20240611);
+    for (int round = 0; round < 300; ++round) {
+        const int size = 1 + static_cast<int>(random() % 60);
+        const int distinct = 1 + static_cast<int>(random() % 12); // "10" sorts before "9"
+        std::vector<std::string> keys;
+        for (int k = 0; k < size; ++k)
+            keys.push_back(std::string(1 + random() % static_cast<unsigned>(distinct), 'a'));
+        MArr byLength = ListOfKeys(keys);
+        SortByKeyLength(byLength);
+        std::vector<std::pair<std::string, int>> reference;
+        for (int k = 0; k < size; ++k)
+            reference.emplace_back(std::to_string(keys[static_cast<std::size_t>(k)].size()), k);
+        ReferenceQuickSort(reference, 0, size - 1);
+        std::vector<int> expected;
+        for (const auto& entry : reference)
+            expected.push_back(entry.second);
+        ASSERT_EQ(RowsOf(byLength), expected) << "round " << round;
+    }
 }
 
 TEST(ValueListDropMarked, CutsExactlyTheMarkedEntries)
