@@ -34,10 +34,20 @@ struct ErrorFree
     void operator()(GError* error) const noexcept { g_error_free(error); }
 };
 
+// A damaged file makes the library log warnings and failed assertions before it gives up; the
+// reader reports the failure itself, so the log stays quiet.
+void IgnoreLog(const gchar* /*domain*/, GLogLevelFlags /*level*/, const gchar* /*message*/, gpointer /*data*/) {}
+
 void InitialiseOnce()
 {
     static std::once_flag once;
-    std::call_once(once, [] { gsf_init(); });
+    std::call_once(once, [] {
+        gsf_init();
+        const auto levels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING |
+                                                        G_LOG_LEVEL_MESSAGE | G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG);
+        for (const char* domain : {"libgsf", "libgsf:msole"})
+            g_log_set_handler(domain, levels, IgnoreLog, nullptr);
+    });
 }
 
 bool NameIs(const char* name, std::string_view wanted)
@@ -112,7 +122,7 @@ ContainerRead ReadWorkbookStream(std::string_view fileImage)
     return read;
 }
 
-std::string MakeWorkbookFile(std::string_view workbookStream)
+std::string MakeCompoundFile(const char* streamName, std::string_view bytes)
 {
     InitialiseOnce();
     GsfPtr<GsfOutput> sink(gsf_output_memory_new());
@@ -122,11 +132,11 @@ std::string MakeWorkbookFile(std::string_view workbookStream)
         GsfPtr<GsfOutfile> root(gsf_outfile_msole_new(sink.get()));
         if (!root)
             return {};
-        GsfPtr<GsfOutput> child(gsf_outfile_new_child(root.get(), "Workbook", FALSE));
+        GsfPtr<GsfOutput> child(gsf_outfile_new_child(root.get(), streamName, FALSE));
         if (!child)
             return {};
-        const bool written = gsf_output_write(child.get(), workbookStream.size(),
-                                              reinterpret_cast<const guint8*>(workbookStream.data())) != FALSE;
+        const bool written =
+            gsf_output_write(child.get(), bytes.size(), reinterpret_cast<const guint8*>(bytes.data())) != FALSE;
         const bool childClosed = gsf_output_close(child.get()) != FALSE;
         const bool rootClosed = gsf_output_close(reinterpret_cast<GsfOutput*>(root.get())) != FALSE;
         if (!written || !childClosed || !rootClosed)
@@ -134,11 +144,11 @@ std::string MakeWorkbookFile(std::string_view workbookStream)
     }
     if (gsf_output_is_closed(sink.get()) == FALSE)
         gsf_output_close(sink.get());
-    const auto* bytes = gsf_output_memory_get_bytes(reinterpret_cast<GsfOutputMemory*>(sink.get()));
+    const auto* image = gsf_output_memory_get_bytes(reinterpret_cast<GsfOutputMemory*>(sink.get()));
     const gsf_off_t size = gsf_output_size(sink.get());
-    if (bytes == nullptr || size <= 0)
+    if (image == nullptr || size <= 0)
         return {};
-    return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+    return std::string(reinterpret_cast<const char*>(image), static_cast<std::size_t>(size));
 }
 
 } // namespace orvantis::catalog::detail

@@ -27,8 +27,13 @@ struct ContainerRead
 // Never reads past the image and never allocates more than the image's size for the stream.
 ContainerRead ReadWorkbookStream(std::string_view fileImage);
 
-// A compound file holding one stream "Workbook" with the given bytes; empty when the container
+// A compound file holding one stream with the given name and bytes; empty when the container
 // library fails.
-std::string MakeWorkbookFile(std::string_view workbookStream);
+std::string MakeCompoundFile(const char* streamName, std::string_view bytes);
+
+inline std::string MakeWorkbookFile(std::string_view workbookStream)
+{
+    return MakeCompoundFile("Workbook", workbookStream);
+}
 
 } // namespace orvantis::catalog::detail

@@ -1,0 +1,258 @@
+// Loading catalogue files as a side does: every third-party workbook fixture against the table
+// a reference implementation derives from an independent reader's view of it
+// (tests/data/catalog/reference/workbook_dump.py), the worked examples of sheet shapes, and the
+// dispatch by extension.
+
+#include "core/catalog/CatalogFile.h"
+
+#include "core/text/Cp1251.h"
+#include "core/text/Texts.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+namespace catalog = orvantis::catalog;
+namespace text = orvantis::text;
+namespace texts = orvantis::texts;
+namespace support = orvantis::testing;
+using orvantis::ErrorCode;
+
+std::filesystem::path Books()
+{
+    return support::DataDir() / "catalog/workbooks";
+}
+
+std::string Escaped(std::string_view cp1251)
+{
+    std::string out;
+    for (const char c : cp1251) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\r': out += "\\r"; break;
+        case '\n': out += "\\n"; break;
+        default: out += c;
+        }
+    }
+    return text::Cp1251ToUtf8(out);
+}
+
+// The table as lines of escaped UTF-8 cells joined by TAB, then "comment col row text" lines.
+std::string Dump(const catalog::CatalogTable& table)
+{
+    std::string out;
+    for (int r = 0; r < table.RowCount(); ++r) {
+        for (int c = 0; c < table.ColCount(); ++c)
+            out += (c > 0 ? "\t" : "") + Escaped(table.Cell(c, r));
+        out += '\n';
+    }
+    std::vector<std::tuple<int, int, std::string>> comments;
+    table.ForEachComment([&](int col, int row, std::string_view t) { comments.emplace_back(row, col, Escaped(t)); });
+    std::sort(comments.begin(), comments.end());
+    for (const auto& [row, col, t] : comments)
+        out += "comment\t" + std::to_string(col) + "\t" + std::to_string(row) + "\t" + t + "\n";
+    return out;
+}
+
+// ---- Every fixture sheet, in both regional settings ----
+
+struct GoldenCase
+{
+    std::string Book;
+    int Sheet = 0;
+    std::string Locale; // "ru" or "en"
+    std::filesystem::path Expected;
+};
+
+std::vector<GoldenCase> GoldenCases()
+{
+    std::vector<GoldenCase> cases;
+    for (const auto& entry : std::filesystem::directory_iterator(Books() / "expected")) {
+        const std::string name = entry.path().filename().string(); // book.sheet.locale.dump
+        if (entry.path().extension() != ".dump")
+            continue;
+        const std::size_t first = name.find('.');
+        const std::size_t second = name.find('.', first + 1);
+        const std::size_t third = name.find('.', second + 1);
+        cases.push_back({name.substr(0, first), std::stoi(name.substr(first + 1, second - first - 1)),
+                         name.substr(second + 1, third - second - 1), entry.path()});
+    }
+    std::sort(cases.begin(), cases.end(), [](const GoldenCase& a, const GoldenCase& b) { return a.Expected < b.Expected; });
+    return cases;
+}
+
+class WorkbookFixtures : public testing::TestWithParam<GoldenCase>
+{
+};
+
+TEST_P(WorkbookFixtures, LoadAsTheReferenceDerivesThem)
+{
+    const GoldenCase& c = GetParam();
+    const auto formats = c.Locale == "ru" ? text::RussianFormats() : text::UsEnglishFormats();
+    const auto loaded = catalog::LoadCatalogFile(Books() / (c.Book + ".xls"), c.Sheet, formats);
+    ASSERT_TRUE(loaded) << loaded.error().Path;
+    EXPECT_EQ(Dump(loaded->Table), support::ReadFileBytes(c.Expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Golden, WorkbookFixtures, testing::ValuesIn(GoldenCases()), [](const auto& row) {
+    return row.param.Book + "_" + std::to_string(row.param.Sheet) + "_" + row.param.Locale;
+});
+
+TEST(WorkbookFixtures, SheetNamesInWorkbookOrder)
+{
+    const auto loaded = catalog::LoadCatalogFile(Books() / "we_sheets.xls", 0, text::RussianFormats());
+    ASSERT_TRUE(loaded);
+    std::vector<std::string> names;
+    for (const std::string& name : loaded->SheetNames)
+        names.push_back(text::Cp1251ToUtf8(name));
+    EXPECT_EQ(names, (std::vector<std::string>{"Catalogue", "Каталог", "Пустой", "A1", "C5", "Wide25", "BlankTail"}));
+}
+
+// The worked examples of sheet shapes, on the sheets made for them.
+struct ShapeCase
+{
+    std::string_view Name;
+    std::string_view Book;
+    int Sheet;
+    int Cols, Rows;
+};
+
+constexpr ShapeCase ShapeCases[] = {
+    {"blank_formatted_tail_trimmed", "we_sheets", 6, 4, 101},
+    {"blank_formatted_tail_trimmed_mulblank", "xlwt_sheets", 6, 4, 101},
+    {"twenty_five_columns_capped_at_twenty", "we_sheets", 5, 21, 5},
+    {"first_used_cell_c5_keeps_leading_empties", "we_sheets", 4, 6, 8},
+    {"empty_sheet_one_data_row_and_column", "we_sheets", 2, 2, 2},
+    {"single_value_in_a1", "we_sheets", 3, 2, 2},
+};
+
+class SheetShapes : public testing::TestWithParam<ShapeCase>
+{
+};
+
+TEST_P(SheetShapes, MatchTheWorkedExamples)
+{
+    const ShapeCase& c = GetParam();
+    const auto loaded =
+        catalog::LoadCatalogFile(Books() / (std::string(c.Book) + ".xls"), c.Sheet, text::RussianFormats());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->Table.ColCount(), c.Cols);
+    EXPECT_EQ(loaded->Table.RowCount(), c.Rows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SheetShapes, testing::ValuesIn(ShapeCases),
+                         [](const auto& row) { return std::string(row.param.Name); });
+
+TEST(WorkbookFixtures, LeadingEmptyRowsAndColumnsOfC5)
+{
+    const auto loaded = catalog::LoadCatalogFile(Books() / "we_sheets.xls", 4, text::RussianFormats());
+    ASSERT_TRUE(loaded);
+    const catalog::CatalogTable& table = loaded->Table;
+    for (int r = 1; r <= 4; ++r)
+        EXPECT_TRUE(table.RowIsEmpty(r)) << r;
+    EXPECT_EQ(table.Cell(1, 5), "");
+    EXPECT_EQ(table.Cell(2, 5), "");
+    EXPECT_NE(table.Cell(3, 5), "");
+}
+
+TEST(WorkbookFixtures, NotesOutsideColumnAAndRowOne)
+{
+    const auto loaded = catalog::LoadCatalogFile(Books() / "we_notes.xls", 0, text::RussianFormats());
+    ASSERT_TRUE(loaded);
+    const catalog::CatalogTable& table = loaded->Table;
+    EXPECT_EQ(text::Cp1251ToUtf8(table.Comment(2, 2)), "Лучший альбом группы"); // the note on B2
+    EXPECT_FALSE(table.HasComment(1, 5)); // A5
+    EXPECT_FALSE(table.HasComment(3, 1)); // C1
+    EXPECT_EQ(table.Comment(2, 7).size(), 10000u); // B7, text across CONTINUE records
+}
+
+// 65,000 rows: the shape and sample rows (the whole file is checked by the command-line test).
+TEST(WorkbookFixtures, LargeCatalogue)
+{
+    const auto loaded = catalog::LoadCatalogFile(Books() / "xlwt_large_catalogue.xls", 0, text::UsEnglishFormats());
+    ASSERT_TRUE(loaded);
+    const catalog::CatalogTable& table = loaded->Table;
+    EXPECT_EQ(table.RowCount(), 65001);
+    EXPECT_EQ(table.ColCount(), 5);
+    std::istringstream samples(support::ReadFileBytes(Books() / "expected/xlwt_large_catalogue.0.en.samples"));
+    std::string line;
+    int checked = 0;
+    while (std::getline(samples, line)) {
+        const int row = std::stoi(line.substr(0, line.find('\t')));
+        std::string actual;
+        for (int c = 0; c < table.ColCount(); ++c)
+            actual += (c > 0 ? "\t" : "") + Escaped(table.Cell(c, row));
+        EXPECT_EQ(actual, line);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 34);
+}
+
+// ---- Dispatch and failures ----
+
+TEST(LoadCatalogFile, ExtensionDecidesTheReader)
+{
+    const support::TempDir dir;
+    std::filesystem::copy_file(Books() / "we_sheets.xls", dir / "CATALOG.XLS");
+    const auto upper = catalog::LoadCatalogFile(dir / "CATALOG.XLS", 1, text::RussianFormats());
+    ASSERT_TRUE(upper);
+    EXPECT_EQ(upper->SheetNames.size(), 7u);
+
+    support::WriteFileBytes(dir / "My.Catalog.csv", "a;b\nc;d\n");
+    const auto csv = catalog::LoadCatalogFile(dir / "My.Catalog.csv", 3, text::RussianFormats());
+    ASSERT_TRUE(csv);
+    EXPECT_EQ(csv->SheetNames, std::vector<std::string>{"My.Catalog"});
+    EXPECT_EQ(csv->Table.Cell(2, 2), "d");
+
+    support::WriteFileBytes(dir / "list.txt", "a;b\n");
+    const auto other = catalog::LoadCatalogFile(dir / "list.txt", 0, text::RussianFormats());
+    ASSERT_FALSE(other);
+    EXPECT_EQ(other.error().Code, ErrorCode::Unsupported);
+}
+
+struct FailureCase
+{
+    std::string_view Name;
+    std::string_view FileName;
+    std::string Bytes; // written unless the file is to be missing
+    bool Missing;
+};
+
+TEST(LoadCatalogFile, UnreadableWorkbooksGiveTheLoadMessage)
+{
+    const std::string sheets = support::ReadFileBytes(Books() / "we_sheets.xls");
+    const FailureCase cases[] = {
+        {"missing", "absent.xls", {}, true},
+        {"text_named_xls", "notes.xls", "Artist;Album\n", false},
+        {"truncated", "cut.xls", sheets.substr(0, sheets.size() / 2), false},
+    };
+    const support::TempDir dir;
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto path = dir / std::string(c.FileName);
+        if (!c.Missing)
+            support::WriteFileBytes(path, c.Bytes);
+        const auto loaded = catalog::LoadCatalogFile(path, 0, text::RussianFormats());
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.error().Detail, texts::XlsReadError);
+    }
+}
+
+TEST(LoadCatalogFile, MissingCsvKeepsItsOwnMessage)
+{
+    const support::TempDir dir;
+    const auto loaded = catalog::LoadCatalogFile(dir / "absent.csv", 0, text::RussianFormats());
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.error().Detail.rfind(texts::CannotOpenFile, 0), 0u);
+}
+
+} // namespace
