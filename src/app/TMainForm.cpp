@@ -13,11 +13,14 @@
 #include "platform/FilePaths.h"
 #include "platform/RegionalSettings.h"
 #include "platform/TextConvert.h"
+#include "settings/TSettingsPage.h"
 #include "ui_TMainForm.h"
 
 #include "core/settings/Settings.h"
+#include "core/settings/WordLists.h"
 #include "core/text/Texts.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -72,8 +75,9 @@ void TMainForm::FormCreate()
     m_ui->setupUi(this);
     setWindowTitle(ToQString(coretexts::MainWindowCaption));
 
-    const CatalogPanel::SettingsProbe probe{[this] { return m_options.AutoSetBitrateCol; },
-                                            [this] { return m_options.Work2Bitr; }};
+    BuildSettingsPage();
+    const CatalogPanel::SettingsProbe probe{[this] { return Switch("chbAutoSetNumCols"); },
+                                            [this] { return Switch("chbWork2Bitr"); }};
     m_master = new CatalogPanel(CatalogSide::Master, probe, m_ui->spCatalogs);
     m_slave = new CatalogPanel(CatalogSide::Slave, probe, m_ui->spCatalogs);
     m_master->setMinimumHeight(100);
@@ -93,16 +97,57 @@ void TMainForm::FormCreate()
     ConnectSide(*m_slave);
 
     // Lists first, then the settings (which may run handlers that need the lists).
-    // TODO(settings page): load "Artists.txt" and "IgnoreStrings.txt" into the lists.
+    LoadLists();
     ReadSettings();
 
     m_ui->pc_1->setCurrentWidget(m_ui->tsCatalogs);
-    m_hints->SetShown(!m_options.AllHintsHide);
+    connect(m_ui->pc_1, &QTabWidget::currentChanged, this, &TMainForm::pc_1Change);
+    m_hints->SetShown(!Switch("chbDisableHints"));
     m_ui->RezultBar->SetText(0, QStringLiteral("0"));
     m_saver->MarkNotSaved();
     m_master->Bar()->SetText(0, QStringLiteral("0"));
     m_slave->Bar()->SetText(0, QStringLiteral("0"));
     cbModeChange(m_ui->cbMode->currentIndex());
+    m_settingsPage->ShowFirstEntries();
+}
+
+void TMainForm::BuildSettingsPage()
+{
+    m_settingsPage = new TSettingsPage(m_ui->tsSettings);
+    m_ui->layoutSettings->addWidget(m_settingsPage);
+    m_settingsPage->SetProgramFolder(m_programFolder);
+    m_settingsPage->SetWarningSink([this](const QString& text) { m_dialogs->Message(text, MessageKind::Warning); });
+    m_settingsPage->SetFileChooser([this](const QString& title, const QString& folder, const QString& filter) {
+        return m_dialogs->ChooseFileToOpen(title, folder, filter);
+    });
+    // Connected before the settings are read: a stored switch acts like a click.
+    connect(m_settingsPage, &TSettingsPage::AutoSetNumColsTurnedOn, this, [this] {
+        RunCommand([&] {
+            m_master->AutoSetColumnNumbers();
+            m_slave->AutoSetColumnNumbers();
+        });
+    });
+    connect(m_settingsPage, &TSettingsPage::BitrateSwitchToggled, this,
+            [this] { cbModeChange(m_ui->cbMode->currentIndex()); });
+    connect(m_settingsPage, &TSettingsPage::ControlHintsToggled, this, [this](bool hidden) {
+        if (m_hints != nullptr)
+            m_hints->SetShown(!hidden);
+    });
+}
+
+bool TMainForm::Switch(const char* name) const
+{
+    const auto* box = m_settingsPage->findChild<QCheckBox*>(QLatin1String(name));
+    Q_ASSERT(box != nullptr);
+    return box != nullptr && box->isChecked();
+}
+
+void TMainForm::pc_1Change(int index)
+{
+    if (m_ui->pc_1->widget(index) == m_ui->tsSettings)
+        m_settingsPage->ShowFirstEntries();
+    else
+        m_settingsPage->RefreshSearchListCaption();
 }
 
 void TMainForm::BuildCommands()
@@ -162,6 +207,12 @@ void TMainForm::ShowResult(orvantis::catalog::CatalogTable table, int resultRows
     m_ui->RezultGrid->FitColumnWidths();
 }
 
+void TMainForm::LoadLists()
+{
+    m_settingsPage->SetSearchEntries(orvantis::settings::LoadSearchListFile(m_files.SearchListFile()));
+    m_settingsPage->SetIgnoreEntries(orvantis::settings::LoadIgnoreListFile(m_files.IgnoreListFile()));
+}
+
 void TMainForm::ReadSettings()
 {
     m_options = orvantis::settings::ReadSettings(m_files.SettingsFile(), m_files.ProgramFolderText());
@@ -172,12 +223,12 @@ void TMainForm::ReadSettings()
     const int mode = m_options.ModeOfSearch;
     const QSignalBlocker quiet(m_ui->cbMode);
     m_ui->cbMode->setCurrentIndex(mode >= 0 && mode < m_ui->cbMode->count() ? mode : -1);
-    // TODO(settings page): put m_options into the controls of the settings page.
+    m_settingsPage->SetOptions(m_options);
 }
 
 bool TMainForm::WriteSettings()
 {
-    // TODO(settings page): take the controls of the settings page back into m_options.
+    m_settingsPage->StoreOptions(m_options);
     m_options.ModeOfSearch = m_ui->cbMode->currentIndex();
     m_options.LastPathMaster = PathSettingText(m_master->FilePath());
     m_options.LastPathSlave = PathSettingText(m_slave->FilePath());
@@ -200,8 +251,12 @@ void TMainForm::FormDestroy()
     m_shutDown = true;
     // A settings file that cannot be written is reported; the program still closes.
     WriteSettings();
-    // TODO(settings page): write the ignore list and the search list when they have entries.
-    orvantis::settings::DeleteTemporaryFiles(m_files);
+    // Lists and temporary files: a failure is ignored and ends the rest of this step.
+    const auto listsSaved =
+        orvantis::settings::SaveLists(m_settingsPage->IgnoreEntries(), m_settingsPage->SearchEntries(),
+                                      m_files.IgnoreListFile(), m_files.SearchListFile());
+    if (listsSaved)
+        orvantis::settings::DeleteTemporaryFiles(m_files);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
@@ -212,7 +267,7 @@ void TMainForm::closeEvent(QCloseEvent* event)
     }
     bool mayClose = true;
     RunCommand([&] {
-        mayClose = m_saver->MayClose(m_options.CloseQuery, m_options.OpenFile,
+        mayClose = m_saver->MayClose(Switch("chbCloseQuery"), Switch("chbOpenFile"),
                                      [this] { m_ui->pc_1->setCurrentWidget(m_ui->tsRezult); });
     });
     if (!mayClose) {
@@ -250,7 +305,7 @@ void TMainForm::RelayoutPanels(int margin)
 
 void TMainForm::btSaveClick()
 {
-    RunCommand([&] { m_saver->SaveResult(m_options.OpenFile); });
+    RunCommand([&] { m_saver->SaveResult(Switch("chbOpenFile")); });
 }
 
 void TMainForm::btHelpClick()
@@ -266,7 +321,7 @@ void TMainForm::btHelpClick()
 
 void TMainForm::cbModeChange(int index)
 {
-    const bool inUse = index == 0 && m_options.Work2Bitr;
+    const bool inUse = index == 0 && Switch("chbWork2Bitr");
     m_master->SetBitrateInUse(inUse);
     m_slave->SetBitrateInUse(inUse);
 }

@@ -28,6 +28,8 @@ class ControlHints;
 class ResultSaver;
 } // namespace orvantis::app
 
+class TSettingsPage;
+
 class TMainForm final : public QMainWindow
 {
     Q_OBJECT
@@ -60,17 +62,22 @@ protected:
 
 private:
     void BuildCommands();
+    void BuildSettingsPage();
+    // State of a switch of the settings page (object name), read when a command needs it.
+    bool Switch(const char* name) const;
     void ConnectSide(orvantis::app::CatalogPanel& side);
     orvantis::app::CatalogPanel* FocusedSide() const;
 
     void FormCreate();
     void FormDestroy();
+    void LoadLists();
     void ReadSettings();
     bool WriteSettings();
 
     void btSaveClick();
     void btHelpClick();
     void cbModeChange(int index);
+    void pc_1Change(int index);
     // Height of the Master half from the page height (less margin), then even column widths.
     void RelayoutPanels(int margin = 35);
 
@@ -86,6 +93,7 @@ private:
     orvantis::app::CatalogLoader* m_loader = nullptr;
     orvantis::app::ResultSaver* m_saver = nullptr;
     orvantis::app::ControlHints* m_hints = nullptr;
+    TSettingsPage* m_settingsPage = nullptr;
     bool m_firstShow = true;
     bool m_shutDown = false;
 };

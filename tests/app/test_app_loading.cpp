@@ -10,6 +10,7 @@
 
 #include "core/text/Cp1251.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -287,6 +288,25 @@ private slots:
         QCOMPARE(grid->columnWidth(1), grid->columnWidth(2));
         const int client = grid->viewport()->width() + app::CatalogGrid::RowNumberWidth;
         QCOMPARE(grid->columnWidth(0), (client - 45) / 3);
+    }
+
+    void TurningDetectionOnSetsTheNumbersOfBothSides()
+    {
+        FormFixture f([](const QString& folder) {
+            apptest::WriteFile(folder + QStringLiteral("/Orvantis.ini"), "[Options]\r\nAutoSetBitrateCol=0\r\n");
+        });
+        const QString path = f.Path(QStringLiteral("swapped.csv"));
+        apptest::WriteFile(path, "Album;Artist;Year\r\nGold;ABBA;1992\r\nInnuendo;Queen;1991\r\n");
+        QVERIFY(f.Form->Loader().LoadCatalogFile(f.Form->MasterPanel(), path));
+        QVERIFY(f.Form->Loader().LoadCatalogFile(f.Form->SlavePanel(), path));
+        QCOMPARE(Spin(*f.Form, "seMasterArt")->value(), 1);
+        QCOMPARE(Spin(*f.Form, "seMasterAlb")->value(), 2);
+        f.Form->findChild<QCheckBox*>(QStringLiteral("chbAutoSetNumCols"))->setChecked(true);
+        for (const char* side : {"Master", "Slave"}) {
+            const QString name = QLatin1String(side);
+            QCOMPARE(f.Form->findChild<QSpinBox*>(QStringLiteral("se") + name + QStringLiteral("Art"))->value(), 2);
+            QCOMPARE(f.Form->findChild<QSpinBox*>(QStringLiteral("se") + name + QStringLiteral("Alb"))->value(), 1);
+        }
     }
 
     void ColumnNumbersSelectTheirColumnAndFollowTheStructure()

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 
 using namespace orvantis;
@@ -188,6 +189,25 @@ private slots:
         FormFixture empty;
         QVERIFY(empty.Form->close());
         QVERIFY(empty.Dialogs->Questions.empty());
+
+        FormFixture notAsked([](const QString& folder) {
+            apptest::WriteFile(folder + QStringLiteral("/Orvantis.ini"), "[Options]\r\nCloseQuery=0\r\n");
+        });
+        notAsked.Form->ShowResult(OneAlbumResult(), 1);
+        QVERIFY(notAsked.Form->close());
+        QVERIFY(notAsked.Dialogs->Questions.empty());
+    }
+
+    void TheSavedFileIsOpenedOnlyWhenSwitchedOn()
+    {
+        FormFixture f([](const QString& folder) {
+            apptest::WriteFile(folder + QStringLiteral("/Orvantis.ini"), "[Options]\r\nOpenFile=0\r\n");
+        });
+        f.Form->ShowResult(OneAlbumResult(), 1);
+        f.Dialogs->SaveAnswers.push_back(app::SaveChoice{f.Path(QStringLiteral("r.csv")), app::SaveType::Csv});
+        QTest::mouseClick(f.Form->findChild<QToolButton*>(QStringLiteral("btSave")), Qt::LeftButton);
+        QCOMPARE(f.Dialogs->MessageTexts(), QStringList{QStringLiteral("Результат успешно сохранён!")});
+        QVERIFY(f.Dialogs->Opened.isEmpty());
     }
 };
 

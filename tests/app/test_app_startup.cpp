@@ -8,16 +8,16 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QHelpEvent>
-#include <QKeyEvent>
-#include <QToolButton>
-#include <QToolTip>
 #include <QDir>
 #include <QFileInfo>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
+#include <QToolTip>
 
 using namespace orvantis;
 using apptest::FormFixture;
@@ -119,6 +119,39 @@ private slots:
         QApplication::sendEvent(save, &hint);
         QCOMPARE(QToolTip::text(), shown);
         QToolTip::hideText();
+    }
+
+    void BitrateNumbersAreInUseOnlyForTheFirstOperationWithBitratesOn_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("bitrates_off") << QByteArray("[Options]\r\nWork2Bitr=0\r\n") << false;
+        QTest::newRow("bitrates_on") << QByteArray("[Options]\r\nWork2Bitr=1\r\n") << true;
+        QTest::newRow("on_but_duplicates") << QByteArray("[Options]\r\nWork2Bitr=1\r\nModeOfSearch=2\r\n") << false;
+    }
+    void BitrateNumbersAreInUseOnlyForTheFirstOperationWithBitratesOn()
+    {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, enabled);
+        FormFixture f([&](const QString& folder) {
+            apptest::WriteFile(folder + QStringLiteral("/Orvantis.ini"), ini.toStdString());
+        });
+        QCOMPARE(f.Form->findChild<QSpinBox*>(QStringLiteral("seMasterBitr"))->isEnabled(), enabled);
+        QCOMPARE(f.Form->findChild<QSpinBox*>(QStringLiteral("seSlaveBitr"))->isEnabled(), enabled);
+        auto* mode = f.Form->findChild<QComboBox*>(QStringLiteral("cbMode"));
+        mode->setCurrentIndex(enabled ? 3 : 0);
+        QCOMPARE(f.Form->findChild<QSpinBox*>(QStringLiteral("seMasterBitr"))->isEnabled(),
+                 !enabled && ini.contains("Work2Bitr=1"));
+    }
+
+    void ClosingWritesTheListsThatHaveEntries()
+    {
+        FormFixture f([](const QString& folder) {
+            apptest::WriteFile(folder + QStringLiteral("/Artists.txt"), "b\r\nA\r\na\r\n");
+        });
+        QVERIFY(f.Form->close());
+        QCOMPARE(apptest::ReadFile(f.Path(QStringLiteral("Artists.txt"))), QByteArray("A\r\nb\r\n"));
+        QVERIFY(!QFileInfo::exists(f.Path(QStringLiteral("IgnoreStrings.txt"))));
     }
 
     void ClosingDeletesTheTemporaryFilesAndWritesTheSettings()
