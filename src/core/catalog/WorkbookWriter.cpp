@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
-#include <unordered_map>
 #include <vector>
 
 namespace orvantis::catalog {
@@ -187,11 +186,57 @@ struct SheetPlan
     std::string CellRecords;               // the cell records, row by row
 };
 
+// Index of each distinct text in the shared-string table: open addressing over the hashes, so
+// that a result of many distinct texts costs one probe and rarely a comparison per cell.
+class SharedStrings
+{
+public:
+    explicit SharedStrings(std::vector<std::string_view>& strings) : m_strings(strings), m_slots(1024, 0) {}
+
+    std::uint32_t IndexOf(std::string_view text)
+    {
+        const std::uint64_t hash = std::hash<std::string_view>{}(text);
+        const auto tag = static_cast<std::uint32_t>(hash >> 32);
+        std::size_t slot = static_cast<std::size_t>(hash) & (m_slots.size() - 1);
+        while (m_slots[slot] != 0) {
+            const auto index = static_cast<std::uint32_t>(m_slots[slot]) - 1;
+            if (static_cast<std::uint32_t>(m_slots[slot] >> 32) == tag && m_strings[index] == text)
+                return index;
+            slot = (slot + 1) & (m_slots.size() - 1);
+        }
+        const auto index = static_cast<std::uint32_t>(m_strings.size());
+        m_strings.push_back(text);
+        m_slots[slot] = (static_cast<std::uint64_t>(tag) << 32) | (index + 1u);
+        if (m_strings.size() * 2 > m_slots.size())
+            Grow();
+        return index;
+    }
+
+private:
+    void Grow()
+    {
+        std::vector<std::uint64_t> old(m_slots.size() * 2, 0);
+        old.swap(m_slots);
+        for (const std::uint64_t entry : old) {
+            if (entry == 0)
+                continue;
+            const std::uint64_t hash = std::hash<std::string_view>{}(m_strings[static_cast<std::uint32_t>(entry) - 1]);
+            std::size_t slot = static_cast<std::size_t>(hash) & (m_slots.size() - 1);
+            while (m_slots[slot] != 0)
+                slot = (slot + 1) & (m_slots.size() - 1);
+            m_slots[slot] = entry;
+        }
+    }
+
+    std::vector<std::string_view>& m_strings;
+    std::vector<std::uint64_t> m_slots; // tag << 32 | index + 1; 0 = free
+};
+
 class CellEncoder
 {
 public:
     CellEncoder(const CatalogTable& table, const text::RegionalFormats& formats, SheetPlan& plan)
-        : m_table(table), m_formats(formats), m_plan(plan)
+        : m_table(table), m_formats(formats), m_plan(plan), m_shared(plan.Strings)
     {
     }
 
@@ -201,6 +246,8 @@ public:
         m_plan.Columns = m_table.ColCount() - 1;
         m_plan.Widths.assign(static_cast<std::size_t>(std::max(m_plan.Columns, 0)), 0);
         Records records;
+        records.Bytes().reserve(static_cast<std::size_t>(std::max(m_plan.Rows, 0)) *
+                                static_cast<std::size_t>(std::max(m_plan.Columns, 0)) * 18);
         for (int r = 1; r < m_table.RowCount(); ++r)
             for (int c = 1; c < m_table.ColCount(); ++c)
                 EncodeCell(records, c, r);
@@ -210,7 +257,16 @@ public:
 private:
     unsigned XfFor(Colour colour)
     {
-        const int palette = NearestPaletteIndex(colour);
+        // Rows are coloured whole, so the next cell mostly has the colour of the last one.
+        if (colour == m_lastColour && m_lastXf != 0)
+            return m_lastXf;
+        m_lastColour = colour;
+        m_lastXf = XfForPalette(NearestPaletteIndex(colour));
+        return m_lastXf;
+    }
+
+    unsigned XfForPalette(int palette)
+    {
         const auto found = m_xfOfPalette.find(palette);
         if (found != m_xfOfPalette.end())
             return found->second;
@@ -227,7 +283,7 @@ private:
         std::string& body = m_scratch;
         const auto row = static_cast<unsigned>(r - 1);
         const auto col = static_cast<unsigned>(c - 1);
-        const unsigned xf = XfFor(m_table.CellColour(c, r));
+        const unsigned xf = XfFor(m_table.HasColours() ? m_table.CellColour(c, r) : NoColour);
         body.clear();
         Put16(body, row);
         Put16(body, col);
@@ -257,17 +313,16 @@ private:
     std::uint32_t SharedIndex(std::string_view text)
     {
         ++m_plan.StringRefs;
-        const auto [it, added] = m_indexOf.try_emplace(text, static_cast<std::uint32_t>(m_plan.Strings.size()));
-        if (added)
-            m_plan.Strings.push_back(text);
-        return it->second;
+        return m_shared.IndexOf(text);
     }
 
     const CatalogTable& m_table;
     const text::RegionalFormats& m_formats;
     SheetPlan& m_plan;
-    std::unordered_map<std::string_view, std::uint32_t> m_indexOf;
+    SharedStrings m_shared;
     std::map<int, unsigned> m_xfOfPalette;
+    Colour m_lastColour = NoColour;
+    unsigned m_lastXf = 0;
     std::string m_scratch;
 };
 

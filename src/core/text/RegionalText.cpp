@@ -105,41 +105,52 @@ std::string FormatNumber15(double value, char decimalSeparator)
 std::optional<double> ParseRegionalFloat(std::string_view text, char decimalSeparator) noexcept
 {
     text = TrimSpaces(text);
+    // Most cell texts are words: turn them away before any copying.
+    if (text.empty() || !(IsDigit(text[0]) || text[0] == '+' || text[0] == '-' || text[0] == decimalSeparator))
+        return std::nullopt;
+    // The number as from_chars reads it: '.' for the separator, no '+'. Long texts are rare
+    // enough to go to the heap.
+    char local[64];
+    std::string heap;
+    char* normal = local;
+    if (text.size() + 1 > sizeof local) {
+        heap.resize(text.size() + 1);
+        normal = heap.data();
+    }
+    std::size_t length = 0;
     std::size_t i = 0;
     const std::size_t n = text.size();
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-'))
-        negative = text[i++] == '-';
+    if (text[i] == '+' || text[i] == '-') {
+        if (text[i] == '-')
+            normal[length++] = '-';
+        ++i;
+    }
     std::size_t digits = 0;
-    std::string normal; // the number as from_chars reads it
-    normal.reserve(n + 1);
-    if (negative)
-        normal += '-';
     for (; i < n && IsDigit(text[i]); ++i, ++digits)
-        normal += text[i];
+        normal[length++] = text[i];
     if (i < n && text[i] == decimalSeparator) {
-        normal += '.';
+        normal[length++] = '.';
         for (++i; i < n && IsDigit(text[i]); ++i, ++digits)
-            normal += text[i];
+            normal[length++] = text[i];
     }
     if (digits == 0)
         return std::nullopt;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        normal += 'e';
+        normal[length++] = 'e';
         ++i;
         if (i < n && (text[i] == '+' || text[i] == '-'))
-            normal += text[i++];
+            normal[length++] = text[i++];
         std::size_t exponentDigits = 0;
         for (; i < n && IsDigit(text[i]); ++i, ++exponentDigits)
-            normal += text[i];
+            normal[length++] = text[i];
         if (exponentDigits == 0)
             return std::nullopt;
     }
     if (i != n)
         return std::nullopt;
     double value = 0;
-    const auto result = std::from_chars(normal.data(), normal.data() + normal.size(), value);
-    if (result.ec != std::errc() || result.ptr != normal.data() + normal.size() || !std::isfinite(value))
+    const auto result = std::from_chars(normal, normal + length, value);
+    if (result.ec != std::errc() || result.ptr != normal + length || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
