@@ -26,18 +26,31 @@ QMessageBox::Icon IconOf(MessageKind kind)
     return QMessageBox::NoIcon;
 }
 
+// Takes its final size only while being shown, so it centres itself then.
+class CentredMessageBox final : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        if (QWidget* over = parentWidget()) {
+            const QRect area = over->frameGeometry();
+            const QSize own = frameGeometry().size();
+            move(area.left() + area.width() / 2 - own.width() / 2, area.top() + area.height() / 2 - own.height() / 2);
+        }
+    }
+};
+
 } // namespace
 
 QMessageBox::StandardButton ShowCentredMessage(const QString& text, MessageKind kind,
                                                QMessageBox::StandardButtons buttons)
 {
     QWidget* active = QApplication::activeWindow();
-    QMessageBox box(IconOf(kind), ToQString(texts::ProgramTitle), text, buttons, active);
-    box.adjustSize();
-    if (active != nullptr) {
-        const QRect area = active->frameGeometry();
-        box.move(area.left() + area.width() / 2 - box.width() / 2, area.top() + area.height() / 2 - box.height() / 2);
-    }
+    CentredMessageBox box(IconOf(kind), ToQString(texts::ProgramTitle), text, buttons, active);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

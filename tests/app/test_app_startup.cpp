@@ -154,6 +154,23 @@ private slots:
         QVERIFY(!QFileInfo::exists(f.Path(QStringLiteral("IgnoreStrings.txt"))));
     }
 
+    void HelpKeyOpensTheHelpFileAndEscCloses()
+    {
+        FormFixture f;
+        f.Form->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.Form.get()));
+        const QString help = f.Path(QStringLiteral("help.html"));
+        QTest::keyClick(f.Form.get(), Qt::Key_F1);
+        QCOMPARE(f.Dialogs->MessageTexts(),
+                 QStringList{QStringLiteral("Файл справки [") + QDir::toNativeSeparators(help) +
+                             QStringLiteral("] не найден!")});
+        apptest::WriteFile(help, "<html></html>");
+        QTest::keyClick(f.Form.get(), Qt::Key_F1);
+        QCOMPARE(f.Dialogs->Opened, QStringList{help});
+        QTest::keyClick(f.Form.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!f.Form->isVisible());
+    }
+
     void ClosingDeletesTheTemporaryFilesAndWritesTheSettings()
     {
         FormFixture f;
