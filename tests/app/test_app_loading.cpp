@@ -248,8 +248,7 @@ private slots:
         const QString path = f.Path(QStringLiteral("sheets.xls"));
         QVERIFY(QFile::copy(apptest::DataPath(QStringLiteral("we_sheets.xls")), path));
         app::CatalogPanel& master = f.Form->MasterPanel();
-        if (!f.Form->Loader().LoadCatalogFile(master, path))
-            QSKIP("the workbook reader is not built yet");
+        QVERIFY(f.Form->Loader().LoadCatalogFile(master, path));
         QCOMPARE(master.Tabs()->count(), 7);
         QCOMPARE(master.Tabs()->tabText(1), QStringLiteral("Каталог"));
         QCOMPARE(master.Bar()->Text(0), QStringLiteral("13"));
