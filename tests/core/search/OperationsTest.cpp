@@ -99,6 +99,7 @@ const Rows OneRowSlave = {{"Kino", "Gruppa krovi"}};
 const Rows TwoPresentSlave = {{"Abba", "Gold"}, {"Electric Light Orchestra", "Discovery"}};
 const Rows ThreePresentSlave = {{"Abba", "Gold"}, {"Electric Light Orchestra", "Discovery"}, {"Queen", "Innuendo"}};
 const Rows NothingPresentSlave = {{"Kino", "Gruppa krovi"}, {"X", "Y"}};
+const Rows JoinedDuplicates = {{"Queen - 1991 - Innuendo"}, {"QUEEN (1991) Innuendo"}, {"Kino - 1988 - Gruppa krovi"}};
 const Rows TwoDuplicates = {{"Abba", "Gold"}, {"ABBA", "Gold"}};
 const Rows NoDuplicates = {{"Queen", "Innuendo"}, {"Kino", "Gruppa krovi"}, {"Abba", "Gold"}};
 const Rows JoinedArtistsSlave = {{"Queen - 1991 - Innuendo"}, {"Queensryche - Empire"}, {"Kino - 1988 - Gruppa krovi"}, {"Abba - Gold"}};
@@ -251,6 +252,12 @@ const std::vector<OperationCase>& Cases()
         {"duplicates_tolerance_100", SearchMode::MasterDuplicates, &Duplicates, nullptr,
          [](SearchRequest& r) { Tolerance(r, "100"); }, RunStatus::Completed,
          {"1 |  | - | -", "2 |  | - | -", "7 |  | - | -", "8 |  | - | -"}},
+        {"duplicates_joined_master_compares_joined_keys", SearchMode::MasterDuplicates, &JoinedDuplicates, nullptr,
+         [](SearchRequest& r) {
+             r.Master.Structure = CatalogStructure::ArtistYearAlbumJoined;
+             r.Master.AlbumColumn = 0;
+         },
+         RunStatus::Completed, {"1 |  | - | -", "2 |  | - | -"}},
         {"duplicates_two_rows_stay_in_length_order", SearchMode::MasterDuplicates,
          &TwoDuplicates, nullptr, NoSetup, RunStatus::Completed,
          {"2 |  | - | -", "1 |  | - | -"}},
@@ -368,6 +375,25 @@ TEST_P(Operations, ReportExactlyTheseRows)
         for (int col = 1; col < source.ColCount(); ++col)
             EXPECT_EQ(outcome.Result.Cell(col, r), source.Cell(col, sourceRow)) << "row " << r << " column " << col;
     }
+}
+
+// A Slave that already has a "Reason" header (a result loaded back) gets no second column; the
+// reasons still go into the last column, and the marking reads the column headed "Reason".
+TEST(OperationsResultLayout, SourceWithAReasonHeaderGetsNoSecondOne)
+{
+    auto slave = std::make_shared<orvantis::catalog::CatalogTable>(*MakeCatalog(BitrateSlave));
+    slave->SetCell(2, 0, "Reason");
+    SearchRequest request;
+    request.Master = Side(MakeCatalog(BitrateMaster));
+    request.Slave = Side(slave);
+    BoundaryRule(request);
+    RecordingObserver observer;
+    const RunOutcome outcome = RunSearch(request, observer);
+    ASSERT_EQ(outcome.Status, RunStatus::Completed);
+    ASSERT_EQ(outcome.Result.ColCount(), slave->ColCount());
+    EXPECT_EQ(outcome.Result.ColumnTexts(3),
+              (std::vector<std::string>{"3", "HQ: M 128 => S 320", "Unknown Bitrate", "96", "Unknown Bitrate"}));
+    EXPECT_FALSE(outcome.Result.HasColours()) << "the album column holds no reason";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Operations, ::testing::ValuesIn(Cases()),
