@@ -3,6 +3,9 @@
 // Record numbers and little-endian helpers shared by the workbook reader and writer.
 // Internal to the catalogue module.
 
+#include "core/text/Cp1251.h"
+
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -127,6 +130,59 @@ inline void PutF64(std::string& out, double value)
     std::memcpy(&bits, &value, sizeof bits);
     Put32(out, static_cast<std::uint32_t>(bits));
     Put32(out, static_cast<std::uint32_t>(bits >> 32));
+}
+
+// Records being written, one after another.
+class RecordStream
+{
+public:
+    void Add(std::uint16_t type, std::string_view body)
+    {
+        Put16(m_bytes, type);
+        Put16(m_bytes, static_cast<unsigned>(body.size()));
+        m_bytes.append(body);
+    }
+    std::size_t Size() const noexcept { return m_bytes.size(); }
+    std::string& Bytes() noexcept { return m_bytes; }
+
+private:
+    std::string m_bytes;
+};
+
+// A Windows-1251 text as Excel stores it: 8-bit when every character is below U+0100,
+// otherwise UTF-16LE.
+struct StoredText
+{
+    std::string Bytes;
+    bool Wide = false;
+    std::size_t Chars = 0;
+};
+
+inline StoredText StoreText(std::string_view cp1251)
+{
+    StoredText stored;
+    stored.Chars = cp1251.size();
+    stored.Wide = std::any_of(cp1251.begin(), cp1251.end(), [](char c) { return text::ToUnicode(c) > 0xFF; });
+    stored.Bytes.reserve(cp1251.size() * (stored.Wide ? 2 : 1));
+    for (const char c : cp1251) {
+        const auto unit = static_cast<unsigned>(text::ToUnicode(c));
+        if (stored.Wide)
+            Put16(stored.Bytes, unit);
+        else
+            Put8(stored.Bytes, unit);
+    }
+    return stored;
+}
+
+// XLUnicodeString: 16-bit count, flags, characters.
+inline std::string UnicodeString(std::string_view cp1251)
+{
+    const StoredText stored = StoreText(cp1251);
+    std::string out;
+    Put16(out, static_cast<unsigned>(stored.Chars));
+    Put8(out, stored.Wide ? 1u : 0u);
+    out += stored.Bytes;
+    return out;
 }
 
 } // namespace orvantis::catalog::biff
