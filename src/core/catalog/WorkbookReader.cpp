@@ -24,6 +24,15 @@ Error ReadError(ErrorCode code)
     return Error{code, {}, std::string(texts::XlsReadError)};
 }
 
+// The BOF record numbers of BIFF2..BIFF4, which start a bare (container-less) file.
+bool IsOlderWorkbookStart(std::string_view bytes) noexcept
+{
+    if (bytes.size() < 4)
+        return false;
+    const std::uint16_t first = U16(bytes.data());
+    return first == 0x0009 || first == 0x0209 || first == 0x0409;
+}
+
 struct RecordView
 {
     std::uint16_t Type = 0;
@@ -245,10 +254,7 @@ Result<Globals> ReadGlobals(std::string_view stream)
     RecordCursor cursor(stream, 0);
     RecordView record;
     if (!cursor.Next(record) || record.Type != biff::Bof || record.Data.size() < 4) {
-        // A bare BIFF2..BIFF4 file starts with its own BOF record numbers.
-        if (record.Type == 0x0009 || record.Type == 0x0209 || record.Type == 0x0409)
-            return ReadError(ErrorCode::Unsupported);
-        return ReadError(ErrorCode::BadFormat);
+        return ReadError(IsOlderWorkbookStart(stream) ? ErrorCode::Unsupported : ErrorCode::BadFormat);
     }
     if (U16(record.Data.data()) != biff::Biff8Version)
         return ReadError(ErrorCode::Unsupported);
@@ -518,14 +524,22 @@ void SheetReader::ResolveNotes()
     }
 }
 
+// The whole file, unless its first bytes already show that it is no workbook: a large file of
+// another kind is never read into memory.
 Result<std::string> ReadWholeFile(const std::filesystem::path& path)
 {
+    static constexpr std::string_view CompoundSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return ReadError(ErrorCode::CannotOpen);
+    char start[8] = {};
+    file.read(start, sizeof start);
+    const std::string_view head(start, static_cast<std::size_t>(file.gcount()));
+    if (head != CompoundSignature)
+        return ReadError(IsOlderWorkbookStart(head) ? ErrorCode::Unsupported : ErrorCode::BadFormat);
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
-    std::string bytes;
+    std::string bytes(head);
     if (!ec)
         bytes.reserve(static_cast<std::size_t>(size));
     char buffer[1 << 16];
@@ -572,12 +586,7 @@ Result<WorkbookData> ReadWorkbookImage(std::string_view fileImage, int sheetInde
         break;
     }
     // A bare BIFF2..BIFF4 file has no container; name it as the older kind it is.
-    if (fileImage.size() >= 4) {
-        const std::uint16_t first = U16(fileImage.data());
-        if (first == 0x0009 || first == 0x0209 || first == 0x0409)
-            return ReadError(ErrorCode::Unsupported);
-    }
-    return ReadError(ErrorCode::BadFormat);
+    return ReadError(IsOlderWorkbookStart(fileImage) ? ErrorCode::Unsupported : ErrorCode::BadFormat);
 }
 
 Result<WorkbookData> ReadWorkbook(const std::filesystem::path& path, int sheetIndex, int columnLimit)

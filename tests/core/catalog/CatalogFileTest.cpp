@@ -225,15 +225,18 @@ struct FailureCase
     std::string_view FileName;
     std::string Bytes; // written unless the file is to be missing
     bool Missing;
+    ErrorCode Code;
 };
 
 TEST(LoadCatalogFile, UnreadableWorkbooksGiveTheLoadMessage)
 {
     const std::string sheets = support::ReadFileBytes(Books() / "we_sheets.xls");
     const FailureCase cases[] = {
-        {"missing", "absent.xls", {}, true},
-        {"text_named_xls", "notes.xls", "Artist;Album\n", false},
-        {"truncated", "cut.xls", sheets.substr(0, sheets.size() / 2), false},
+        {"missing", "absent.xls", {}, true, ErrorCode::CannotOpen},
+        {"text_named_xls", "notes.xls", "Artist;Album\n", false, ErrorCode::BadFormat},
+        {"truncated", "cut.xls", sheets.substr(0, sheets.size() / 2), false, ErrorCode::BadFormat},
+        {"excel_4_worksheet", "old.xls", std::string("\x09\x04\x06\x00\x00\x00\x10\x00", 8), false,
+         ErrorCode::Unsupported},
     };
     const support::TempDir dir;
     for (const FailureCase& c : cases) {
@@ -243,6 +246,7 @@ TEST(LoadCatalogFile, UnreadableWorkbooksGiveTheLoadMessage)
             support::WriteFileBytes(path, c.Bytes);
         const auto loaded = catalog::LoadCatalogFile(path, 0, text::RussianFormats());
         ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.error().Code, c.Code);
         EXPECT_EQ(loaded.error().Detail, texts::XlsReadError);
     }
 }
