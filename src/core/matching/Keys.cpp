@@ -48,7 +48,7 @@ RowKeys BuildRowKeys(const catalog::CatalogTable& table, int row, int artistCol,
         joined.append(artist).append(album);
         keys.ArtistKey = NormalizeJoined(joined, joinedSwitches, ignoreList);
     }
-    keys.AlbumKey.assign(EmptyMark);
+    keys.AlbumKey = std::string(EmptyMark);
     return keys;
 }
 

@@ -79,7 +79,7 @@ void TrimBlanksInPlace(std::string& text)
 void MarkIfEmpty(std::string& text)
 {
     if (text.empty())
-        text.assign(EmptyMark);
+        text = std::string(EmptyMark);
 }
 
 } // namespace
