@@ -14,9 +14,11 @@ absolute differences, lowest index on a tie; no colour = white), thin borders an
 comments become notes; columns are wide enough for their texts. Exit status 0 when all holds.
 """
 import re
+import struct
 import sys
 
 import xlrd
+from xlrd import compdoc
 
 SEPARATOR = {"ru": ",", "en": "."}
 WHITE = 9
@@ -68,6 +70,66 @@ def nearest(colour, palette):
         if best is None or distance < best_distance:
             best, best_distance = index, distance
     return best
+
+
+def sst_index_problems(path):
+    """EXTSST must point at the start of every dsst-th string of the SST (xlrd ignores it, Excel
+    uses it): walks the SST and its CONTINUE records and compares."""
+    with open(path, "rb") as f:
+        stream = compdoc.CompDoc(f.read()).get_named_stream("Workbook")
+    records, pos = [], 0
+    while pos + 4 <= len(stream):
+        kind, length = struct.unpack_from("<HH", stream, pos)
+        records.append((kind, pos, stream[pos + 4:pos + 4 + length]))
+        pos += 4 + length
+        if kind == 0x000A:
+            break
+    first = next(i for i, r in enumerate(records) if r[0] == 0x00FC)
+    parts = [(records[first][1] + 4, records[first][2])]
+    for kind, at, data in records[first + 1:]:
+        if kind != 0x003C:
+            break
+        parts.append((at + 4, data))
+    ext = next(r[2] for r in records if r[0] == 0x00FF)
+    bucket = struct.unpack_from("<H", ext)[0]
+    unique = struct.unpack_from("<I", parts[0][1], 4)[0]
+    part, offset, starts = 0, 8, []
+
+    def take(n):
+        nonlocal part, offset
+        out = b""
+        while n:
+            if offset == len(parts[part][1]):
+                part, offset = part + 1, 0
+            chunk = parts[part][1][offset:offset + n]
+            out, offset, n = out + chunk, offset + len(chunk), n - len(chunk)
+        return out
+
+    for _ in range(unique):
+        if offset == len(parts[part][1]):
+            part, offset = part + 1, 0
+        starts.append((parts[part][0] + offset, offset + 4))
+        chars, flags = struct.unpack("<HB", take(3))
+        runs = struct.unpack("<H", take(2))[0] if flags & 8 else 0
+        extra = struct.unpack("<I", take(4))[0] if flags & 4 else 0
+        wide = flags & 1
+        while chars:
+            if offset == len(parts[part][1]):
+                part, offset = part + 1, 0
+                wide = parts[part][1][0] & 1
+                offset = 1
+            room = (len(parts[part][1]) - offset) >> wide
+            n = min(room, chars)
+            offset, chars = offset + (n << wide), chars - n
+        take(4 * runs + extra)
+    problems = []
+    for k in range(0, unique, bucket):
+        ib, cb = struct.unpack_from("<IH", ext, 2 + 8 * (k // bucket))
+        if (ib, cb) != starts[k]:
+            problems.append("EXTSST bucket %d: (%d, %d), string starts at %r" % (k // bucket, ib, cb, starts[k]))
+    if len(parts) < 2:
+        problems.append("expected the shared strings to continue over several records")
+    return problems
 
 
 def main():
@@ -129,6 +191,7 @@ def main():
         # A character of the default font is between about a third and twice the digit's width.
         low, high = min(int(chars * 256 * 0.35), 255 * 256), chars * 256 * 2 + 1024
         check(low <= width <= high, "column %d: width %d for %d characters" % (col, width, chars))
+    problems += sst_index_problems(written)
     for message in problems[:40]:
         print(message)
     print("%d cells checked, %d problems" % (len(cells), len(problems)))
