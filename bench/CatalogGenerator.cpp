@@ -13,23 +13,23 @@ namespace {
 
 using namespace orvantis::text::literals;
 
-constexpr std::array<std::string_view, 16> LatinSyllables = {"ka", "lo", "mer", "vin", "dra", "so", "tel", "ri",
-                                                            "mon", "gu", "ber", "lin", "po", "zar", "nes", "cor"};
+constexpr std::array<std::string_view, 16> LatinSyllables = {"ka",  "lo", "mer", "vin", "dra", "so",  "tel", "ri",
+                                                             "mon", "gu", "ber", "lin", "po",  "zar", "nes", "cor"};
 // Cyrillic syllables as Windows-1251 bytes.
-constexpr std::array<std::string_view, 16> CyrillicSyllables = {
-    "ка"_w, "ло"_w, "мер"_w, "вин"_w, "дра"_w, "со"_w, "тел"_w, "ри"_w,
-    "мон"_w, "гу"_w, "бер"_w, "лин"_w, "по"_w, "зар"_w, "нёс"_w, "кор"_w};
+constexpr std::array<std::string_view, 16> CyrillicSyllables = {"ка"_w,  "ло"_w,  "мер"_w, "вин"_w, "дра"_w, "со"_w,
+                                                                "тел"_w, "ри"_w,  "мон"_w, "гу"_w,  "бер"_w, "лин"_w,
+                                                                "по"_w,  "зар"_w, "нёс"_w, "кор"_w};
 constexpr std::array<std::string_view, 12> KnownArtists = {
-    "Pink Floyd", "Led Zeppelin", "The Beatles", "Metallica", "Depeche Mode", "Simon & Garfunkel",
-    "Кино"_w, "Ария"_w, "Алла Пугачёва"_w, "Аквариум"_w, "ДДТ"_w, "Мумий Тролль"_w};
+    "Pink Floyd", "Led Zeppelin", "The Beatles",     "Metallica",  "Depeche Mode", "Simon & Garfunkel",
+    "Кино"_w,     "Ария"_w,       "Алла Пугачёва"_w, "Аквариум"_w, "ДДТ"_w,        "Мумий Тролль"_w};
 constexpr std::array<std::string_view, 24> AlbumWords = {
-    "Night", "Road", "Electric", "Dreams", "Stone", "Heaven", "Machine", "River", "Silver", "Echoes", "Fire",
-    "Wall", "Звезда"_w, "Солнце"_w, "Герой"_w, "Асфальт"_w, "Кровь"_w, "Ночь"_w, "Дорога"_w, "Город"_w,
-    "Песни"_w, "Море"_w, "Ветер"_w, "Небо"_w};
-constexpr std::array<std::string_view, 8> EditionWords = {"(Remastered)", "[Deluxe Edition]", "Live", "CD1",
-                                                          "(Bonus Tracks)", "Remaster", "Ltd.", "EP"};
-constexpr std::array<std::string_view, 10> Bitrates = {"320", "256", "192 kbps", "128", "VBR", "APE",
-                                                       "",    "320/44", "224", "160"};
+    "Night",   "Road",   "Electric", "Dreams",  "Stone",    "Heaven",   "Machine", "River",
+    "Silver",  "Echoes", "Fire",     "Wall",    "Звезда"_w, "Солнце"_w, "Герой"_w, "Асфальт"_w,
+    "Кровь"_w, "Ночь"_w, "Дорога"_w, "Город"_w, "Песни"_w,  "Море"_w,   "Ветер"_w, "Небо"_w};
+constexpr std::array<std::string_view, 8> EditionWords = {"(Remastered)",   "[Deluxe Edition]", "Live", "CD1",
+                                                          "(Bonus Tracks)", "Remaster",         "Ltd.", "EP"};
+constexpr std::array<std::string_view, 10> Bitrates = {"320", "256", "192 kbps", "128", "VBR",
+                                                       "APE", "",    "320/44",   "224", "160"};
 
 struct Row
 {
@@ -41,13 +41,12 @@ struct Row
 
 class Generator
 {
-public:
+  public:
     explicit Generator(std::uint32_t seed) : m_random(seed) {}
 
     int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
     bool Chance(int percent) { return Uniform(1, 100) <= percent; }
-    template <typename T, std::size_t N>
-    const T& Pick(const std::array<T, N>& items)
+    template <typename T, std::size_t N> const T& Pick(const std::array<T, N>& items)
     {
         return items[static_cast<std::size_t>(Uniform(0, static_cast<int>(N) - 1))];
     }
@@ -143,7 +142,7 @@ public:
         return row;
     }
 
-private:
+  private:
     std::mt19937 m_random;
 };
 
@@ -174,7 +173,8 @@ CatalogPair GenerateCatalogPair(int rows, std::uint32_t seed)
     std::vector<Row> master;
     while (static_cast<int>(master.size()) < rows) {
         if (!master.empty() && g.Chance(3)) // a near-duplicate of an earlier row
-            master.push_back(g.Variant(master[static_cast<std::size_t>(g.Uniform(0, static_cast<int>(master.size()) - 1))]));
+            master.push_back(
+                g.Variant(master[static_cast<std::size_t>(g.Uniform(0, static_cast<int>(master.size()) - 1))]));
         else
             master.push_back(g.NewRow(masterArtists[static_cast<std::size_t>(g.Uniform(0, artistCount - 1))]));
     }
@@ -200,7 +200,8 @@ CatalogPair GenerateCatalogPair(int rows, std::uint32_t seed)
     const int wanted = std::min(100, std::max(4, rows / 100));
     for (int w = 0; w < wanted; ++w) {
         const auto& pool = w % 2 == 0 ? masterArtists : newArtists;
-        pair.SearchList.push_back(text::UpperCase(pool[static_cast<std::size_t>(g.Uniform(0, static_cast<int>(pool.size()) - 1))]));
+        pair.SearchList.push_back(
+            text::UpperCase(pool[static_cast<std::size_t>(g.Uniform(0, static_cast<int>(pool.size()) - 1))]));
     }
     return pair;
 }

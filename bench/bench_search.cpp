@@ -5,12 +5,10 @@
 //   bench_search --write-pair <folder> <rows per side>   master.csv, slave.csv, artists.txt
 
 #include "CatalogGenerator.h"
-
 #include "core/catalog/CsvReader.h"
 #include "core/search/Search.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

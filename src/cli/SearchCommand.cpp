@@ -3,7 +3,6 @@
 
 #include "CliSupport.h"
 #include "Commands.h"
-
 #include "core/catalog/CatalogFile.h"
 #include "core/catalog/ColumnDetection.h"
 #include "core/catalog/FileReplace.h"
@@ -38,7 +37,7 @@ extern "C" void OnInterrupt(int)
 // Ctrl+C asks the run to stop at its next cancel point.
 class InterruptObserver final : public search::RunObserver
 {
-public:
+  public:
     InterruptObserver() : m_previous(std::signal(SIGINT, OnInterrupt)) {}
     ~InterruptObserver() override { std::signal(SIGINT, m_previous); }
     InterruptObserver(const InterruptObserver&) = delete;
@@ -47,7 +46,7 @@ public:
     void Report(const search::RunProgress&) override {}
     bool CancelRequested() override { return g_interrupted != 0; }
 
-private:
+  private:
     void (*m_previous)(int);
 };
 
@@ -97,7 +96,8 @@ std::optional<std::vector<int>> ParseColumns(const std::string& textValue)
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = textValue.find(',', start);
-        const std::string part = textValue.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string part =
+            textValue.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         const std::optional<int> value = settings::ParseInteger(part);
         if (!value)
             return std::nullopt;

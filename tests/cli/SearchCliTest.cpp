@@ -3,20 +3,17 @@
 
 #include "core/catalog/CatalogFile.h"
 #include "core/text/Cp1251.h"
-
 #include "support/TestSupport.h"
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-#include <vector>
-
 #include <sys/wait.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using orvantis::testing::DataDir;
@@ -80,8 +77,7 @@ std::vector<std::string> GoldenCases()
 }
 
 class SearchGolden : public ::testing::TestWithParam<std::string>
-{
-};
+{};
 
 TEST_P(SearchGolden, WritesTheExpectedResultMarksAndMessage)
 {
@@ -108,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Golden, SearchGolden, ::testing::ValuesIn(GoldenCases()
 
 class SearchCli : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         WriteFileBytes(m_temp / "master.csv", "Queen,Innuendo\r\nAbba,Gold\r\nKino,Gruppa krovi\r\n");
@@ -128,7 +124,7 @@ protected:
 TEST_F(SearchCli, PrintsTheTwoLinesOfTheFinalMessage)
 {
     const CliRun run = Cli({"missing", "--master", PathOf("master.csv"), "--master-columns", "1,2,2", "--slave",
-                         PathOf("slave.csv"), "--slave-columns", "1,2,2", "--out", PathOf("r.csv")});
+                            PathOf("slave.csv"), "--slave-columns", "1,2,2", "--out", PathOf("r.csv")});
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(FirstLine(run.Out), "Найдено: 2");
     const std::string second = run.Out.substr(run.Out.find('\n') + 1);
@@ -141,7 +137,7 @@ TEST_F(SearchCli, PrintsTheTwoLinesOfTheFinalMessage)
 TEST_F(SearchCli, WritesAWorkbookWhoseSheetHoldsTheResult)
 {
     const CliRun run = Cli({"present", "--master", PathOf("master.csv"), "--master-columns", "1,2,2", "--slave",
-                         PathOf("slave.csv"), "--slave-columns", "1,2,2", "--out", PathOf("r.xls")});
+                            PathOf("slave.csv"), "--slave-columns", "1,2,2", "--out", PathOf("r.xls")});
     ASSERT_EQ(run.Status, 0) << run.Err;
     auto loaded = orvantis::catalog::LoadCatalogFile(PathOf("r.xls"), 0, {});
     ASSERT_TRUE(loaded.has_value()) << loaded.error().Detail;
@@ -178,8 +174,8 @@ TEST_F(SearchCli, UnreadableInputExitsWithTwoAndNamesTheFile)
     EXPECT_NE(run.Err.find("absent.csv"), std::string::npos) << run.Err;
     EXPECT_FALSE(fs::exists(PathOf("r.csv")));
 
-    const CliRun list = Cli({"artists", "--slave", PathOf("slave.csv"), "--search-list", PathOf("absent.txt"), "--out",
-                          PathOf("r.csv")});
+    const CliRun list = Cli(
+        {"artists", "--slave", PathOf("slave.csv"), "--search-list", PathOf("absent.txt"), "--out", PathOf("r.csv")});
     EXPECT_EQ(list.Status, 2);
     EXPECT_FALSE(fs::exists(PathOf("r.csv")));
 }
@@ -191,8 +187,8 @@ TEST_F(SearchCli, ARunThatDoesNotStartWritesNothingAndExitsWithThree)
     EXPECT_EQ(noList.Status, 3);
     EXPECT_EQ(noList.Err, "Не задано ни одного Исполнителя в списке для поиска!\n");
 
-    const CliRun oneRow = Cli({"missing", "--master", PathOf("master.csv"), "--slave", PathOf("one-row.csv"), "--out",
-                            PathOf("r.csv")});
+    const CliRun oneRow =
+        Cli({"missing", "--master", PathOf("master.csv"), "--slave", PathOf("one-row.csv"), "--out", PathOf("r.csv")});
     EXPECT_EQ(oneRow.Status, 3);
     EXPECT_FALSE(oneRow.Err.empty());
     EXPECT_EQ(oneRow.Out, "");

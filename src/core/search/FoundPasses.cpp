@@ -32,7 +32,9 @@ bool Matches(const FoundPassRun& run, int pass, const TCatValue& c, const TCatVa
 bool RunFoundPass(FoundPassRun& run, int pass)
 {
     RunFrame& frame = run.Frame;
-    BucketCache cache(pass == 1 ? BucketKind::FirstLetter : pass == 2 ? BucketKind::KeyLength : BucketKind::Everything,
+    BucketCache cache(pass == 1   ? BucketKind::FirstLetter
+                      : pass == 2 ? BucketKind::KeyLength
+                                  : BucketKind::Everything,
                       run.Candidates);
     const int count = static_cast<int>(run.Probes.size());
     for (int i = 0; i < count; ++i) {

@@ -73,7 +73,9 @@ bool RunPass(MissingRun& run, int pass)
     RunFrame& frame = run.Frame;
     int remaining = static_cast<int>(run.Slave.size());
     frame.SetFound(CounterText(texts::ToBeAddedCaption, remaining));
-    BucketCache cache(pass == 1 ? BucketKind::FirstLetter : pass == 2 ? BucketKind::KeyLength : BucketKind::Everything,
+    BucketCache cache(pass == 1   ? BucketKind::FirstLetter
+                      : pass == 2 ? BucketKind::KeyLength
+                                  : BucketKind::Everything,
                       run.Master);
     const int count = static_cast<int>(run.Slave.size());
     for (int i = 0; i < count; ++i) {
@@ -147,17 +149,17 @@ RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observe
         matching::MakeKeySwitches(request.Master.Structure, request.Slave.Structure, options.IgnoreWordsDiff);
     MArr masterValues;
     MArr slaveValues;
-    ListSpec spec{master,           request.Master.ArtistColumn, request.Master.AlbumColumn,
-                  request.Master.BitrateColumn, request.Master.Structure, switches,
-                  &request.IgnoreList, options.Work2Bitr, nullptr, false};
+    ListInput input = ListInputFor(request.Master, switches, request.IgnoreList);
+    input.ReadBitrates = options.Work2Bitr;
     for (int side = 0; side < 2; ++side) {
         if (side == 1) {
             frame.SetOperation(texts::OperationSlaveValues);
-            spec = ListSpec{slave,           request.Slave.ArtistColumn, request.Slave.AlbumColumn,
-                            request.Slave.BitrateColumn, request.Slave.Structure, switches,
-                            &request.IgnoreList, options.Work2Bitr, &rules, true};
+            input = ListInputFor(request.Slave, switches, request.IgnoreList);
+            input.ReadBitrates = options.Work2Bitr;
+            input.SlaveFilter = &rules;
+            input.BarTo100 = true;
         }
-        switch (BuildValueList(frame, spec, side == 0 ? masterValues : slaveValues)) {
+        switch (BuildValueList(frame, input, side == 0 ? masterValues : slaveValues)) {
         case ListState::Ready:
             break;
         case ListState::Cancelled:

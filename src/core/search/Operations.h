@@ -21,10 +21,10 @@ struct FoundPassRun
     RunFrame& Frame;
     MArr& Probes;
     const MArr& Candidates;
-    bool SameList = false;  // duplicates: pump after every comparison, skip the probe's own row
+    bool SameList = false; // duplicates: pump after every comparison, skip the probe's own row
     int Tolerance = 80;
     bool Joined = false;
-    int Found = 0;          // runs on across the passes
+    int Found = 0; // runs on across the passes
 };
 // Pass 1, 2 or 3; false when the user stopped the run.
 bool RunFoundPass(FoundPassRun& run, int pass);

@@ -16,9 +16,9 @@ RunOutcome EndWithCancel(RunFrame& frame, std::string_view done)
 }
 
 // Builds one list; nullopt when it is ready, otherwise the outcome of the early end.
-std::optional<RunOutcome> BuildOrEnd(RunFrame& frame, const ListSpec& spec, MArr& values)
+std::optional<RunOutcome> BuildOrEnd(RunFrame& frame, const ListInput& input, MArr& values)
 {
-    switch (BuildValueList(frame, spec, values)) {
+    switch (BuildValueList(frame, input, values)) {
     case ListState::Ready:
         return std::nullopt;
     case ListState::Cancelled:
@@ -93,16 +93,13 @@ RunOutcome RunPresentInMaster(const SearchRequest& request, RunObserver& observe
         matching::MakeKeySwitches(request.Master.Structure, request.Slave.Structure, options.IgnoreWordsDup);
     MArr masterValues;
     MArr slaveValues;
-    const ListSpec masterSpec{master,   request.Master.ArtistColumn, request.Master.AlbumColumn,
-                              request.Master.BitrateColumn, request.Master.Structure, switches,
-                              &request.IgnoreList, false, nullptr, false};
-    if (auto early = BuildOrEnd(frame, masterSpec, masterValues))
+    const ListInput masterInput = ListInputFor(request.Master, switches, request.IgnoreList);
+    if (auto early = BuildOrEnd(frame, masterInput, masterValues))
         return std::move(*early);
     frame.SetOperation(texts::OperationSlaveValues);
-    const ListSpec slaveSpec{slave,    request.Slave.ArtistColumn, request.Slave.AlbumColumn,
-                             request.Slave.BitrateColumn, request.Slave.Structure, switches,
-                             &request.IgnoreList, false, nullptr, true};
-    if (auto early = BuildOrEnd(frame, slaveSpec, slaveValues))
+    ListInput slaveInput = ListInputFor(request.Slave, switches, request.IgnoreList);
+    slaveInput.BarTo100 = true;
+    if (auto early = BuildOrEnd(frame, slaveInput, slaveValues))
         return std::move(*early);
 
     FoundPassRun run{frame, slaveValues, masterValues, false, tolerance, switches.Joined, 0};
@@ -130,10 +127,8 @@ RunOutcome RunMasterDuplicates(const SearchRequest& request, RunObserver& observ
 
     const matching::KeySwitches switches = matching::MakeKeySwitches(request.Master.Structure, options.IgnoreWordsDup);
     MArr values;
-    const ListSpec spec{master,   request.Master.ArtistColumn, request.Master.AlbumColumn,
-                        request.Master.BitrateColumn, request.Master.Structure, switches,
-                        &request.IgnoreList, false, nullptr, false};
-    if (auto early = BuildOrEnd(frame, spec, values))
+    const ListInput input = ListInputFor(request.Master, switches, request.IgnoreList);
+    if (auto early = BuildOrEnd(frame, input, values))
         return std::move(*early);
 
     FoundPassRun run{frame, values, values, true, tolerance, switches.Joined, 0};

@@ -219,39 +219,52 @@ matching::BitrateRules BitrateRulesFrom(const settings::Options& options)
     rules.Unknown = options.UnknBitrtWish == 1 ? matching::UnknownBitrate::Skip : matching::UnknownBitrate::Add;
     rules.OgrBitrBest = options.OgrBitrBest;
     rules.MinBitrateIfFound = NumberSetting(options.MinBitrateIfFound, NumberSetting(defaults.MinBitrateIfFound, 0));
-    rules.BestBitrateInSlave =
-        NumberSetting(options.BestBitrateInSlave, NumberSetting(defaults.BestBitrateInSlave, 0));
+    rules.BestBitrateInSlave = NumberSetting(options.BestBitrateInSlave, NumberSetting(defaults.BestBitrateInSlave, 0));
     rules.BestBitrate = options.BestBitrate;
     rules.BestBitrateValue = NumberSetting(options.BestBitrateValue, NumberSetting(defaults.BestBitrateValue, 0));
     return rules;
 }
 
-ListState BuildValueList(RunFrame& frame, const ListSpec& spec, MArr& values)
+ListInput ListInputFor(const SideSnapshot& side, const matching::KeySwitches& switches,
+                       const std::vector<std::string>& ignoreList)
 {
-    const catalog::CatalogTable& table = *spec.Table;
+    ListInput input;
+    input.Table = side.Table.get();
+    input.ArtistColumn = side.ArtistColumn;
+    input.AlbumColumn = side.AlbumColumn;
+    input.BitrateColumn = side.BitrateColumn;
+    input.Structure = side.Structure;
+    input.Switches = switches;
+    input.IgnoreList = &ignoreList;
+    return input;
+}
+
+ListState BuildValueList(RunFrame& frame, const ListInput& input, MArr& values)
+{
+    const catalog::CatalogTable& table = *input.Table;
     const int rowCount = table.RowCount();
-    const std::string artistNumber = DecimalText(spec.ArtistColumn);
+    const std::string artistNumber = DecimalText(input.ArtistColumn);
     const matching::IgnoreEntries ignore =
-        spec.IgnoreList != nullptr ? matching::IgnoreEntries(*spec.IgnoreList) : matching::IgnoreEntries();
+        input.IgnoreList != nullptr ? matching::IgnoreEntries(*input.IgnoreList) : matching::IgnoreEntries();
     values.assign(static_cast<std::size_t>(rowCount), TCatValue{});
     int dropped = 0;
     for (int r = 0; r < rowCount; ++r) {
         TCatValue& v = values[static_cast<std::size_t>(r)];
-        if (spec.ReadBitrates) {
-            v.Bitrate = matching::ReadBitrate(table.Cell(spec.BitrateColumn, r));
-            if (spec.SlaveFilter != nullptr && matching::SlaveRowDropped(*spec.SlaveFilter, v.Bitrate))
+        if (input.ReadBitrates) {
+            v.Bitrate = matching::ReadBitrate(table.Cell(input.BitrateColumn, r));
+            if (input.SlaveFilter != nullptr && matching::SlaveRowDropped(*input.SlaveFilter, v.Bitrate))
                 v.Marked = 1;
         }
-        matching::RowKeys keys = matching::BuildRowKeys(table, r, spec.ArtistColumn, spec.AlbumColumn, spec.Structure,
-                                                        spec.Switches, ignore);
+        matching::RowKeys keys = matching::BuildRowKeys(table, r, input.ArtistColumn, input.AlbumColumn,
+                                                        input.Structure, input.Switches, ignore);
         v.ArtistKey = std::move(keys.ArtistKey);
         v.AlbumKey = std::move(keys.AlbumKey);
         v.Row = r;
         v.KeyLength = static_cast<std::uint16_t>(v.ArtistKey.size());
         // The last test drops the numbered header row the readers produce.
         const bool unusable = v.ArtistKey == matching::EmptyMark ||
-                              (!spec.Switches.Joined && v.AlbumKey == matching::EmptyMark) ||
-                              table.Cell(spec.ArtistColumn, r) == artistNumber;
+                              (!input.Switches.Joined && v.AlbumKey == matching::EmptyMark) ||
+                              table.Cell(input.ArtistColumn, r) == artistNumber;
         if (unusable)
             v.Marked = 1;
         if (v.Marked == 1)
@@ -262,7 +275,7 @@ ListState BuildValueList(RunFrame& frame, const ListSpec& spec, MArr& values)
             frame.SetBar(text::PercentOf(rowCount, r));
         }
     }
-    if (spec.BarTo100)
+    if (input.BarTo100)
         frame.SetBar(100);
     DropMarked(values, dropped);
     if (values.empty())
@@ -275,8 +288,8 @@ IndexRange BucketCache::RangeFor(std::string_view probeKey)
 {
     if (m_kind == BucketKind::Everything)
         return m_candidates.empty() ? IndexRange{} : IndexRange{0, static_cast<int>(m_candidates.size()) - 1};
-    std::string bucket =
-        m_kind == BucketKind::FirstLetter ? FirstLetterOf(probeKey) : DecimalText(static_cast<long long>(probeKey.size()));
+    std::string bucket = m_kind == BucketKind::FirstLetter ? FirstLetterOf(probeKey)
+                                                           : DecimalText(static_cast<long long>(probeKey.size()));
     if (!m_valid || bucket != m_bucket) {
         m_range = m_kind == BucketKind::FirstLetter ? FirstLetterRange(m_candidates, bucket)
                                                     : KeyLengthRange(m_candidates, bucket);
@@ -286,7 +299,7 @@ IndexRange BucketCache::RangeFor(std::string_view probeKey)
     return m_range;
 }
 
-int OutputRows(RunFrame& frame, MArr& values, const OutputSpec& spec)
+int OutputRows(RunFrame& frame, MArr& values, const OutputRule& rule)
 {
     catalog::CatalogTable& result = frame.Result();
     if (values.size() > 2)
@@ -295,17 +308,17 @@ int OutputRows(RunFrame& frame, MArr& values, const OutputSpec& spec)
     int cursor = 1;
     for (int i = 0; i < count; ++i) {
         const TCatValue& v = values[static_cast<std::size_t>(i)];
-        if ((!spec.OnlyMarked || v.Marked == 1) && v.Row != -1) {
-            CopyGridRow(*spec.Source, v.Row, cursor, result);
+        if ((!rule.OnlyMarked || v.Marked == 1) && v.Row != -1) {
+            CopyGridRow(*rule.Source, v.Row, cursor, result);
             if (!v.Reason.empty())
                 result.SetCell(result.ColCount() - 1, cursor, v.Reason);
             result.SetRowCount(result.RowCount() + 1);
             ++cursor;
-            if (!spec.CountCaption.empty())
-                frame.SetFound(CounterText(spec.CountCaption, cursor - 1));
+            if (!rule.CountCaption.empty())
+                frame.SetFound(CounterText(rule.CountCaption, cursor - 1));
         }
         const int percent = text::PercentOf(count, i);
-        if (spec.BlankBeforePercent) {
+        if (rule.BlankBeforePercent) {
             frame.SetPercent(PassPercentText(percent));
         } else {
             std::string s(texts::PercentCaption);

@@ -18,7 +18,7 @@ namespace orvantis::search::detail {
 
 class RunFrame
 {
-public:
+  public:
     // Takes the start time.
     RunFrame(const SearchRequest& request, RunObserver& observer);
 
@@ -61,7 +61,7 @@ public:
     RunOutcome FinishCancelled();
     RunOutcome FinishNothingFound();
 
-private:
+  private:
     void Changed() noexcept { m_dirty = true; }
     void ReportIfChanged();
 
@@ -91,7 +91,7 @@ int NumberSetting(const std::string& text, int fallback);
 matching::BitrateRules BitrateRulesFrom(const settings::Options& options);
 
 // One catalogue side and how its value list is built.
-struct ListSpec
+struct ListInput
 {
     const catalog::CatalogTable* Table = nullptr;
     int ArtistColumn = 1;
@@ -112,7 +112,11 @@ enum class ListState
     Empty,     // no usable row
 };
 
-ListState BuildValueList(RunFrame& frame, const ListSpec& spec, MArr& values);
+// The side's table, columns and structure; no bitrates, no filter.
+ListInput ListInputFor(const SideSnapshot& side, const matching::KeySwitches& switches,
+                       const std::vector<std::string>& ignoreList);
+
+ListState BuildValueList(RunFrame& frame, const ListInput& input, MArr& values);
 
 // True when an entry cannot take part as a candidate ("#" keys).
 inline bool HasEmptyKey(const TCatValue& value, bool joined) noexcept
@@ -130,11 +134,11 @@ enum class BucketKind
 };
 class BucketCache
 {
-public:
+  public:
     BucketCache(BucketKind kind, const MArr& candidates) : m_kind(kind), m_candidates(candidates) {}
     IndexRange RangeFor(std::string_view probeKey);
 
-private:
+  private:
     BucketKind m_kind;
     const MArr& m_candidates;
     bool m_valid = false;
@@ -144,13 +148,13 @@ private:
 
 // Writes the entries to the result in list order (sorted back by row when there are more than two),
 // Reason in the last column, then drops the spare row. Returns the number of rows written.
-struct OutputSpec
+struct OutputRule
 {
     const catalog::CatalogTable* Source = nullptr;
-    bool OnlyMarked = false;            // otherwise every entry
-    std::string_view CountCaption;      // non-empty: lbFound = caption + " " + rows written, after each row
+    bool OnlyMarked = false;       // otherwise every entry
+    std::string_view CountCaption; // non-empty: lbFound = caption + " " + rows written, after each row
     bool BlankBeforePercent = false;
 };
-int OutputRows(RunFrame& frame, MArr& values, const OutputSpec& spec);
+int OutputRows(RunFrame& frame, MArr& values, const OutputRule& rule);
 
 } // namespace orvantis::search::detail

@@ -34,8 +34,8 @@ struct SideSnapshot
 {
     // Never null in a request built by the GUI or the CLI; a null table counts as not loaded.
     std::shared_ptr<const catalog::CatalogTable> Table;
-    std::string Path;      // Windows-1251, as panel 1 of the side's status bar shows it
-    int ArtistColumn = 1;  // the spin fields' values (1 = first data column, 0 = none)
+    std::string Path;     // Windows-1251, as panel 1 of the side's status bar shows it
+    int ArtistColumn = 1; // the spin fields' values (1 = first data column, 0 = none)
     int AlbumColumn = 1;
     int BitrateColumn = 1;
     matching::CatalogStructure Structure = matching::CatalogStructure::ArtistAlbum;
@@ -49,10 +49,10 @@ struct SearchRequest
     SearchMode Mode = SearchMode::MissingInMaster;
     SideSnapshot Master;
     SideSnapshot Slave;
-    settings::Options Options;            // the controls' values when the run starts
-    std::vector<std::string> IgnoreList;  // longest first, as the list box holds it
-    std::vector<std::string> SearchList;  // in list-box order
-    TickSource Clock;                     // empty: a steady clock
+    settings::Options Options;           // the controls' values when the run starts
+    std::vector<std::string> IgnoreList; // longest first, as the list box holds it
+    std::vector<std::string> SearchList; // in list-box order
+    TickSource Clock;                    // empty: a steady clock
 };
 
 // The texts and the bar of the progress window (Windows-1251).
@@ -72,7 +72,7 @@ struct RunProgress
 // Implemented by the GUI runner, the CLI and tests. Both calls come from the run's thread.
 class RunObserver
 {
-public:
+  public:
     virtual ~RunObserver() = default;
     // The window's state has changed since the last report; must not block.
     virtual void Report(const RunProgress& progress) = 0;
@@ -84,7 +84,7 @@ public:
 // An observer that shows nothing and never cancels.
 class SilentObserver final : public RunObserver
 {
-public:
+  public:
     void Report(const RunProgress&) override {}
     bool CancelRequested() override { return false; }
 };

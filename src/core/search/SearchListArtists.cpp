@@ -90,8 +90,7 @@ void Report(ArtistsRun& run, TCatValue& s, std::string_view tag)
 }
 
 // One pass over the search keys; false when the user stopped the run.
-template <typename Matches>
-bool RunPass(ArtistsRun& run, BucketKind kind, std::string_view tag, const Matches& matches)
+template <typename Matches> bool RunPass(ArtistsRun& run, BucketKind kind, std::string_view tag, const Matches& matches)
 {
     RunFrame& frame = run.Frame;
     BucketCache cache(kind, run.Values);

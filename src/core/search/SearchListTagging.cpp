@@ -58,8 +58,7 @@ struct Tagging
 };
 
 // A matching name marks the entry and tags its row; false when the user stopped.
-template <typename Matches>
-bool TagPass(Tagging& t, BucketKind kind, const Matches& matches)
+template <typename Matches> bool TagPass(Tagging& t, BucketKind kind, const Matches& matches)
 {
     BucketCache cache(kind, t.Entries);
     for (const std::string& name : t.Names) {
@@ -95,8 +94,7 @@ void ContainmentPass(Tagging& t)
         for (const TCatValue& e : t.Entries) {
             if (e.ArtistKey == matching::EmptyMark)
                 continue;
-            if (name.size() >= 5 && name.size() <= e.ArtistKey.size() &&
-                e.ArtistKey.find(name) != std::string::npos)
+            if (name.size() >= 5 && name.size() <= e.ArtistKey.size() && e.ArtistKey.find(name) != std::string::npos)
                 TagRow(t.Result, e.Row, texts::SearchedGuess);
             if (t.Frame.Pump())
                 return;

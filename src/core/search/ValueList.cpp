@@ -73,8 +73,7 @@ std::string_view FirstLetterView(std::string_view key) noexcept
     return key.substr(0, 1);
 }
 
-template <typename Compare>
-int BinarySearch(const MArr& values, const Compare& cmp)
+template <typename Compare> int BinarySearch(const MArr& values, const Compare& cmp)
 {
     int low = 0;
     int high = static_cast<int>(values.size()) - 1;
@@ -91,8 +90,7 @@ int BinarySearch(const MArr& values, const Compare& cmp)
     return -1;
 }
 
-template <typename Compare>
-IndexRange RangeAround(const MArr& values, int found, const Compare& cmp)
+template <typename Compare> IndexRange RangeAround(const MArr& values, int found, const Compare& cmp)
 {
     if (found < 0)
         return {};
@@ -152,9 +150,8 @@ void SortByRow(MArr& values, int lo, int hi)
 
 int FindByFirstLetter(const MArr& values, std::string_view letter)
 {
-    return BinarySearch(values, [letter](const TCatValue& v) {
-        return text::CompareIgnoreCase(FirstLetterView(v.ArtistKey), letter);
-    });
+    return BinarySearch(
+        values, [letter](const TCatValue& v) { return text::CompareIgnoreCase(FirstLetterView(v.ArtistKey), letter); });
 }
 
 IndexRange FirstLetterRange(const MArr& values, std::string_view letter)
@@ -166,9 +163,8 @@ IndexRange FirstLetterRange(const MArr& values, std::string_view letter)
 
 int FindByKeyLength(const MArr& values, std::string_view lengthText)
 {
-    return BinarySearch(values, [lengthText](const TCatValue& v) {
-        return CompareText(ToDecimal(v.KeyLength).View(), lengthText);
-    });
+    return BinarySearch(
+        values, [lengthText](const TCatValue& v) { return CompareText(ToDecimal(v.KeyLength).View(), lengthText); });
 }
 
 IndexRange KeyLengthRange(const MArr& values, std::string_view lengthText)

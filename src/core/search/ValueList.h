@@ -17,9 +17,9 @@ struct TCatValue
     std::uint8_t Marked = 0;   // 1 = set apart (dropped while building, decided while matching)
     std::uint16_t Bitrate = 0; // kbps, 0 = unknown or not read
     std::uint16_t KeyLength = 0;
-    std::int32_t Row = -1;     // source row; -1 = none, never output
-    std::string ArtistKey;     // never empty ("#" for nothing)
-    std::string AlbumKey;      // "#" in the joined comparison
+    std::int32_t Row = -1; // source row; -1 = none, never output
+    std::string ArtistKey; // never empty ("#" for nothing)
+    std::string AlbumKey;  // "#" in the joined comparison
     std::string Reason;
 };
 
@@ -41,9 +41,18 @@ void SortByKeyLength(MArr& values, int lo, int hi); // decimal text of KeyLength
 void SortByRow(MArr& values, int lo, int hi);       // Row as signed integers
 
 // Whole-list conveniences.
-inline void SortByArtistKey(MArr& values) { SortByArtistKey(values, 0, static_cast<int>(values.size()) - 1); }
-inline void SortByKeyLength(MArr& values) { SortByKeyLength(values, 0, static_cast<int>(values.size()) - 1); }
-inline void SortByRow(MArr& values) { SortByRow(values, 0, static_cast<int>(values.size()) - 1); }
+inline void SortByArtistKey(MArr& values)
+{
+    SortByArtistKey(values, 0, static_cast<int>(values.size()) - 1);
+}
+inline void SortByKeyLength(MArr& values)
+{
+    SortByKeyLength(values, 0, static_cast<int>(values.size()) - 1);
+}
+inline void SortByRow(MArr& values)
+{
+    SortByRow(values, 0, static_cast<int>(values.size()) - 1);
+}
 
 // On a list sorted by SortByArtistKey: an index whose first ArtistKey character equals letter
 // (case-insensitively), or -1; and the run of such entries.
@@ -60,7 +69,7 @@ IndexRange KeyLengthRange(const MArr& values, std::string_view lengthText);
 void DropMarked(MArr& values, int count);
 
 // The bucket texts of the passes.
-std::string FirstLetterOf(std::string_view key);   // first character, "" for an empty key
+std::string FirstLetterOf(std::string_view key); // first character, "" for an empty key
 std::string DecimalText(long long value);
 
 } // namespace orvantis::search

@@ -1,12 +1,10 @@
+#include "SearchTestSupport.h"
 #include "core/search/Marking.h"
 #include "core/search/ResultTable.h"
 #include "core/search/Search.h"
 #include "core/text/Texts.h"
 
-#include "SearchTestSupport.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 
 using namespace orvantis;
@@ -34,8 +32,7 @@ constexpr ElapsedCase ElapsedCases[] = {
 };
 
 class Elapsed : public ::testing::TestWithParam<ElapsedCase>
-{
-};
+{};
 
 TEST_P(Elapsed, FormatsMinutesSecondsAndMilliseconds)
 {
@@ -106,8 +103,7 @@ const ValidateCase ValidateCases[] = {
 };
 
 class Validate : public ::testing::TestWithParam<ValidateCase>
-{
-};
+{};
 
 TEST_P(Validate, ChecksInOrderAndNamesTheFirstFailure)
 {
@@ -115,8 +111,8 @@ TEST_P(Validate, ChecksInOrderAndNamesTheFirstFailure)
     const CatalogTable empty; // the unloaded shape: 2 x 2
     CatalogTable loaded;
     loaded.SetRowCount(3); // a header and one data row count as loaded here
-    const std::vector<std::string> list = c.SearchListEmpty ? std::vector<std::string>{}
-                                                            : std::vector<std::string>{"QUEEN"};
+    const std::vector<std::string> list =
+        c.SearchListEmpty ? std::vector<std::string>{} : std::vector<std::string>{"QUEEN"};
     const auto failure =
         ValidateSearch(c.Mode, c.MasterLoaded ? &loaded : &empty, c.SlaveLoaded ? &loaded : &empty, list);
     if (c.Warning.empty()) {
@@ -161,8 +157,7 @@ const MarkCase MarkCases[] = {
 };
 
 class MarkRows : public ::testing::TestWithParam<MarkCase>
-{
-};
+{};
 
 // Row colour and artist-cell colour by reason; the artist column is 2 here.
 TEST_P(MarkRows, ColourRowAndArtistCellByReason)

@@ -2,15 +2,13 @@
 // worked out by hand from the matching rules (keys, scores against the tolerance, pass order);
 // orders that depend on how the quicksort leaves ties were traced by hand as well.
 
+#include "SearchTestSupport.h"
 #include "core/search/Marking.h"
 #include "core/search/Search.h"
 #include "core/text/Texts.h"
 
-#include "SearchTestSupport.h"
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -27,11 +25,8 @@ using Rows = std::vector<std::vector<std::string>>;
 // Master and Slave of the first two operations: exact, near (typo), prefix, containment and
 // length-bucket matches, and rows that nothing matches.
 const Rows DiffMaster = {
-    {"Metallica", "Master of Puppets"},
-    {"Queen", "Innuendo"},
-    {"Abba", "Gold"},
-    {"Electric Light Orchestra", "Discovery"},
-    {"Pink Floyd", "Animals"},
+    {"Metallica", "Master of Puppets"},        {"Queen", "Innuendo"},     {"Abba", "Gold"},
+    {"Electric Light Orchestra", "Discovery"}, {"Pink Floyd", "Animals"},
 };
 const Rows DiffSlave = {
     {"Metallica", "Master of Puppets"},         // 1 equal
@@ -82,17 +77,21 @@ const Rows Duplicates = {
 };
 
 const Rows ArtistsSlave = {
-    {"Queen", "Innuendo", "320"},             // 1
-    {"Abba", "Gold", "192"},                  // 2
-    {"Queen", "Made in Heaven", "128"},       // 3
-    {"Kino", "Gruppa krovi", ""},             // 4
+    {"Queen", "Innuendo", "320"},              // 1
+    {"Abba", "Gold", "192"},                   // 2
+    {"Queen", "Made in Heaven", "128"},        // 3
+    {"Kino", "Gruppa krovi", ""},              // 4
     {"Pink Floyd Tribute", "The Wall", "256"}, // 5
-    {"Queen", "A Night at the Opera", "96"},  // 6
-    {"Quinn", "Album", "320"},                // 7 60 % like queen
-    {"1", "x", "320"},                        // 8 reads like the numbered header row
+    {"Queen", "A Night at the Opera", "96"},   // 6
+    {"Quinn", "Album", "320"},                 // 7 60 % like queen
+    {"1", "x", "320"},                         // 8 reads like the numbered header row
 };
 
-const Rows CaptionSlave = {{"Artist", "Album"}, {"1", "Numbered like the header"}, {"Queen", "Innuendo"}, {"Kino", "Gruppa"}, {"Nautilus", "Pompilius"}};
+const Rows CaptionSlave = {{"Artist", "Album"},
+                           {"1", "Numbered like the header"},
+                           {"Queen", "Innuendo"},
+                           {"Kino", "Gruppa"},
+                           {"Nautilus", "Pompilius"}};
 const Rows OneMissingSlave = {{"Metallica", "Master of Puppets"}, {"Kino", "Gruppa krovi"}};
 const Rows UnusableMaster = {{"Queen", ""}, {"", "Gold"}, {"!!!", "Innuendo"}};
 const Rows OneRowSlave = {{"Kino", "Gruppa krovi"}};
@@ -102,7 +101,8 @@ const Rows NothingPresentSlave = {{"Kino", "Gruppa krovi"}, {"X", "Y"}};
 const Rows JoinedDuplicates = {{"Queen - 1991 - Innuendo"}, {"QUEEN (1991) Innuendo"}, {"Kino - 1988 - Gruppa krovi"}};
 const Rows TwoDuplicates = {{"Abba", "Gold"}, {"ABBA", "Gold"}};
 const Rows NoDuplicates = {{"Queen", "Innuendo"}, {"Kino", "Gruppa krovi"}, {"Abba", "Gold"}};
-const Rows JoinedArtistsSlave = {{"Queen - 1991 - Innuendo"}, {"Queensryche - Empire"}, {"Kino - 1988 - Gruppa krovi"}, {"Abba - Gold"}};
+const Rows JoinedArtistsSlave = {
+    {"Queen - 1991 - Innuendo"}, {"Queensryche - Empire"}, {"Kino - 1988 - Gruppa krovi"}, {"Abba - Gold"}};
 
 const std::vector<std::string> ArtistsList = {"QUEEN", "Kino", "FLOYD", "!!!", "QUEEN"};
 
@@ -151,24 +151,53 @@ const std::vector<OperationCase>& Cases()
 {
     static const std::vector<OperationCase> cases = {
         // ---- albums in Slave missing from Master ----
-        {"missing_tolerance_90", SearchMode::MissingInMaster, &DiffMaster, &DiffSlave, NoSetup, RunStatus::Completed,
+        {"missing_tolerance_90",
+         SearchMode::MissingInMaster,
+         &DiffMaster,
+         &DiffSlave,
+         NoSetup,
+         RunStatus::Completed,
          {"3 |  | - | -", "4 |  | - | -"}},
-        {"missing_tolerance_100_needs_equality_prefix_or_length_bucket", SearchMode::MissingInMaster, &DiffMaster,
-         &DiffSlave, [](SearchRequest& r) { Tolerance(r, "100"); }, RunStatus::Completed,
+        {"missing_tolerance_100_needs_equality_prefix_or_length_bucket",
+         SearchMode::MissingInMaster,
+         &DiffMaster,
+         &DiffSlave,
+         [](SearchRequest& r) { Tolerance(r, "100"); },
+         RunStatus::Completed,
          {"2 |  | - | -", "3 |  | - | -", "4 |  | - | -"}},
-        {"missing_greedy_has_no_prefix_test_and_no_third_pass", SearchMode::MissingInMaster, &DiffMaster, &DiffSlave,
-         [](SearchRequest& r) { r.Options.DiffGreedMode = true; }, RunStatus::Completed,
+        {"missing_greedy_has_no_prefix_test_and_no_third_pass",
+         SearchMode::MissingInMaster,
+         &DiffMaster,
+         &DiffSlave,
+         [](SearchRequest& r) { r.Options.DiffGreedMode = true; },
+         RunStatus::Completed,
          {"3 |  | - | -", "4 |  | - | -", "6 |  | - | -", "8 |  | - | -"}},
-        {"missing_joined_slave_compares_joined_keys", SearchMode::MissingInMaster, &DiffMaster, &JoinedSlave,
-         JoinSlave, RunStatus::Completed, {"2 |  | - | -"}},
-        {"missing_caption_rows", SearchMode::MissingInMaster, &DiffMaster,
+        {"missing_joined_slave_compares_joined_keys",
+         SearchMode::MissingInMaster,
+         &DiffMaster,
+         &JoinedSlave,
+         JoinSlave,
+         RunStatus::Completed,
+         {"2 |  | - | -"}},
+        {"missing_caption_rows",
+         SearchMode::MissingInMaster,
+         &DiffMaster,
          &CaptionSlave,
-         NoSetup, RunStatus::Completed, {"1 |  | - | -", "4 |  | - | -", "5 |  | - | -"}},
-        {"missing_boundary_rule_upgrade_and_unknown_bitrates", SearchMode::MissingInMaster, &BitrateMaster,
-         &BitrateSlave, BoundaryRule, RunStatus::Completed,
+         NoSetup,
+         RunStatus::Completed,
+         {"1 |  | - | -", "4 |  | - | -", "5 |  | - | -"}},
+        {"missing_boundary_rule_upgrade_and_unknown_bitrates",
+         SearchMode::MissingInMaster,
+         &BitrateMaster,
+         &BitrateSlave,
+         BoundaryRule,
+         RunStatus::Completed,
          {"1 | HQ: M 128 => S 320 | clAqua | clAqua", "4 | Unknown Bitrate | clYellow | clYellow", "5 |  | - | -",
           "6 | Unknown Bitrate | clYellow | clYellow"}},
-        {"missing_gain_rule", SearchMode::MissingInMaster, &BitrateMaster, &BitrateSlave,
+        {"missing_gain_rule",
+         SearchMode::MissingInMaster,
+         &BitrateMaster,
+         &BitrateSlave,
          [](SearchRequest& r) {
              r.Options.Work2Bitr = true;
              r.Options.BestBitrate = true;
@@ -177,14 +206,20 @@ const std::vector<OperationCase>& Cases()
          {"1 | HQ: M 128 => S 320 | clAqua | clAqua", "2 | HQ: M 160 => S 320 | clAqua | clAqua",
           "4 | Unknown Bitrate | clYellow | clYellow", "5 |  | - | -", "6 | Unknown Bitrate | clYellow | clYellow"}},
         // Two result entries keep the order of the last pass (by key length), not the source order.
-        {"missing_unknown_bitrates_left_out_two_rows_in_pass_order", SearchMode::MissingInMaster, &BitrateMaster,
+        {"missing_unknown_bitrates_left_out_two_rows_in_pass_order",
+         SearchMode::MissingInMaster,
+         &BitrateMaster,
          &BitrateSlave,
          [](SearchRequest& r) {
              BoundaryRule(r);
              r.Options.UnknBitrtWish = 1;
          },
-         RunStatus::Completed, {"5 |  | - | -", "1 | HQ: M 128 => S 320 | clAqua | clAqua"}},
-        {"missing_low_bitrates_left_out", SearchMode::MissingInMaster, &BitrateMaster, &BitrateSlave,
+         RunStatus::Completed,
+         {"5 |  | - | -", "1 | HQ: M 128 => S 320 | clAqua | clAqua"}},
+        {"missing_low_bitrates_left_out",
+         SearchMode::MissingInMaster,
+         &BitrateMaster,
+         &BitrateSlave,
          [](SearchRequest& r) {
              BoundaryRule(r);
              r.Options.OgrBitrMin = true; // below 192
@@ -192,13 +227,25 @@ const std::vector<OperationCase>& Cases()
          RunStatus::Completed,
          {"1 | HQ: M 128 => S 320 | clAqua | clAqua", "4 | Unknown Bitrate | clYellow | clYellow",
           "6 | Unknown Bitrate | clYellow | clYellow"}},
-        {"missing_bitrates_off_ignore_quality", SearchMode::MissingInMaster, &BitrateMaster, &BitrateSlave, NoSetup,
-         RunStatus::Completed, {"4 |  | - | -", "5 |  | - | -", "6 |  | - | -"}},
-        {"missing_search_list_tags_in_front_of_reasons", SearchMode::MissingInMaster, &BitrateMaster, &BitrateSlave,
-         TagFavourites, RunStatus::Completed,
+        {"missing_bitrates_off_ignore_quality",
+         SearchMode::MissingInMaster,
+         &BitrateMaster,
+         &BitrateSlave,
+         NoSetup,
+         RunStatus::Completed,
+         {"4 |  | - | -", "5 |  | - | -", "6 |  | - | -"}},
+        {"missing_search_list_tags_in_front_of_reasons",
+         SearchMode::MissingInMaster,
+         &BitrateMaster,
+         &BitrateSlave,
+         TagFavourites,
+         RunStatus::Completed,
          {"1 | Searched! & HQ: M 128 => S 320 | clAqua | clLime", "4 | Searched! & Unknown Bitrate | clYellow | clLime",
           "5 |  | - | -", "6 | Searched? & Unknown Bitrate | clYellow | clSilver"}},
-        {"missing_search_list_without_containment_pass", SearchMode::MissingInMaster, &BitrateMaster, &BitrateSlave,
+        {"missing_search_list_without_containment_pass",
+         SearchMode::MissingInMaster,
+         &BitrateMaster,
+         &BitrateSlave,
          [](SearchRequest& r) {
              TagFavourites(r);
              r.Options.GreedModeSearchArt = false;
@@ -206,71 +253,152 @@ const std::vector<OperationCase>& Cases()
          RunStatus::Completed,
          {"1 | Searched! & HQ: M 128 => S 320 | clAqua | clLime", "4 | Searched! & Unknown Bitrate | clYellow | clLime",
           "5 |  | - | -", "6 | Unknown Bitrate | clYellow | clYellow"}},
-        {"missing_single_result_row_is_not_tagged", SearchMode::MissingInMaster, &DiffMaster,
+        {"missing_single_result_row_is_not_tagged",
+         SearchMode::MissingInMaster,
+         &DiffMaster,
          &OneMissingSlave,
          [](SearchRequest& r) {
              r.Options.LookFavorites = true;
              r.SearchList = {"KINO"};
          },
-         RunStatus::Completed, {"2 |  | - | -"}},
-        {"missing_all_found", SearchMode::MissingInMaster, &DiffMaster, &DiffMaster, NoSetup,
-         RunStatus::NothingFound, {}},
-        {"missing_master_without_usable_rows", SearchMode::MissingInMaster,
-         &UnusableMaster, &DiffSlave, NoSetup, RunStatus::NothingFound, {}},
-        {"missing_slave_with_one_data_row_does_not_run", SearchMode::MissingInMaster, &DiffMaster,
-         &OneRowSlave, NoSetup, RunStatus::NotRun, {}},
+         RunStatus::Completed,
+         {"2 |  | - | -"}},
+        {"missing_all_found",
+         SearchMode::MissingInMaster,
+         &DiffMaster,
+         &DiffMaster,
+         NoSetup,
+         RunStatus::NothingFound,
+         {}},
+        {"missing_master_without_usable_rows",
+         SearchMode::MissingInMaster,
+         &UnusableMaster,
+         &DiffSlave,
+         NoSetup,
+         RunStatus::NothingFound,
+         {}},
+        {"missing_slave_with_one_data_row_does_not_run",
+         SearchMode::MissingInMaster,
+         &DiffMaster,
+         &OneRowSlave,
+         NoSetup,
+         RunStatus::NotRun,
+         {}},
 
         // ---- albums in Slave present in Master ----
-        {"present_similarity_only_in_first_pass", SearchMode::PresentInMaster, &DiffMaster, &DiffSlave, NoSetup,
-         RunStatus::Completed, {"1 |  | - | -", "2 |  | - | -", "5 |  | - | -"}},
-        {"present_tolerance_100", SearchMode::PresentInMaster, &DiffMaster, &DiffSlave,
-         [](SearchRequest& r) { Tolerance(r, "100"); }, RunStatus::Completed, {"1 |  | - | -", "5 |  | - | -"}},
-        {"present_greedy_marks_containment_finds", SearchMode::PresentInMaster, &DiffMaster, &DiffSlave,
-         [](SearchRequest& r) { r.Options.DupGreedMode = true; }, RunStatus::Completed,
+        {"present_similarity_only_in_first_pass",
+         SearchMode::PresentInMaster,
+         &DiffMaster,
+         &DiffSlave,
+         NoSetup,
+         RunStatus::Completed,
+         {"1 |  | - | -", "2 |  | - | -", "5 |  | - | -"}},
+        {"present_tolerance_100",
+         SearchMode::PresentInMaster,
+         &DiffMaster,
+         &DiffSlave,
+         [](SearchRequest& r) { Tolerance(r, "100"); },
+         RunStatus::Completed,
+         {"1 |  | - | -", "5 |  | - | -"}},
+        {"present_greedy_marks_containment_finds",
+         SearchMode::PresentInMaster,
+         &DiffMaster,
+         &DiffSlave,
+         [](SearchRequest& r) { r.Options.DupGreedMode = true; },
+         RunStatus::Completed,
          {"1 |  | - | -", "2 |  | - | -", "5 |  | - | -", "6 | Found Position! | clMoneyGreen | clMoneyGreen",
           "7 | Found Position! | clMoneyGreen | clMoneyGreen", "8 | Found Position! | clMoneyGreen | clMoneyGreen"}},
-        {"present_joined_slave", SearchMode::PresentInMaster, &DiffMaster, &JoinedSlave, JoinSlave,
-         RunStatus::Completed, {"1 |  | - | -", "3 |  | - | -", "4 |  | - | -"}},
-        {"present_two_rows_stay_in_length_order", SearchMode::PresentInMaster, &DiffMaster,
-         &TwoPresentSlave, NoSetup, RunStatus::Completed,
+        {"present_joined_slave",
+         SearchMode::PresentInMaster,
+         &DiffMaster,
+         &JoinedSlave,
+         JoinSlave,
+         RunStatus::Completed,
+         {"1 |  | - | -", "3 |  | - | -", "4 |  | - | -"}},
+        {"present_two_rows_stay_in_length_order",
+         SearchMode::PresentInMaster,
+         &DiffMaster,
+         &TwoPresentSlave,
+         NoSetup,
+         RunStatus::Completed,
          {"2 |  | - | -", "1 |  | - | -"}},
-        {"present_three_rows_in_source_order", SearchMode::PresentInMaster, &DiffMaster,
-         &ThreePresentSlave, NoSetup,
-         RunStatus::Completed, {"1 |  | - | -", "2 |  | - | -", "3 |  | - | -"}},
-        {"present_nothing", SearchMode::PresentInMaster, &DiffMaster, &NothingPresentSlave,
-         NoSetup, RunStatus::NothingFound, {}},
+        {"present_three_rows_in_source_order",
+         SearchMode::PresentInMaster,
+         &DiffMaster,
+         &ThreePresentSlave,
+         NoSetup,
+         RunStatus::Completed,
+         {"1 |  | - | -", "2 |  | - | -", "3 |  | - | -"}},
+        {"present_nothing",
+         SearchMode::PresentInMaster,
+         &DiffMaster,
+         &NothingPresentSlave,
+         NoSetup,
+         RunStatus::NothingFound,
+         {}},
 
         // ---- duplicates in Master ----
-        {"duplicates_chains_and_pairs", SearchMode::MasterDuplicates, &Duplicates, nullptr, NoSetup,
+        {"duplicates_chains_and_pairs",
+         SearchMode::MasterDuplicates,
+         &Duplicates,
+         nullptr,
+         NoSetup,
          RunStatus::Completed,
          {"1 |  | - | -", "2 |  | - | -", "5 |  | - | -", "6 |  | - | -", "7 |  | - | -", "8 |  | - | -",
           "9 |  | - | -", "10 |  | - | -", "11 |  | - | -"}},
-        {"duplicates_greedy_adds_contained_rows", SearchMode::MasterDuplicates, &Duplicates, nullptr,
-         [](SearchRequest& r) { r.Options.DupGreedMode = true; }, RunStatus::Completed,
+        {"duplicates_greedy_adds_contained_rows",
+         SearchMode::MasterDuplicates,
+         &Duplicates,
+         nullptr,
+         [](SearchRequest& r) { r.Options.DupGreedMode = true; },
+         RunStatus::Completed,
          {"1 |  | - | -", "2 |  | - | -", "5 |  | - | -", "6 |  | - | -", "7 |  | - | -", "8 |  | - | -",
           "9 |  | - | -", "10 |  | - | -", "11 |  | - | -", "12 | Found Position! | clMoneyGreen | clMoneyGreen"}},
-        {"duplicates_tolerance_100", SearchMode::MasterDuplicates, &Duplicates, nullptr,
-         [](SearchRequest& r) { Tolerance(r, "100"); }, RunStatus::Completed,
+        {"duplicates_tolerance_100",
+         SearchMode::MasterDuplicates,
+         &Duplicates,
+         nullptr,
+         [](SearchRequest& r) { Tolerance(r, "100"); },
+         RunStatus::Completed,
          {"1 |  | - | -", "2 |  | - | -", "7 |  | - | -", "8 |  | - | -"}},
-        {"duplicates_joined_master_compares_joined_keys", SearchMode::MasterDuplicates, &JoinedDuplicates, nullptr,
+        {"duplicates_joined_master_compares_joined_keys",
+         SearchMode::MasterDuplicates,
+         &JoinedDuplicates,
+         nullptr,
          [](SearchRequest& r) {
              r.Master.Structure = CatalogStructure::ArtistYearAlbumJoined;
              r.Master.AlbumColumn = 0;
          },
-         RunStatus::Completed, {"1 |  | - | -", "2 |  | - | -"}},
-        {"duplicates_two_rows_stay_in_length_order", SearchMode::MasterDuplicates,
-         &TwoDuplicates, nullptr, NoSetup, RunStatus::Completed,
+         RunStatus::Completed,
+         {"1 |  | - | -", "2 |  | - | -"}},
+        {"duplicates_two_rows_stay_in_length_order",
+         SearchMode::MasterDuplicates,
+         &TwoDuplicates,
+         nullptr,
+         NoSetup,
+         RunStatus::Completed,
          {"2 |  | - | -", "1 |  | - | -"}},
-        {"duplicates_never_compare_a_row_with_itself", SearchMode::MasterDuplicates,
-         &NoDuplicates, nullptr, NoSetup,
-         RunStatus::NothingFound, {}},
+        {"duplicates_never_compare_a_row_with_itself",
+         SearchMode::MasterDuplicates,
+         &NoDuplicates,
+         nullptr,
+         NoSetup,
+         RunStatus::NothingFound,
+         {}},
 
         // ---- search-list artists in Slave ----
-        {"artists_in_found_order", SearchMode::SearchListArtists, nullptr, &ArtistsSlave,
-         [](SearchRequest& r) { r.SearchList = ArtistsList; }, RunStatus::Completed,
+        {"artists_in_found_order",
+         SearchMode::SearchListArtists,
+         nullptr,
+         &ArtistsSlave,
+         [](SearchRequest& r) { r.SearchList = ArtistsList; },
+         RunStatus::Completed,
          {"3 | Searched! | clLime | clLime", "1 | Searched! | clLime | clLime", "6 | Searched! | clLime | clLime",
           "4 | Searched! | clLime | clLime"}},
-        {"artists_greedy_adds_containment", SearchMode::SearchListArtists, nullptr, &ArtistsSlave,
+        {"artists_greedy_adds_containment",
+         SearchMode::SearchListArtists,
+         nullptr,
+         &ArtistsSlave,
          [](SearchRequest& r) {
              r.SearchList = ArtistsList;
              r.Options.GreedModeSearchArt = true;
@@ -278,7 +406,10 @@ const std::vector<OperationCase>& Cases()
          RunStatus::Completed,
          {"3 | Searched! | clLime | clLime", "1 | Searched! | clLime | clLime", "6 | Searched! | clLime | clLime",
           "4 | Searched! | clLime | clLime", "5 | Searched? | clSilver | clSilver"}},
-        {"artists_below_the_bitrate_limit_left_out", SearchMode::SearchListArtists, nullptr, &ArtistsSlave,
+        {"artists_below_the_bitrate_limit_left_out",
+         SearchMode::SearchListArtists,
+         nullptr,
+         &ArtistsSlave,
          [](SearchRequest& r) {
              r.SearchList = ArtistsList;
              r.Options.CheckBitrNeedArt = true;
@@ -286,7 +417,10 @@ const std::vector<OperationCase>& Cases()
          },
          RunStatus::Completed,
          {"1 | Searched! | clLime | clLime", "3 | Searched! | clLime | clLime", "4 | Searched! | clLime | clLime"}},
-        {"artists_unknown_bitrates_left_out", SearchMode::SearchListArtists, nullptr, &ArtistsSlave,
+        {"artists_unknown_bitrates_left_out",
+         SearchMode::SearchListArtists,
+         nullptr,
+         &ArtistsSlave,
          [](SearchRequest& r) {
              r.SearchList = ArtistsList;
              r.Options.CheckBitrNeedArt = true;
@@ -294,17 +428,28 @@ const std::vector<OperationCase>& Cases()
          },
          RunStatus::Completed,
          {"1 | Searched! | clLime | clLime", "3 | Searched! | clLime | clLime", "6 | Searched! | clLime | clLime"}},
-        {"artists_joined_slave_compares_the_beginning", SearchMode::SearchListArtists, nullptr,
+        {"artists_joined_slave_compares_the_beginning",
+         SearchMode::SearchListArtists,
+         nullptr,
          &JoinedArtistsSlave,
          [](SearchRequest& r) {
              JoinSlave(r);
              Tolerance(r, "100");
              r.SearchList = {"Queen"};
          },
-         RunStatus::Completed, {"1 | Searched! | clLime | clLime", "2 | Searched! | clLime | clLime"}},
-        {"artists_nobody_on_the_list", SearchMode::SearchListArtists, nullptr, &ArtistsSlave,
-         [](SearchRequest& r) { r.SearchList = {"Nautilus Pompilius"}; }, RunStatus::NothingFound, {}},
-        {"artists_every_row_dropped", SearchMode::SearchListArtists, nullptr, &ArtistsSlave,
+         RunStatus::Completed,
+         {"1 | Searched! | clLime | clLime", "2 | Searched! | clLime | clLime"}},
+        {"artists_nobody_on_the_list",
+         SearchMode::SearchListArtists,
+         nullptr,
+         &ArtistsSlave,
+         [](SearchRequest& r) { r.SearchList = {"Nautilus Pompilius"}; },
+         RunStatus::NothingFound,
+         {}},
+        {"artists_every_row_dropped",
+         SearchMode::SearchListArtists,
+         nullptr,
+         &ArtistsSlave,
          [](SearchRequest& r) {
              r.SearchList = ArtistsList;
              r.Options.CheckBitrNeedArt = true;
@@ -312,9 +457,15 @@ const std::vector<OperationCase>& Cases()
              r.Options.MinBitrForSearchArtists = "1410";
              r.Options.UnknBitrNeedArt = 1;
          },
-         RunStatus::NothingFound, {}},
-        {"artists_empty_search_list_does_not_run", SearchMode::SearchListArtists, nullptr, &ArtistsSlave, NoSetup,
-         RunStatus::NotRun, {}},
+         RunStatus::NothingFound,
+         {}},
+        {"artists_empty_search_list_does_not_run",
+         SearchMode::SearchListArtists,
+         nullptr,
+         &ArtistsSlave,
+         NoSetup,
+         RunStatus::NotRun,
+         {}},
     };
     return cases;
 }
@@ -330,8 +481,7 @@ std::vector<std::string> Digest(const orvantis::catalog::CatalogTable& result, i
 }
 
 class Operations : public ::testing::TestWithParam<OperationCase>
-{
-};
+{};
 
 TEST_P(Operations, ReportExactlyTheseRows)
 {

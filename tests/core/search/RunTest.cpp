@@ -1,15 +1,13 @@
 // The run as the progress window sees it: texts and bar, the final message, and the end states
 // after the user stops a run at any of its cancel points.
 
+#include "SearchTestSupport.h"
 #include "core/search/Marking.h"
 #include "core/search/Search.h"
 #include "core/text/Texts.h"
 
-#include "SearchTestSupport.h"
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -27,11 +25,8 @@ namespace {
 using Rows = std::vector<std::vector<std::string>>;
 
 const Rows Master = {
-    {"Metallica", "Master of Puppets", "128"},
-    {"Queen", "Innuendo", "160"},
-    {"Abba", "Gold", "320"},
-    {"Pink Floyd", "Animals", "320"},
-    {"Queen", "Innuendo", "192"},
+    {"Metallica", "Master of Puppets", "128"}, {"Queen", "Innuendo", "160"}, {"Abba", "Gold", "320"},
+    {"Pink Floyd", "Animals", "320"},          {"Queen", "Innuendo", "192"},
 };
 const Rows Slave = {
     {"Metallica", "Master of Puppets", "320 kbps"},
@@ -87,8 +82,8 @@ TEST(RunProgressWindow, StartsEndsAndCountsAsTheFirstOperationDoes)
     EXPECT_EQ(first.BarMax, 100);
     EXPECT_TRUE(Reported(observer, "Операция: Обработка значений Slave-файла", &RunProgress::Operation));
     for (const char* pass : {" [1]", " [2]", " [3]"})
-        EXPECT_TRUE(Reported(observer, "Операция: Поиск в Slave-файле альбомов, отсутствующих в Master-файле" +
-                                           std::string(pass),
+        EXPECT_TRUE(Reported(observer,
+                             "Операция: Поиск в Slave-файле альбомов, отсутствующих в Master-файле" + std::string(pass),
                              &RunProgress::Operation))
             << pass;
     // Queen at 320 against 160 is turned down by the boundary rule: its count has no blank.
@@ -161,8 +156,8 @@ TEST(RunCancel, ListBuildingPollsOncePerUsableRow)
 // spare row only, a warning, and no further polls.
 TEST(RunCancel, AtEveryCancelPointTheComparisonOperationsLeaveOnlyTheHeader)
 {
-    for (const SearchMode mode : {SearchMode::MissingInMaster, SearchMode::PresentInMaster,
-                                  SearchMode::MasterDuplicates}) {
+    for (const SearchMode mode :
+         {SearchMode::MissingInMaster, SearchMode::PresentInMaster, SearchMode::MasterDuplicates}) {
         RecordingObserver full;
         const RunOutcome complete = RunSearch(Request(mode), full);
         ASSERT_EQ(complete.Status, RunStatus::Completed);

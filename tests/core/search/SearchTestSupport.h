@@ -59,7 +59,7 @@ inline search::TickSource FixedClock(std::int64_t start, std::int64_t end)
 // poll at which CancelWhen(last report) holds. Once asked, it keeps asking.
 class RecordingObserver final : public search::RunObserver
 {
-public:
+  public:
     explicit RecordingObserver(int cancelAt = 0) : m_cancelAt(cancelAt) {}
     void Report(const search::RunProgress& progress) override { Reports.push_back(progress); }
     bool CancelRequested() override
@@ -75,7 +75,7 @@ public:
     int Polls = 0;
     std::function<bool(const search::RunProgress&)> CancelWhen;
 
-private:
+  private:
     int m_cancelAt = 0;
     bool m_cancelled = false;
 };

@@ -3,7 +3,6 @@
 #include "core/text/Cp1251.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 #include <string>
 #include <utility>
@@ -151,17 +150,12 @@ struct RangeCase
 };
 
 constexpr RangeCase LetterCases[] = {
-    {"first_bucket", "a", {0, 1}},
-    {"single_entry", "k", {2, 2}},
-    {"last_bucket", "q", {3, 5}},
-    {"case_ignored", "Q", {3, 5}},
-    {"absent_letter", "m", {-1, -1}},
-    {"beyond_the_end", "z", {-1, -1}},
+    {"first_bucket", "a", {0, 1}}, {"single_entry", "k", {2, 2}},    {"last_bucket", "q", {3, 5}},
+    {"case_ignored", "Q", {3, 5}}, {"absent_letter", "m", {-1, -1}}, {"beyond_the_end", "z", {-1, -1}},
 };
 
 class FirstLetterRanges : public testing::TestWithParam<RangeCase>
-{
-};
+{};
 
 TEST_P(FirstLetterRanges, CoverTheWholeRunOfTheLetter)
 {
@@ -179,16 +173,12 @@ INSTANTIATE_TEST_SUITE_P(Table, FirstLetterRanges, testing::ValuesIn(LetterCases
                          [](const auto& row) { return std::string(row.param.Name); });
 
 constexpr RangeCase LengthCases[] = {
-    {"ten_sorts_first", "10", {0, 0}},
-    {"two_entries_of_length_two", "2", {1, 2}},
-    {"last_entry", "9", {3, 3}},
-    {"absent_length", "3", {-1, -1}},
-    {"text_not_number_one", "1", {-1, -1}},
+    {"ten_sorts_first", "10", {0, 0}}, {"two_entries_of_length_two", "2", {1, 2}}, {"last_entry", "9", {3, 3}},
+    {"absent_length", "3", {-1, -1}},  {"text_not_number_one", "1", {-1, -1}},
 };
 
 class KeyLengthRanges : public testing::TestWithParam<RangeCase>
-{
-};
+{};
 
 TEST_P(KeyLengthRanges, CoverTheEntriesOfThatLengthText)
 {
