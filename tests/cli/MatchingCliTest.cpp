@@ -1,0 +1,199 @@
+// orvantis-cli normalize, similarity and detect-columns end to end: the exact output formats,
+// raw Windows-1251 batch input and output, exit statuses and messages.
+
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+using orvantis::testing::DataDir;
+using orvantis::testing::ReadFileBytes;
+using orvantis::testing::TempDir;
+using orvantis::testing::WriteFileBytes;
+
+namespace {
+
+struct CliRun
+{
+    int Status = -1;
+    std::string Out;
+    std::string Err;
+};
+
+std::string Quoted(const std::string& arg)
+{
+    std::string q = "'";
+    for (const char c : arg)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs orvantis-cli with the arguments and the given bytes on standard input.
+CliRun RunCli(const std::vector<std::string>& args, const std::string& input = {})
+{
+    const TempDir dir;
+    const fs::path in = dir / "stdin";
+    const fs::path err = dir / "stderr";
+    WriteFileBytes(in, input);
+    std::string command = "LC_ALL=C " + Quoted(ORVANTIS_CLI);
+    for (const std::string& arg : args)
+        command += " " + Quoted(arg);
+    command += " <" + Quoted(in.string()) + " 2>" + Quoted(err.string());
+    CliRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.Out.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Err = ReadFileBytes(err);
+    return run;
+}
+
+fs::path Data(const std::string& name)
+{
+    return DataDir() / "matching" / name;
+}
+
+TEST(NormalizeCli, ArgumentsAreUtf8InAndOut)
+{
+    const CliRun run = RunCli({"normalize", "artist", "The Beatles", "Алла Пугачёва", ""});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, "beatles\nallapugacheva\n#\n");
+}
+
+TEST(NormalizeCli, SwitchesApplyOnlyWhereTheOrderHasThem)
+{
+    EXPECT_EQ(RunCli({"normalize", "album", "Live 2001"}).Out, "live2001\n");
+    EXPECT_EQ(RunCli({"normalize", "album", "--years", "Live 2001"}).Out, "live\n");
+    EXPECT_EQ(RunCli({"normalize", "artist", "--years", "Live 2001"}).Out, "live2001\n");
+    // The test order always removes years.
+    EXPECT_EQ(RunCli({"normalize", "test", "Live 2001"}).Out, "live\n");
+    const std::string list = Data("normalize/IgnoreStrings.txt").string();
+    EXPECT_EQ(RunCli({"normalize", "list", "--ignore", "--ignore-list", list, "Best CDR 1999"}).Out, "bestr1999\n");
+    EXPECT_EQ(RunCli({"normalize", "list", "--ignore-list", list, "Best CDR"}).Out, "bestcdr\n");
+}
+
+class NormalizeBatch : public testing::TestWithParam<std::string>
+{
+};
+
+// The worked forms, as raw Windows-1251 lines (CR LF, LF and an unterminated last line) with the
+// ignore list loaded from a user's file (blank line, longest-first order made on loading).
+TEST_P(NormalizeBatch, RawLinesGiveTheWorkedForms)
+{
+    const std::string order = GetParam();
+    const CliRun run = RunCli({"normalize", order, "--years", "--ignore", "--ignore-list",
+                               Data("normalize/IgnoreStrings.txt").string()},
+                              ReadFileBytes(Data("normalize/values.txt")));
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, ReadFileBytes(Data("normalize/expected-" + order + ".txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Orders, NormalizeBatch, testing::Values("artist", "album", "joined", "test"));
+
+TEST(NormalizeCli, BatchKeepsEmptyLinesAndBytesTheCodePageHolds)
+{
+    // "Ария" in Windows-1251, an empty line, then a value without a line end.
+    const CliRun run = RunCli({"normalize", "artist"}, "\xC0\xF0\xE8\xFF\n\r\nKino");
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Out, "ariya\n#\nkino\n");
+    EXPECT_EQ(RunCli({"normalize", "artist"}, "").Out, "");
+}
+
+TEST(NormalizeCli, BadArgumentsAndMissingListFile)
+{
+    EXPECT_EQ(RunCli({"normalize", "title", "x"}).Status, 1);
+    EXPECT_EQ(RunCli({"normalize"}).Status, 1);
+    const CliRun missing = RunCli({"normalize", "album", "--ignore", "--ignore-list", "/nonexistent/list.txt", "x"});
+    EXPECT_EQ(missing.Status, 2);
+    EXPECT_EQ(missing.Out, "");
+    EXPECT_EQ(missing.Err, "Не могу открыть файл: /nonexistent/list.txt\n");
+}
+
+TEST(SimilarityCli, TwoArgumentsGiveOneLine)
+{
+    EXPECT_EQ(RunCli({"similarity", "caca", "baca"}).Out, "75\t0\t75\t0\t0\n");
+    // UTF-8 arguments become Windows-1251: the run measure's equality test folds Cyrillic case.
+    EXPECT_EQ(RunCli({"similarity", "Кино", "КИНО"}).Out, "25\t100\t100\t0\t0\n");
+    EXPECT_EQ(RunCli({"similarity", "", "abc"}).Out, "0\t0\t0\t0\t0\n");
+}
+
+TEST(SimilarityCli, PairsFromStandardInputGiveTheWorkedResults)
+{
+    const CliRun run = RunCli({"similarity"}, ReadFileBytes(Data("similarity/pairs.tsv")));
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, ReadFileBytes(Data("similarity/expected.txt")));
+}
+
+TEST(SimilarityCli, BadLinesAreReportedAndSkipped)
+{
+    const CliRun run = RunCli({"similarity"}, "abc\tabc\r\nno tab here\na\tb\tc\nab\tabc");
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Out, "100\t100\t100\t1\t1\n80\t0\t0\t0\t0\n");
+    EXPECT_NE(run.Err.find("line 2"), std::string::npos);
+    EXPECT_NE(run.Err.find("line 3"), std::string::npos);
+    EXPECT_EQ(RunCli({"similarity", "only-one"}).Status, 1);
+    EXPECT_EQ(RunCli({"similarity", "a", "b", "c"}).Status, 1);
+}
+
+struct DetectCase
+{
+    std::string Name;
+    std::vector<std::string> Args; // after the file
+    std::string File;
+    std::string Expected;
+};
+
+class DetectColumnsCli : public testing::TestWithParam<DetectCase>
+{
+};
+
+TEST_P(DetectColumnsCli, PrintsArtistAlbumBitrate)
+{
+    const DetectCase& c = GetParam();
+    std::vector<std::string> args = {"detect-columns", Data("detect/" + c.File).string()};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    const CliRun run = RunCli(args);
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Out, c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogues, DetectColumnsCli,
+    testing::Values(DetectCase{"english_header", {}, "english.csv", "1 2 3\n"},
+                    // КАЧЕСТВО scores 6 of 30; ten numbers under it make 53 per cent, nine make 50.
+                    DetectCase{"russian_header", {}, "russian.csv", "1 2 3\n"},
+                    DetectCase{"russian_nine_bitrates", {}, "russian_nine_bitrates.csv", "1 2 2\n"},
+                    // The bitrate number takes the album number before the album search moves it.
+                    DetectCase{"no_bitrate_column", {}, "no_bitrate.csv", "2 1 2\n"},
+                    DetectCase{"plain_structure", {}, "joined.csv", "1 2 2\n"},
+                    DetectCase{"explicit_structure_0", {"--structure", "0"}, "joined.csv", "1 2 2\n"},
+                    // Joined: the album number reads 0, the bitrate field crops that 0 to 1.
+                    DetectCase{"joined_structure", {"--structure", "3"}, "joined.csv", "1 0 1\n"},
+                    DetectCase{"joined_structure_4", {"--structure", "4"}, "joined.csv", "1 0 1\n"}),
+    [](const auto& row) { return row.param.Name; });
+
+TEST(DetectColumnsCliErrors, UnreadableFilesAndBadStructures)
+{
+    const CliRun missing = RunCli({"detect-columns", Data("detect/missing.csv").string()});
+    EXPECT_EQ(missing.Status, 2);
+    EXPECT_EQ(missing.Out, "");
+    EXPECT_EQ(missing.Err, "Не могу открыть файл: " + Data("detect/missing.csv").string() + "\n");
+    EXPECT_EQ(RunCli({"detect-columns", Data("detect/not_a_catalogue.txt").string()}).Status, 2);
+    EXPECT_EQ(RunCli({"detect-columns", Data("detect/english.csv").string(), "--structure", "5"}).Status, 1);
+    EXPECT_EQ(RunCli({"detect-columns"}).Status, 1);
+}
+
+} // namespace
