@@ -4,13 +4,20 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace orvantis::matching {
 
 namespace {
 
-// Latin text of each Cyrillic letter; an empty entry leaves the byte as it is.
-constexpr std::array<std::string_view, 256> MakeTransliterationTable()
+// What each byte becomes: itself, or the Latin text of a Cyrillic letter (one or two bytes).
+struct Latin
+{
+    std::array<char, 2> Text;
+    std::uint8_t Length;
+};
+
+constexpr std::array<Latin, 256> MakeTransliterationTable()
 {
     constexpr std::array<std::string_view, 32> lower = {
         "a", "b", "v", "g", "d", "e", "zh", "z", "i",  "y", "k", "l",  "m",  "n",  "o",  "p",
@@ -20,17 +27,22 @@ constexpr std::array<std::string_view, 256> MakeTransliterationTable()
         "A", "B", "V", "G", "D", "E", "Zh", "Z", "I",  "Y", "K", "L",  "M",  "N",  "O",  "P",
         "R", "S", "T", "U", "F", "X", "C",  "Ch", "Sh", "Ch", "'", "Y", "'", "E", "Yu", "Ya",
     };
-    std::array<std::string_view, 256> table{};
+    std::array<Latin, 256> table{};
+    for (std::size_t i = 0; i < 256; ++i)
+        table[i] = {{static_cast<char>(static_cast<unsigned char>(i)), '\0'}, 1};
+    auto set = [&table](std::size_t byte, std::string_view latin) {
+        table[byte] = {{latin[0], latin.size() > 1 ? latin[1] : '\0'}, static_cast<std::uint8_t>(latin.size())};
+    };
     for (std::size_t i = 0; i < 32; ++i) {
-        table[0xC0 + i] = upper[i];
-        table[0xE0 + i] = lower[i];
+        set(0xC0 + i, upper[i]);
+        set(0xE0 + i, lower[i]);
     }
-    table[0xA8] = "Yo"; // Ё
-    table[0xB8] = "yo"; // ё
+    set(0xA8, "Yo"); // Ё
+    set(0xB8, "yo"); // ё
     return table;
 }
 
-constexpr std::array<std::string_view, 256> TransliterationTable = MakeTransliterationTable();
+constexpr std::array<Latin, 256> TransliterationTable = MakeTransliterationTable();
 
 constexpr std::array<bool, 256> MakePunctuationSet()
 {
@@ -63,7 +75,7 @@ constexpr std::array<unsigned char, 256> LookAlikeTable = MakeLookAlikeTable();
 
 constexpr bool IsDigit(char c) noexcept
 {
-    return c >= '0' && c <= '9';
+    return static_cast<unsigned char>(c - '0') < 10;
 }
 
 void TrimBlanksInPlace(std::string& text)
@@ -94,25 +106,30 @@ void LowerCaseInPlace(std::string& text) noexcept
 
 void TransliterateInto(std::string_view text, std::string& out)
 {
-    out.clear();
+    // Every byte writes two and moves on by its length; at most two bytes come out of one.
+    out.resize(2 * text.size() + 1);
+    char* w = out.data();
     for (const char c : text) {
-        const std::string_view latin = TransliterationTable[static_cast<unsigned char>(c)];
-        if (latin.empty())
-            out.push_back(c);
-        else
-            out.append(latin);
+        const Latin& latin = TransliterationTable[static_cast<unsigned char>(c)];
+        w[0] = latin.Text[0];
+        w[1] = latin.Text[1];
+        w += latin.Length;
     }
+    out.resize(static_cast<std::size_t>(w - out.data()));
 }
 
 void ReplaceKsInPlace(std::string& text) noexcept
 {
-    std::size_t w = 0;
-    for (std::size_t r = 0; r < text.size(); ++r) {
+    std::size_t r = text.find("ks");
+    if (r == std::string::npos)
+        return;
+    std::size_t w = r;
+    while (r < text.size()) {
         if (text[r] == 'k' && r + 1 < text.size() && text[r + 1] == 's') {
             text[w++] = 'x';
-            ++r;
+            r += 2;
         } else {
-            text[w++] = text[r];
+            text[w++] = text[r++];
         }
     }
     text.resize(w);
@@ -134,21 +151,55 @@ void RemoveIgnoreWordsInPlace(std::string& text, IgnoreEntries ignoreList)
     TrimBlanksInPlace(text);
 }
 
+// The same for a text without upper-case letters (inside the orders, after LowerCaseText): each
+// entry is lowered once and found byte for byte, which finds exactly what the case-insensitive
+// search finds, since every case class of the code page is one lower/upper pair.
+void RemoveIgnoreWordsFromLowered(std::string& text, IgnoreEntries ignoreList)
+{
+    if (ignoreList.empty())
+        return;
+    std::array<char, 64> lowered;
+    for (const std::string& entry : ignoreList) {
+        if (entry.empty())
+            continue;
+        if (entry.size() > lowered.size()) {
+            RemoveIgnoreWordsInPlace(text, std::span<const std::string>(&entry, 1));
+            continue;
+        }
+        for (std::size_t k = 0; k < entry.size(); ++k)
+            lowered[k] = text::ToLower(entry[k]);
+        const std::string_view needle(lowered.data(), entry.size());
+        for (std::size_t pos = text.find(needle); pos != std::string::npos; pos = text.find(needle, pos))
+            text.erase(pos, needle.size());
+    }
+    TrimBlanksInPlace(text);
+}
+
+// "19" + two digits or "2" + three digits at p (four bytes readable).
+bool YearAt(const char* p) noexcept
+{
+    return IsDigit(p[2]) && IsDigit(p[3]) && ((p[0] == '1' && p[1] == '9') || (p[0] == '2' && IsDigit(p[1])));
+}
+
 void RemoveYearsInPlace(std::string& text) noexcept
 {
-    if (text.size() <= 4)
-        return;
-    // "19" + two digits or "2" + three digits, leftmost first, without overlap.
-    std::size_t w = 0;
-    std::size_t r = 0;
     const std::size_t n = text.size();
+    if (n <= 4)
+        return;
+    // Leftmost matches first, without overlap; nothing is written before the first one.
+    char* p = text.data();
+    std::size_t r = 0;
+    while (r + 4 <= n && !YearAt(p + r))
+        ++r;
+    if (r + 4 > n)
+        return;
+    std::size_t w = r;
     while (r < n) {
-        if (r + 4 <= n && IsDigit(text[r + 2]) && IsDigit(text[r + 3]) &&
-            ((text[r] == '1' && text[r + 1] == '9') || (text[r] == '2' && IsDigit(text[r + 1])))) {
+        if (r + 4 <= n && YearAt(p + r)) {
             r += 4;
             continue;
         }
-        text[w++] = text[r++];
+        p[w++] = p[r++];
     }
     text.resize(w);
 }
@@ -191,9 +242,10 @@ void UnifyJoiningWordsInPlace(std::string& text, std::string& scratch)
 void RemovePunctuationInPlace(std::string& text) noexcept
 {
     std::size_t w = 0;
-    for (const char c : text)
-        if (!PunctuationSet[static_cast<unsigned char>(c)])
-            text[w++] = c;
+    for (const char c : text) {
+        text[w] = c;
+        w += PunctuationSet[static_cast<unsigned char>(c)] ? 0 : 1;
+    }
     text.resize(w);
 }
 
@@ -318,7 +370,7 @@ std::string NormalizeAlbum(std::string_view text, NormalizeSwitches switches, Ig
     if (switches.Years)
         RemoveYearsInPlace(b.Text);
     if (switches.Ignore)
-        RemoveIgnoreWordsInPlace(b.Text, ignoreList);
+        RemoveIgnoreWordsFromLowered(b.Text, ignoreList);
     UnifyJoiningWordsInPlace(b.Text, b.Scratch);
     TransliterateAndStrip(b.Text, b.Scratch);
     MarkIfEmpty(b.Text);
@@ -334,7 +386,7 @@ std::string NormalizeJoined(std::string_view text, NormalizeSwitches switches, I
     if (switches.Years)
         RemoveYearsInPlace(b.Text);
     if (switches.Ignore)
-        RemoveIgnoreWordsInPlace(b.Text, ignoreList);
+        RemoveIgnoreWordsFromLowered(b.Text, ignoreList);
     MarkIfEmpty(b.Text);
     return std::move(b.Text);
 }
@@ -344,7 +396,7 @@ std::string NormalizeListEntry(std::string_view text, NormalizeSwitches switches
     Buffers b(text);
     LowerCaseInPlace(b.Text);
     if (switches.Ignore)
-        RemoveIgnoreWordsInPlace(b.Text, ignoreList);
+        RemoveIgnoreWordsFromLowered(b.Text, ignoreList);
     if (switches.Years)
         RemoveYearsInPlace(b.Text);
     UnifyJoiningWordsInPlace(b.Text, b.Scratch);
@@ -361,7 +413,7 @@ std::string NormalizeTestValue(std::string_view text, bool ignore, IgnoreEntries
     b.Text.swap(b.Scratch);
     ReplaceKsInPlace(b.Text);
     if (ignore)
-        RemoveIgnoreWordsInPlace(b.Text, ignoreList);
+        RemoveIgnoreWordsFromLowered(b.Text, ignoreList);
     RemoveYearsInPlace(b.Text);
     UnifyJoiningWordsInPlace(b.Text, b.Scratch);
     RemovePunctuationInPlace(b.Text);
