@@ -6,13 +6,11 @@
 #include "core/catalog/ResultWriters.h"
 #include "core/text/Cp1251.h"
 
-#include <benchmark/benchmark.h>
-
 #include <array>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
-
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -39,7 +37,7 @@ double PeakRssMegabytes()
 void BM_LoadWorkbook(benchmark::State& state)
 {
     const auto path = DataDir() / (state.range(0) == 0 ? "catalog/workbooks/we_sheets.xls"
-                                                        : "catalog/workbooks/xlwt_large_catalogue.xls");
+                                                       : "catalog/workbooks/xlwt_large_catalogue.xls");
     const auto formats = text::RussianFormats();
     int rows = 0;
     for (auto _ : state) {
@@ -62,11 +60,11 @@ void BM_LoadWorkbook(benchmark::State& state)
 // sizes, genres, paths and reasons; marked rows coloured; some cells commented. Fixed seed.
 catalog::CatalogTable GenerateResult(int rows)
 {
-    static const std::array<const char*, 10> Artists = {"Pink Floyd", "Кино", "Ария", "Queen", "Depeche Mode",
-                                                        "Аквариум", "ABBA", "Сплин", "Radiohead", "Мумий Тролль"};
-    static const std::array<const char*, 8> Albums = {"Greatest Hits", "Звезда по имени Солнце", "The Wall",
-                                                      "Герой асфальта", "Violator", "Live", "Кровь за кровь",
-                                                      "Innuendo"};
+    static const std::array<const char*, 10> Artists = {"Pink Floyd", "Кино", "Ария",  "Queen",     "Depeche Mode",
+                                                        "Аквариум",   "ABBA", "Сплин", "Radiohead", "Мумий Тролль"};
+    static const std::array<const char*, 8> Albums = {
+        "Greatest Hits", "Звезда по имени Солнце", "The Wall", "Герой асфальта", "Violator",
+        "Live",          "Кровь за кровь",         "Innuendo"};
     static const std::array<const char*, 5> Bitrates = {"320", "192 kbps", "VBR", "256", "128"};
     static const std::array<const char*, 4> Reasons = {"", "HQ: M 192 => S 320", "Searched!", "Unknown Bitrate"};
     static const std::array<catalog::Colour, 4> Marks = {catalog::NoColour, 0x00FFFF, 0x00FF00, 0xFFFF00};
@@ -100,8 +98,7 @@ catalog::CatalogTable GenerateResult(int rows)
 
 std::filesystem::path OutputPath(const char* extension)
 {
-    return std::filesystem::temp_directory_path() /
-           ("orvantis-bench-result-" + std::to_string(::getpid()) + extension);
+    return std::filesystem::temp_directory_path() / ("orvantis-bench-result-" + std::to_string(::getpid()) + extension);
 }
 
 void BM_WriteResultXls(benchmark::State& state)

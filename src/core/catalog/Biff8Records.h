@@ -135,7 +135,7 @@ inline void PutF64(std::string& out, double value)
 // Records being written, one after another.
 class RecordStream
 {
-public:
+  public:
     void Add(std::uint16_t type, std::string_view body)
     {
         Put16(m_bytes, type);
@@ -145,7 +145,7 @@ public:
     std::size_t Size() const noexcept { return m_bytes.size(); }
     std::string& Bytes() noexcept { return m_bytes; }
 
-private:
+  private:
     std::string m_bytes;
 };
 

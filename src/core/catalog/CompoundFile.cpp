@@ -1,5 +1,6 @@
 #include "core/catalog/CompoundFile.h"
 
+#include <algorithm>
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
@@ -9,8 +10,6 @@
 #include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-output.h>
 #include <gsf/gsf-utils.h>
-
-#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -26,8 +25,7 @@ struct ObjectUnref
             g_object_unref(object);
     }
 };
-template <typename T>
-using GsfPtr = std::unique_ptr<T, ObjectUnref>;
+template <typename T> using GsfPtr = std::unique_ptr<T, ObjectUnref>;
 
 struct ErrorFree
 {

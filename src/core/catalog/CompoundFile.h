@@ -12,10 +12,10 @@ namespace orvantis::catalog::detail {
 enum class ContainerStatus
 {
     Ok,
-    NotCompoundFile,   // not an OLE2 file, or one too damaged to open
-    NoWorkbookStream,  // a compound file without a workbook (e.g. a Word document)
-    OlderWorkbook,     // a "Book" stream: Excel 5/95 (BIFF5) or older
-    EncryptedPackage,  // a password-protected Office 2007+ workbook
+    NotCompoundFile,  // not an OLE2 file, or one too damaged to open
+    NoWorkbookStream, // a compound file without a workbook (e.g. a Word document)
+    OlderWorkbook,    // a "Book" stream: Excel 5/95 (BIFF5) or older
+    EncryptedPackage, // a password-protected Office 2007+ workbook
 };
 
 struct ContainerRead

@@ -28,7 +28,7 @@ Error CannotWrite(const std::filesystem::path& path)
 // Closes the descriptor and removes the temporary file unless released.
 class TempFile
 {
-public:
+  public:
     TempFile() = default;
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
@@ -75,7 +75,8 @@ public:
     // Flushes to disk so that the rename never publishes a file the system has not stored.
     bool Finish(const std::filesystem::path& target)
     {
-        struct stat old{};
+        struct stat old
+        {};
         if (::stat(target.c_str(), &old) == 0)
             ::fchmod(m_fd, old.st_mode & 07777);
         const bool synced = ::fsync(m_fd) == 0;
@@ -90,7 +91,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool Close()
     {
         if (m_fd < 0)
@@ -124,7 +125,7 @@ Result<Done> ReplaceFileContents(const std::filesystem::path& path, std::string_
         return CannotWrite(path);
     if (!temp.RenameTo(path))
         return exists && (errno == EACCES || errno == EPERM || errno == EBUSY || errno == EROFS) ? Locked(path)
-                                                                                               : CannotWrite(path);
+                                                                                                 : CannotWrite(path);
     return Done{};
 }
 

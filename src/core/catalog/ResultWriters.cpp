@@ -18,8 +18,8 @@ bool StartsLikeFormula(std::string_view text) noexcept
 
 void AppendCsvField(std::string& out, std::string_view text, char separator)
 {
-    const bool quoted = text.empty() || text.find(separator) != std::string_view::npos ||
-                        text.find('"') != std::string_view::npos;
+    const bool quoted =
+        text.empty() || text.find(separator) != std::string_view::npos || text.find('"') != std::string_view::npos;
     if (quoted)
         out += '"';
     if (StartsLikeFormula(text))

@@ -38,7 +38,7 @@ std::string NoteShape(const PlacedNote& note, std::uint32_t shapeId)
                                     {0x0183, 0x08000050u},
                                     {0x01BF, 0x00110010u},
                                     {0x0201, 0},
-                                    {0x023F, 0x00030003u}, // shadow
+                                    {0x023F, 0x00030003u},    // shadow
                                     {0x03BF, 0x000A0002u}}) { // hidden until the cell is pointed at
         Put16(options, id);
         Put32(options, value);
@@ -48,8 +48,8 @@ std::string NoteShape(const PlacedNote& note, std::uint32_t shapeId)
     const unsigned col = std::min(note.Col + 1, 255u);
     const unsigned row = note.Row > 0 ? note.Row - 1 : 0;
     std::string anchor;
-    for (const unsigned value : {3u, col, 0xF0u, row, 0x69u, std::min(col + 2, 255u), 0xF0u,
-                                 std::min(row + 4, 65535u), 0xC4u})
+    for (const unsigned value :
+         {3u, col, 0xF0u, row, 0x69u, std::min(col + 2, 255u), 0xF0u, std::min(row + 4, 65535u), 0xC4u})
         Put16(anchor, value);
     shape += ArtHeader(0, 0, 0xF010, static_cast<std::uint32_t>(anchor.size())) + anchor;
     shape += ArtHeader(0, 0, 0xF011, 0);
@@ -118,9 +118,8 @@ void AddDrawingGroup(biff::RecordStream& out, std::size_t noteCount)
         Put32(dgg, static_cast<std::uint32_t>(std::min<std::size_t>(left, 1024)));
     }
     std::string options;
-    for (const auto& [id, value] : {std::pair<unsigned, std::uint32_t>{0x00BF, 0x00080008u},
-                                    {0x0181, 0x08000041u},
-                                    {0x01C0, 0x08000040u}}) {
+    for (const auto& [id, value] :
+         {std::pair<unsigned, std::uint32_t>{0x00BF, 0x00080008u}, {0x0181, 0x08000041u}, {0x01C0, 0x08000040u}}) {
         Put16(options, id);
         Put32(options, value);
     }

@@ -42,7 +42,7 @@ struct RecordView
 // Walks the records of a stream. A header or body that runs past the end marks the stream damaged.
 class RecordCursor
 {
-public:
+  public:
     RecordCursor(std::string_view stream, std::size_t offset) : m_stream(stream), m_pos(offset) {}
 
     bool Next(RecordView& record)
@@ -75,7 +75,7 @@ public:
 
     bool Damaged() const noexcept { return m_damaged; }
 
-private:
+  private:
     std::string_view m_stream;
     std::size_t m_pos;
     bool m_damaged = false;
@@ -85,7 +85,7 @@ private:
 // characters of a string carry a fresh compression flag at the start of every continuation.
 class ContinuedReader
 {
-public:
+  public:
     explicit ContinuedReader(std::vector<std::string_view> parts) : m_parts(std::move(parts)) {}
 
     bool Exhausted() const noexcept { return m_part >= m_parts.size(); }
@@ -145,7 +145,8 @@ public:
             const std::size_t available = std::min(count, (part.size() - std::min(m_pos, part.size())) / unit);
             const char* p = part.data() + m_pos;
             for (std::size_t i = 0; i < available; ++i)
-                out += highByte ? static_cast<char16_t>(U16(p + 2 * i)) : static_cast<char16_t>(static_cast<unsigned char>(p[i]));
+                out += highByte ? static_cast<char16_t>(U16(p + 2 * i))
+                                : static_cast<char16_t>(static_cast<unsigned char>(p[i]));
             m_pos += available * unit;
             count -= available;
             if (count == 0)
@@ -161,7 +162,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::vector<std::string_view> m_parts;
     std::size_t m_part = 0;
     std::size_t m_pos = 0;
@@ -214,7 +215,8 @@ std::string ReadInlineString(std::string_view data, std::size_t at, bool wideCou
     std::u16string chars;
     const char* p = data.data() + at + header;
     for (std::size_t i = 0; i < std::min(count, available); ++i)
-        chars += highByte ? static_cast<char16_t>(U16(p + 2 * i)) : static_cast<char16_t>(static_cast<unsigned char>(p[i]));
+        chars +=
+            highByte ? static_cast<char16_t>(U16(p + 2 * i)) : static_cast<char16_t>(static_cast<unsigned char>(p[i]));
     return text::Utf16ToCp1251(chars);
 }
 
@@ -292,7 +294,7 @@ Result<Globals> ReadGlobals(std::string_view stream)
 
 class SheetReader
 {
-public:
+  public:
     SheetReader(WorkbookData& data, int columnLimit) : m_data(data), m_sheet(data.Sheet), m_columnLimit(columnLimit) {}
 
     bool Read(std::string_view stream, std::uint32_t offset)
@@ -325,7 +327,7 @@ public:
         return true;
     }
 
-private:
+  private:
     void Touch(std::size_t row, std::size_t col)
     {
         m_sheet.LastRow = std::max(m_sheet.LastRow, static_cast<int>(row));
@@ -424,7 +426,8 @@ void SheetReader::Handle(const RecordView& record, RecordCursor& cursor)
     case biff::BoolErr:
         if (d.size() >= 8) {
             const bool isError = p[7] != 0;
-            if (WorkbookCell* cell = Add(U16(p), U16(p + 2), isError ? WorkbookCellKind::Error : WorkbookCellKind::Boolean))
+            if (WorkbookCell* cell =
+                    Add(U16(p), U16(p + 2), isError ? WorkbookCellKind::Error : WorkbookCellKind::Boolean))
                 cell->Code = isError ? static_cast<std::uint8_t>(p[6]) : static_cast<std::uint8_t>(p[6] != 0 ? 1 : 0);
         }
         break;
@@ -507,7 +510,8 @@ void SheetReader::HandleTxo(std::string_view d, RecordCursor& cursor)
         const std::size_t available = std::min(remaining, (next.Data.size() - 1) / (highByte ? 2 : 1));
         const char* p = next.Data.data() + 1;
         for (std::size_t i = 0; i < available; ++i)
-            chars += highByte ? static_cast<char16_t>(U16(p + 2 * i)) : static_cast<char16_t>(static_cast<unsigned char>(p[i]));
+            chars += highByte ? static_cast<char16_t>(U16(p + 2 * i))
+                              : static_cast<char16_t>(static_cast<unsigned char>(p[i]));
         remaining -= available;
     }
     m_objectTexts[*m_lastObject] = text::Utf16ToCp1251(chars);
@@ -518,8 +522,7 @@ void SheetReader::ResolveNotes()
 {
     for (PendingNote& pending : m_notes) {
         const auto text = m_objectTexts.find(pending.ObjectId);
-        m_sheet.Notes.push_back({pending.Row, pending.Col,
-                                 text == m_objectTexts.end() ? std::string() : text->second,
+        m_sheet.Notes.push_back({pending.Row, pending.Col, text == m_objectTexts.end() ? std::string() : text->second,
                                  std::move(pending.Author)});
     }
 }

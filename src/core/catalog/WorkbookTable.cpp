@@ -64,7 +64,8 @@ std::string WorkbookCellText(std::string_view valueText, const text::RegionalFor
     if (v > 0 && v < 1)
         return text::FormatTimeOfDay(v, formats.LongTimeFormat);
     if (v > 35000 && v < 40000)
-        return text::FormatDate(text::DateOfDayNumber(static_cast<std::int64_t>(std::trunc(v))), formats.ShortDateFormat);
+        return text::FormatDate(text::DateOfDayNumber(static_cast<std::int64_t>(std::trunc(v))),
+                                formats.ShortDateFormat);
     return result;
 }
 

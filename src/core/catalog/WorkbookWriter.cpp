@@ -51,12 +51,12 @@ namespace {
 
 // Arial advance widths in thousandths of an em for the printable ASCII characters 32..126.
 constexpr unsigned short AsciiWidths[95] = {
-    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278, // space .. /
-    556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556, // 0 .. ?
+    278,  278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278, // space .. /
+    556,  556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556, // 0 .. ?
     1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778, // @ .. O
-    667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,  // P .. _
-    333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,  // ` .. o
-    556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584,       // p .. ~
+    667,  778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556, // P .. _
+    333,  556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556, // ` .. o
+    556,  556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584,      // p .. ~
 };
 
 int CharWidth(unsigned char c) noexcept
@@ -66,9 +66,21 @@ int CharWidth(unsigned char c) noexcept
     if (c < 32)
         return 0;
     switch (c) { // the wide Cyrillic letters: Ж Ш Щ Ъ Ы Ю Ф, ж ш щ ы ю ф м
-    case 0xC6: case 0xD8: case 0xD9: case 0xDA: case 0xDB: case 0xDE: case 0xD4:
+    case 0xC6:
+    case 0xD8:
+    case 0xD9:
+    case 0xDA:
+    case 0xDB:
+    case 0xDE:
+    case 0xD4:
         return 900;
-    case 0xE6: case 0xF8: case 0xF9: case 0xFB: case 0xFE: case 0xF4: case 0xEC:
+    case 0xE6:
+    case 0xF8:
+    case 0xF9:
+    case 0xFB:
+    case 0xFE:
+    case 0xF4:
+    case 0xEC:
         return 750;
     default:
         break;
@@ -94,7 +106,7 @@ int ColumnWidthFor(std::string_view text) noexcept
 
 namespace {
 
-constexpr int FirstCellXf = 16;     // 15 style formats and the default cell format come first
+constexpr int FirstCellXf = 16; // 15 style formats and the default cell format come first
 
 // ShortXLUnicodeString of an ASCII name: 8-bit count, flags, characters.
 std::string ShortString(std::string_view ascii)
@@ -117,20 +129,20 @@ std::string U16Body(unsigned value)
 
 struct SheetPlan
 {
-    int Rows = 0;    // data rows written
-    int Columns = 0; // data columns written
+    int Rows = 0;                          // data rows written
+    int Columns = 0;                       // data columns written
     std::vector<std::string_view> Strings; // shared strings in index order
     std::size_t StringRefs = 0;
-    std::vector<int> XfPalette;            // palette index of cell format FirstCellXf + i
-    std::vector<int> Widths;               // per column, 1/256 character
-    std::string CellRecords;               // the cell records, row by row
+    std::vector<int> XfPalette; // palette index of cell format FirstCellXf + i
+    std::vector<int> Widths;    // per column, 1/256 character
+    std::string CellRecords;    // the cell records, row by row
 };
 
 // Index of each distinct text in the shared-string table: open addressing over the hashes, so
 // that a result of many distinct texts costs one probe and rarely a comparison per cell.
 class SharedStrings
 {
-public:
+  public:
     explicit SharedStrings(std::vector<std::string_view>& strings) : m_strings(strings), m_slots(1024, 0) {}
 
     std::uint32_t IndexOf(std::string_view text)
@@ -152,7 +164,7 @@ public:
         return index;
     }
 
-private:
+  private:
     void Grow()
     {
         std::vector<std::uint64_t> old(m_slots.size() * 2, 0);
@@ -174,11 +186,10 @@ private:
 
 class CellEncoder
 {
-public:
+  public:
     CellEncoder(const CatalogTable& table, const text::RegionalFormats& formats, SheetPlan& plan)
         : m_table(table), m_formats(formats), m_plan(plan), m_shared(plan.Strings)
-    {
-    }
+    {}
 
     void Encode()
     {
@@ -194,7 +205,7 @@ public:
         m_plan.CellRecords = std::move(records.Bytes());
     }
 
-private:
+  private:
     unsigned XfFor(Colour colour)
     {
         // Rows are coloured whole, so the next cell mostly has the colour of the last one.
@@ -231,7 +242,8 @@ private:
         auto& width = m_plan.Widths[col];
         width = std::max(width, text.empty() ? 0 : ColumnWidthFor(text));
 
-        if (const auto number = text::ParseRegionalFloat(text, m_formats.DecimalSeparator); number && *number != Marker) {
+        if (const auto number = text::ParseRegionalFloat(text, m_formats.DecimalSeparator);
+            number && *number != Marker) {
             biff::PutF64(body, *number);
             records.Add(biff::Number, body);
         } else if (const auto integer = text::ParseInteger32(text); integer && *integer != Marker) {
@@ -303,7 +315,7 @@ void AddXf(biff::RecordStream& out, unsigned flags, unsigned alignment, unsigned
 
 void AddFormats(biff::RecordStream& out, const std::vector<int>& cellPalette)
 {
-    constexpr unsigned StyleXf = 0xFFF5;      // locked, style, no parent
+    constexpr unsigned StyleXf = 0xFFF5;        // locked, style, no parent
     constexpr unsigned DefaultColours = 0x20C0; // foreground 64, background 65 (system colours)
     AddXf(out, StyleXf, 0x20, 0x00, 0, 0, DefaultColours);
     for (int i = 1; i < 15; ++i)
@@ -389,7 +401,7 @@ std::string SheetStream(const SheetPlan& plan, const std::vector<detail::PlacedN
     biff::RecordStream out;
     out.Add(biff::Bof, Bof(biff::WorksheetSubstream));
     out.Add(0x0225, std::string("\0\0\xFF\0", 4)); // default row height
-    out.Add(0x0081, U16Body(0x04C1));               // sheet options
+    out.Add(0x0081, U16Body(0x04C1));              // sheet options
     out.Add(biff::DefColWidth, U16Body(8));
     for (std::size_t c = 0; c < plan.Widths.size(); ++c) {
         if (plan.Widths[c] == 0)

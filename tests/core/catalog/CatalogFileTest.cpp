@@ -9,9 +9,8 @@
 #include "core/text/Texts.h"
 #include "support/TestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 #include <string>
@@ -36,11 +35,20 @@ std::string Escaped(std::string_view cp1251)
     std::string out;
     for (const char c : cp1251) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        default:
+            out += c;
         }
     }
     return text::Cp1251ToUtf8(out);
@@ -86,13 +94,13 @@ std::vector<GoldenCase> GoldenCases()
         cases.push_back({name.substr(0, first), std::stoi(name.substr(first + 1, second - first - 1)),
                          name.substr(second + 1, third - second - 1), entry.path()});
     }
-    std::sort(cases.begin(), cases.end(), [](const GoldenCase& a, const GoldenCase& b) { return a.Expected < b.Expected; });
+    std::sort(cases.begin(), cases.end(),
+              [](const GoldenCase& a, const GoldenCase& b) { return a.Expected < b.Expected; });
     return cases;
 }
 
 class WorkbookFixtures : public testing::TestWithParam<GoldenCase>
-{
-};
+{};
 
 TEST_P(WorkbookFixtures, LoadAsTheReferenceDerivesThem)
 {
@@ -136,8 +144,7 @@ constexpr ShapeCase ShapeCases[] = {
 };
 
 class SheetShapes : public testing::TestWithParam<ShapeCase>
-{
-};
+{};
 
 TEST_P(SheetShapes, MatchTheWorkedExamples)
 {
@@ -170,9 +177,9 @@ TEST(WorkbookFixtures, NotesOutsideColumnAAndRowOne)
     ASSERT_TRUE(loaded);
     const catalog::CatalogTable& table = loaded->Table;
     EXPECT_EQ(text::Cp1251ToUtf8(table.Comment(2, 2)), "Лучший альбом группы"); // the note on B2
-    EXPECT_FALSE(table.HasComment(1, 5)); // A5
-    EXPECT_FALSE(table.HasComment(3, 1)); // C1
-    EXPECT_EQ(table.Comment(2, 7).size(), 10000u); // B7, text across CONTINUE records
+    EXPECT_FALSE(table.HasComment(1, 5));                                       // A5
+    EXPECT_FALSE(table.HasComment(3, 1));                                       // C1
+    EXPECT_EQ(table.Comment(2, 7).size(), 10000u);                              // B7, text across CONTINUE records
 }
 
 // 65,000 rows: the shape and sample rows (the whole file is checked by the command-line test).

@@ -11,10 +11,9 @@
 #include "core/text/Texts.h"
 #include "support/TestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,9 +62,8 @@ TEST(WriteResultCsv, WorkedExampleWithSemicolon)
     const support::TempDir dir;
     const CatalogTable table = TableOf({{"Abba", "Gold; Greatest Hits", "-", "", "Live 12\" Mix"}, {"Кино", "x"}});
     ASSERT_TRUE(WriteResultCsv(table, dir / "r.csv", ';'));
-    EXPECT_EQ(support::ReadFileBytes(dir / "r.csv"),
-              "Abba;\"Gold; Greatest Hits\"; -;\"\";\"Live 12\"\" Mix\"\r\n" + text::Utf8ToCp1251("Кино") +
-                  ";x;\"\";\"\";\"\"\r\n");
+    EXPECT_EQ(support::ReadFileBytes(dir / "r.csv"), "Abba;\"Gold; Greatest Hits\"; -;\"\";\"Live 12\"\" Mix\"\r\n" +
+                                                         text::Utf8ToCp1251("Кино") + ";x;\"\";\"\";\"\"\r\n");
 }
 
 struct FieldCase
@@ -91,8 +89,7 @@ constexpr FieldCase FieldCases[] = {
 };
 
 class CsvFields : public testing::TestWithParam<FieldCase>
-{
-};
+{};
 
 TEST_P(CsvFields, AreEncoded)
 {
@@ -192,8 +189,7 @@ constexpr PaletteCase PaletteCases[] = {
 };
 
 class Palette : public testing::TestWithParam<PaletteCase>
-{
-};
+{};
 
 TEST_P(Palette, NearestEntry)
 {
@@ -216,7 +212,9 @@ TEST(WorkbookWriter, ColumnWidthsGrowWithTheTextAndStopAt255Characters)
 TEST(WriteResultXls, RoundTripThroughTheReader)
 {
     const support::TempDir dir;
-    CatalogTable table = TableOf({{"Pink Floyd", "320", "4,5"}, {"Кино", "05", "-99999"}, {"$1F", "", "4.5"},
+    CatalogTable table = TableOf({{"Pink Floyd", "320", "4,5"},
+                                  {"Кино", "05", "-99999"},
+                                  {"$1F", "", "4.5"},
                                   {"2147483648", "VBR", "=SUM(A1)"}});
     table.SetComment(2, 1, text::Utf8ToCp1251("Найден в обоих каталогах"));
     table.SetComment(1, 3, std::string(9000, 'n'));
@@ -230,8 +228,9 @@ TEST(WriteResultXls, RoundTripThroughTheReader)
     std::vector<std::string> cells;
     for (const WorkbookCell& cell : read->Sheet.Cells)
         cells.push_back((cell.Kind == WorkbookCellKind::Number ? "n:" : "s:") +
-                        text::Cp1251ToUtf8(cell.Kind == WorkbookCellKind::Number ? text::FormatNumber15(cell.Number, '.')
-                                                                                 : std::string(read->TextOf(cell))));
+                        text::Cp1251ToUtf8(cell.Kind == WorkbookCellKind::Number
+                                               ? text::FormatNumber15(cell.Number, '.')
+                                               : std::string(read->TextOf(cell))));
     EXPECT_EQ(cells, (std::vector<std::string>{"s:Pink Floyd", "n:320", "n:4.5", "s:Кино", "n:5", "s:-99999", "n:31",
                                                "s:4.5", "n:2147483648", "s:VBR", "s:=SUM(A1)"}));
     ASSERT_EQ(read->Sheet.Notes.size(), 2u);
@@ -248,11 +247,20 @@ std::string Escape(std::string_view cp1251)
     std::string out;
     for (const char c : cp1251) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        case '\n': out += "\\n"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        default:
+            out += c;
         }
     }
     return text::Cp1251ToUtf8(out);
@@ -321,8 +329,9 @@ TEST(WriteResultXls, IndependentReaderSeesValuesNotesFillsBordersAndWidths)
                 << (table.HasComment(c, r) ? Escape(table.Comment(c, r)) : "-") << '\n';
         }
     tsv.close();
-    const std::string command = python + " '" + (support::DataDir() / "catalog/reference/check_result_xls.py").string() +
-                                "' '" + (dir / "result.xls").string() + "' '" + (dir / "table.tsv").string() + "' ru";
+    const std::string command = python + " '" +
+                                (support::DataDir() / "catalog/reference/check_result_xls.py").string() + "' '" +
+                                (dir / "result.xls").string() + "' '" + (dir / "table.tsv").string() + "' ru";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
@@ -342,8 +351,7 @@ constexpr NameCase WithExtensionCases[] = {
 };
 
 class SaveExtension : public testing::TestWithParam<NameCase>
-{
-};
+{};
 
 TEST_P(SaveExtension, AppendedUnlessPresent)
 {
@@ -363,8 +371,7 @@ constexpr NameCase SwapCases[] = {
 };
 
 class SwapExtension : public testing::TestWithParam<NameCase>
-{
-};
+{};
 
 TEST_P(SwapExtension, OnTheNameOnly)
 {

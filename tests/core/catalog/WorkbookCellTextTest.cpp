@@ -6,7 +6,6 @@
 #include "core/text/RegionalText.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,8 +55,7 @@ constexpr CellTextCase CellTextCases[] = {
 };
 
 class WorkbookCellTexts : public testing::TestWithParam<CellTextCase>
-{
-};
+{};
 
 TEST_P(WorkbookCellTexts, FollowTheRegionalFormats)
 {
@@ -115,8 +113,7 @@ const ValueCase ValueCases[] = {
 };
 
 class WorkbookValueTexts : public testing::TestWithParam<ValueCase>
-{
-};
+{};
 
 TEST_P(WorkbookValueTexts, AsTheWorkbookShowsThem)
 {
@@ -154,8 +151,7 @@ const FloatCase FloatCases[] = {
 };
 
 class RegionalFloats : public testing::TestWithParam<FloatCase>
-{
-};
+{};
 
 TEST_P(RegionalFloats, ReadOrNot)
 {
@@ -187,8 +183,7 @@ const IntegerCase IntegerCases[] = {
 };
 
 class Integers32 : public testing::TestWithParam<IntegerCase>
-{
-};
+{};
 
 TEST_P(Integers32, ReadOrNot)
 {
@@ -253,8 +248,7 @@ const TrimCase TrimCases[] = {
 };
 
 class TrimEmptyTails : public testing::TestWithParam<TrimCase>
-{
-};
+{};
 
 TEST_P(TrimEmptyTails, ShortenTheTable)
 {

@@ -2,16 +2,16 @@
 // writer produces, string continuations, notes, the used range, and damaged or lying input.
 // (The third-party fixtures are checked whole in CatalogFileTest.)
 
+#include "core/catalog/WorkbookReader.h"
+
 #include "core/catalog/Biff8Records.h"
 #include "core/catalog/CompoundFile.h"
-#include "core/catalog/WorkbookReader.h"
 #include "core/catalog/WorkbookTable.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 #include <string>
 #include <vector>
@@ -22,11 +22,11 @@ using namespace orvantis::catalog;
 namespace text = orvantis::text;
 namespace texts = orvantis::texts;
 namespace support = orvantis::testing;
-using orvantis::ErrorCode;
-using orvantis::Result;
 using biff::Put16;
 using biff::Put32;
 using biff::Put8;
+using orvantis::ErrorCode;
+using orvantis::Result;
 
 // ---- Building streams ----
 
@@ -90,7 +90,7 @@ std::string Wide(std::string_view utf8)
 
 struct Book
 {
-    std::string GlobalsExtra;                           // records between BOF and the sheet list
+    std::string GlobalsExtra;                                // records between BOF and the sheet list
     std::vector<std::pair<std::string, std::string>> Sheets; // name, records between BOF and EOF
 };
 
@@ -153,7 +153,8 @@ std::vector<CellCase> CellCases()
         {"rich_string_record", Rec(biff::RString, Rcx(0, 1) + Narrow("Bold") + U16(1) + U32(0)), {"0,1=Bold"}},
         {"number_record", Rec(biff::Number, Rcx(0, 0) + F64(98.5)), {"0,0=98.5"}},
         {"rk_integer", Rec(biff::Rk, Rcx(0, 0) + U32((320u << 2) | 2u)), {"0,0=320"}},
-        {"rk_integer_negative_hundredths", Rec(biff::Rk, Rcx(0, 0) + U32((static_cast<std::uint32_t>(-250) << 2) | 3u)),
+        {"rk_integer_negative_hundredths",
+         Rec(biff::Rk, Rcx(0, 0) + U32((static_cast<std::uint32_t>(-250) << 2) | 3u)),
          {"0,0=-2.5"}},
         {"rk_ieee", Rec(biff::Rk, Rcx(0, 0) + U32(0x3FF80000u)), {"0,0=1.5"}},
         {"rk_ieee_hundredths", Rec(biff::Rk, Rcx(0, 0) + U32(0x40C81C80u | 1u)), {"0,0=123.45"}},
@@ -162,7 +163,8 @@ std::vector<CellCase> CellCases()
                               U32(0x3FF80000u) + U16(3)),
          {"4,1=1", "4,2=2", "4,3=1.5"}},
         {"boolerr_values",
-         Rec(biff::BoolErr, Rcx(0, 0) + std::string("\x01\x00", 2)) + Rec(biff::BoolErr, Rcx(0, 1) + std::string("\x07\x01", 2)) +
+         Rec(biff::BoolErr, Rcx(0, 0) + std::string("\x01\x00", 2)) +
+             Rec(biff::BoolErr, Rcx(0, 1) + std::string("\x07\x01", 2)) +
              Rec(biff::BoolErr, Rcx(0, 2) + std::string("\x2A\x01", 2)),
          {"0,0=TRUE", "0,1=#DIV/0!", "0,2=N/A"}},
         {"formula_number", Rec(biff::Formula, Rcx(0, 0) + F64(0.25) + U16(0) + U32(0) + U16(0)), {"0,0=0.25"}},
@@ -184,15 +186,14 @@ std::vector<CellCase> CellCases()
              Rec(biff::Number, Rcx(1, 0) + F64(7)) + Rec(biff::String, Narrow("late")),
          {"0,0=", "1,0=7"}},
         {"embedded_chart_substream_skipped",
-         Rec(biff::Number, Rcx(0, 0) + F64(1)) + Rec(biff::Bof, BofBody(0x0020)) + Rec(biff::Number, Rcx(9, 9) + F64(2)) +
-             Rec(biff::Eof, {}) + Rec(biff::Number, Rcx(1, 0) + F64(3)),
+         Rec(biff::Number, Rcx(0, 0) + F64(1)) + Rec(biff::Bof, BofBody(0x0020)) +
+             Rec(biff::Number, Rcx(9, 9) + F64(2)) + Rec(biff::Eof, {}) + Rec(biff::Number, Rcx(1, 0) + F64(3)),
          {"0,0=1", "1,0=3"}},
     };
 }
 
 class WorkbookCells : public testing::TestWithParam<CellCase>
-{
-};
+{};
 
 TEST_P(WorkbookCells, ReadAsStored)
 {
@@ -217,10 +218,12 @@ std::vector<SstCase> SstCases()
     const std::string head = U32(2) + U32(2);
     return {
         {"compression_changes_to_utf16",
-         Rec(biff::Sst, head + U16(4) + std::string(1, '\0') + "ab") + Rec(biff::Continue, "\x01" + Utf16("вг") + Narrow("z")),
+         Rec(biff::Sst, head + U16(4) + std::string(1, '\0') + "ab") +
+             Rec(biff::Continue, "\x01" + Utf16("вг") + Narrow("z")),
          {"abвг", "z"}},
         {"compression_changes_to_8bit",
-         Rec(biff::Sst, head + U16(4) + "\x01" + Utf16("вг")) + Rec(biff::Continue, std::string(1, '\0') + "ab" + Narrow("z")),
+         Rec(biff::Sst, head + U16(4) + "\x01" + Utf16("вг")) +
+             Rec(biff::Continue, std::string(1, '\0') + "ab" + Narrow("z")),
          {"вгab", "z"}},
         {"split_right_after_header",
          Rec(biff::Sst, head + U16(3) + "\x01") + Rec(biff::Continue, std::string(1, '\0') + "xyz" + Narrow("z")),
@@ -229,21 +232,22 @@ std::vector<SstCase> SstCases()
          Rec(biff::Sst, head + Narrow("first")) + Rec(biff::Continue, Wide("второй")),
          {"first", "второй"}},
         {"rich_and_phonetic_blocks_skipped",
-         Rec(biff::Sst, head + U16(3) + "\x0C" + U16(1) + U32(6) + "abc" + U32(0) + std::string(6, '\x7F') + Narrow("next")),
+         Rec(biff::Sst,
+             head + U16(3) + "\x0C" + U16(1) + U32(6) + "abc" + U32(0) + std::string(6, '\x7F') + Narrow("next")),
          {"abc", "next"}},
         {"rich_runs_cross_the_boundary",
          Rec(biff::Sst, head + U16(2) + "\x08" + U16(2) + "ab" + std::string("\1\0\2\0", 4)) +
              Rec(biff::Continue, std::string("\3\0\4\0", 4) + Narrow("next")),
          {"ab", "next"}},
-        {"count_claims_more_than_present",
-         Rec(biff::Sst, U32(9) + U32(0xFFFFFFFFu) + Narrow("only")), {"only"}},
-        {"string_cut_short", Rec(biff::Sst, head + Narrow("whole") + U16(50) + std::string(1, '\0') + "cut"), {"whole"}},
+        {"count_claims_more_than_present", Rec(biff::Sst, U32(9) + U32(0xFFFFFFFFu) + Narrow("only")), {"only"}},
+        {"string_cut_short",
+         Rec(biff::Sst, head + Narrow("whole") + U16(50) + std::string(1, '\0') + "cut"),
+         {"whole"}},
     };
 }
 
 class WorkbookSharedStrings : public testing::TestWithParam<SstCase>
-{
-};
+{};
 
 TEST_P(WorkbookSharedStrings, ReadAcrossRecords)
 {
@@ -260,7 +264,8 @@ INSTANTIATE_TEST_SUITE_P(Sst, WorkbookSharedStrings, testing::ValuesIn(SstCases(
 TEST(WorkbookReader, LabelSstBeyondTheTableIsAnEmptyText)
 {
     const std::string sst = Rec(biff::Sst, U32(1) + U32(1) + Narrow("x"));
-    const WorkbookData data = ReadOk(OneSheet(Rec(biff::LabelSst, Rcx(0, 0) + U32(0)) + Rec(biff::LabelSst, Rcx(0, 1) + U32(7)), sst));
+    const WorkbookData data =
+        ReadOk(OneSheet(Rec(biff::LabelSst, Rcx(0, 0) + U32(0)) + Rec(biff::LabelSst, Rcx(0, 1) + U32(7)), sst));
     EXPECT_EQ(CellTexts(data), (std::vector<std::string>{"0,0=x", "0,1="}));
 }
 
@@ -294,8 +299,8 @@ TEST(WorkbookReader, ColumnLimitKeepsTheUsedRangeWhole)
 
 TEST(WorkbookReader, SheetNamesInOrderAndTheChosenSheet)
 {
-    const std::string stream = Build({{}, {{"First", Rec(biff::Number, Rcx(0, 0) + F64(1))},
-                                           {"Second", Rec(biff::Number, Rcx(0, 0) + F64(2))}}});
+    const std::string stream = Build(
+        {{}, {{"First", Rec(biff::Number, Rcx(0, 0) + F64(1))}, {"Second", Rec(biff::Number, Rcx(0, 0) + F64(2))}}});
     const WorkbookData second = ReadOk(stream, 1);
     EXPECT_EQ(second.SheetNames, (std::vector<std::string>{"First", "Second"}));
     EXPECT_EQ(CellTexts(second), std::vector<std::string>{"0,0=2"});
@@ -307,13 +312,16 @@ TEST(WorkbookReader, NotesTakeTheirTextFromTheTextObject)
     const auto obj = [](unsigned id) {
         return Rec(biff::Obj, U16(0x15) + U16(18) + U16(0x19) + U16(id) + U16(0x4011) + std::string(12, '\0') + U32(0));
     };
-    const auto txo = [](unsigned chars) { return Rec(biff::Txo, U16(0x212) + U16(0) + std::string(6, '\0') + U16(chars) + U16(16) + U32(0)); };
+    const auto txo = [](unsigned chars) {
+        return Rec(biff::Txo, U16(0x212) + U16(0) + std::string(6, '\0') + U16(chars) + U16(16) + U32(0));
+    };
     const std::string runs = Rec(biff::Continue, std::string(16, '\0'));
-    const std::string cells = Rec(biff::Number, Rcx(1, 1) + F64(1)) + obj(1) + txo(6) +
-                              Rec(biff::Continue, std::string(1, '\0') + "Lin") + Rec(biff::Continue, "\x01" + Utf16("е\nй")) +
-                              runs + obj(2) + txo(4) + Rec(biff::Continue, "\x01" + Utf16("Ноты")) + runs +
-                              Rec(biff::Note, U16(1) + U16(1) + U16(0) + U16(2) + Narrow("Ann") + std::string(1, '\0')) +
-                              Rec(biff::Note, U16(3) + U16(2) + U16(0) + U16(1) + Wide("Борис") + std::string(1, '\0'));
+    const std::string cells =
+        Rec(biff::Number, Rcx(1, 1) + F64(1)) + obj(1) + txo(6) + Rec(biff::Continue, std::string(1, '\0') + "Lin") +
+        Rec(biff::Continue, "\x01" + Utf16("е\nй")) + runs + obj(2) + txo(4) +
+        Rec(biff::Continue, "\x01" + Utf16("Ноты")) + runs +
+        Rec(biff::Note, U16(1) + U16(1) + U16(0) + U16(2) + Narrow("Ann") + std::string(1, '\0')) +
+        Rec(biff::Note, U16(3) + U16(2) + U16(0) + U16(1) + Wide("Борис") + std::string(1, '\0'));
     const WorkbookData data = ReadOk(OneSheet(cells));
     ASSERT_EQ(data.Sheet.Notes.size(), 2u);
     EXPECT_EQ(data.Sheet.Notes[0].Row, 1);
@@ -366,8 +374,7 @@ std::vector<ErrorCase> ErrorCases()
 }
 
 class WorkbookErrors : public testing::TestWithParam<ErrorCase>
-{
-};
+{};
 
 TEST_P(WorkbookErrors, FailWithTheLoadMessage)
 {
