@@ -18,8 +18,10 @@ bool StartsLikeFormula(std::string_view text) noexcept
 
 void AppendCsvField(std::string& out, std::string_view text, char separator)
 {
-    const bool quoted =
-        text.empty() || text.find(separator) != std::string_view::npos || text.find('"') != std::string_view::npos;
+    // A line break inside a cell is quoted too: bare, it would split the row in two for every
+    // program that reads the file back.
+    const bool quoted = text.empty() || text.find(separator) != std::string_view::npos ||
+                        text.find_first_of("\"\r\n") != std::string_view::npos;
     if (quoted)
         out += '"';
     if (StartsLikeFormula(text))

@@ -86,6 +86,8 @@ constexpr FieldCase FieldCases[] = {
     {"empty_is_two_quotes", "", ';', "\"\""},
     {"quotes_doubled_and_enclosed", "He said \"hi\"", ';', "\"He said \"\"hi\"\"\""},
     {"formula_with_quotes", "=\"x\"", ';', "\" =\"\"x\"\"\""},
+    {"line_break_is_enclosed", "Side A\r\nSide B", ';', "\"Side A\r\nSide B\""},
+    {"lone_line_feed_is_enclosed", "a\nb", ';', "\"a\nb\""},
 };
 
 class CsvFields : public testing::TestWithParam<FieldCase>
