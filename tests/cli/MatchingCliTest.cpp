@@ -182,7 +182,15 @@ INSTANTIATE_TEST_SUITE_P(
                     DetectCase{"explicit_structure_0", {"--structure", "0"}, "joined.csv", "1 2 2\n"},
                     // Joined: the album number reads 0, the bitrate field crops that 0 to 1.
                     DetectCase{"joined_structure", {"--structure", "3"}, "joined.csv", "1 0 1\n"},
-                    DetectCase{"joined_structure_4", {"--structure", "4"}, "joined.csv", "1 0 1\n"}),
+                    DetectCase{"joined_structure_4", {"--structure", "4"}, "joined.csv", "1 0 1\n"},
+                    // A workbook (sheets of a third-party file written by xlwt).
+                    DetectCase{"workbook_first_sheet", {}, "sheets.xls", "1 2 3\n"},
+                    // Исполнитель and Альбом are header words; Битрейт is not, the numbers decide.
+                    DetectCase{"workbook_cyrillic_headers", {"--sheet", "1"}, "sheets.xls", "1 2 3\n"},
+                    DetectCase{"workbook_empty_sheet", {"--sheet", "2"}, "sheets.xls", "1 1 1\n"},
+                    // Headers in row 5: the artist search reaches it, the album search does not, and
+                    // the bitrate column scores 4 of 8 (50 per cent, not enough).
+                    DetectCase{"workbook_headers_in_row_five", {"--sheet", "4"}, "sheets.xls", "3 2 2\n"}),
     [](const auto& row) { return row.param.Name; });
 
 TEST(DetectColumnsCliErrors, UnreadableFilesAndBadStructures)
