@@ -2,6 +2,8 @@
 
 // The artist, album and bitrate column numbers of a side: ranges, clamping, and the automatic
 // detection from the table's content. The GUI's spin fields mirror a SideColumns value.
+// Column numbers are table column indexes (1 = first data column, 0 = none). The searches only
+// read the table; nothing here keeps state between calls.
 
 #include "core/catalog/CatalogTable.h"
 

@@ -8,7 +8,8 @@
 
 namespace orvantis::matching {
 
-// Kilobits per second, 0 = unknown. 1410 stands for lossless CD-quality sources.
+// Kilobits per second, 0 = unknown. 1410 stands for lossless CD-quality sources. A number read
+// from the cell is 0 .. 1499; a negative one counts as unreadable. Pure and thread-safe.
 std::uint16_t ReadBitrate(std::string_view cell) noexcept;
 
 enum class UnknownBitrate

@@ -49,6 +49,7 @@ struct RowKeys
 };
 
 // Keys of one table row; artistCol / albumCol are the side's column numbers (0 = none: empty text).
+// Only reads the table: safe to call from several threads on a table nobody changes.
 RowKeys BuildRowKeys(const catalog::CatalogTable& table, int row, int artistCol, int albumCol,
                      CatalogStructure sideStructure, const KeySwitches& switches, IgnoreEntries ignoreList);
 

@@ -3,6 +3,7 @@
 // Turning a cell value (Windows-1251 bytes) into its comparison form: the single steps and the
 // five orders in which the system applies them. Every replacement works on substrings, left to
 // right, without overlap. A comparison form is never empty: nothing becomes EmptyMark ("#").
+// All functions are pure (the ignore list is passed in) and thread-safe; texts of any length.
 
 #include <span>
 #include <string>
@@ -12,7 +13,7 @@ namespace orvantis::matching {
 
 inline constexpr std::string_view EmptyMark = "#";
 
-// Entries of the ignore list, already in list order (longest first).
+// Entries of the ignore list, already in list order (longest first). Empty entries are skipped.
 using IgnoreEntries = std::span<const std::string>;
 
 std::string LowerCaseText(std::string_view text);

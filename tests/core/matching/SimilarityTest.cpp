@@ -138,6 +138,13 @@ TEST(RunMeasure, BlanksAreRemovedButCountForTheEqualityTest)
     EXPECT_EQ(matching::RunSimilarity("", ""), 0);
 }
 
+TEST(RunMeasure, ARunMayStartOnTheLastByteOfThePreviousOneAndCountItTwice)
+{
+    // Runs "aaa" (3), "bab" (3) and "baa" (3) in "babbbaaa": 9 of 8 bytes, 112 per cent.
+    EXPECT_EQ(matching::RunSimilarity("aaababaa", "babbbaaa"), 112);
+    EXPECT_EQ(reference::RunSimilarity("aaababaa", "babbbaaa", 3), 112);
+}
+
 TEST(RunMeasure, EqualityIgnoresCyrillicCaseButTheScanDoesNot)
 {
     const std::string upper = "\xC0\xD0\xC8\xDF"; // АРИЯ
