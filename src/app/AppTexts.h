@@ -20,10 +20,6 @@ inline QString FileNotFound(bool master)
 {
     return master ? QStringLiteral("Master-файл не найден!") : QStringLiteral("Slave-файл не найден!");
 }
-inline QString WorkbookReadFailed()
-{
-    return QStringLiteral("Ошибка при загрузке файла (XLS READ)!");
-}
 inline QString FirstSheetTab()
 {
     return QStringLiteral("Лист 1");
@@ -57,10 +53,6 @@ inline QString ResultSaved()
 inline QString ResultSaveFailed()
 {
     return QStringLiteral("Ошибка при сохранении результата!");
-}
-inline QString TargetLocked()
-{
-    return QStringLiteral("Файл используется другим приложением, запись невозможна!");
 }
 inline QString CloseUnsavedQuestion()
 {

@@ -141,7 +141,7 @@ void CatalogLoader::ViewFile(CatalogPanel& side)
 void CatalogLoader::ReportFailure(catalog::CatalogKind kind, const Error& error, const QString& path)
 {
     if (kind == catalog::CatalogKind::Workbook) {
-        m_dialogs.Message(error.Detail.empty() ? texts::WorkbookReadFailed() : ToQString(error.Detail),
+        m_dialogs.Message(error.Detail.empty() ? ToQString(orvantis::texts::XlsReadError) : ToQString(error.Detail),
                           MessageKind::Warning);
         return;
     }

@@ -72,7 +72,7 @@ bool ResultSaver::SaveResult(bool openAfterSave)
     }
     const Error& error = written.error();
     if (error.Code == ErrorCode::FileLocked) {
-        m_dialogs.Message(error.Detail.empty() ? texts::TargetLocked() : ToQString(error.Detail),
+        m_dialogs.Message(error.Detail.empty() ? ToQString(orvantis::texts::TargetFileLocked) : ToQString(error.Detail),
                           MessageKind::Warning);
         m_dialogs.Message(texts::ResultSaveFailed(), MessageKind::Warning);
         return false;
