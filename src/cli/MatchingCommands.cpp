@@ -198,9 +198,10 @@ void AddSimilarity(CLI::App& app, int& status)
     auto args = std::make_shared<SimilarityArgs>();
     CLI::App* cmd = app.add_subcommand(
         "similarity", "Print gestalt, run(a,b), run(b,a), contains and starts-with of two texts");
+    // One list rather than two optional positionals, so that "--" before texts that begin with a
+    // hyphen works; the count is checked when the command runs.
     cmd->add_option("TEXTS", args->Texts,
-                    "A and B (UTF-8); without them tab-separated Windows-1251 pairs are read from standard input")
-        ->expected(0, 2);
+                    "A and B (UTF-8); without them tab-separated Windows-1251 pairs are read from standard input");
     cmd->callback([args, &status] { status = RunSimilarityCommand(*args); });
 }
 

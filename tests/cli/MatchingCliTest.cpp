@@ -71,6 +71,7 @@ TEST(NormalizeCli, ArgumentsAreUtf8InAndOut)
     const CliRun run = RunCli({"normalize", "artist", "The Beatles", "Алла Пугачёва", ""});
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Out, "beatles\nallapugacheva\n#\n");
+    EXPECT_EQ(RunCli({"normalize", "artist", "--", "-The Who-"}).Out, "who\n");
 }
 
 TEST(NormalizeCli, SwitchesApplyOnlyWhereTheOrderHasThem)
@@ -128,6 +129,8 @@ TEST(SimilarityCli, TwoArgumentsGiveOneLine)
     // UTF-8 arguments become Windows-1251: the run measure's equality test folds Cyrillic case.
     EXPECT_EQ(RunCli({"similarity", "Кино", "КИНО"}).Out, "25\t100\t100\t0\t0\n");
     EXPECT_EQ(RunCli({"similarity", "", "abc"}).Out, "0\t0\t0\t0\t0\n");
+    // Texts that begin with a hyphen follow "--".
+    EXPECT_EQ(RunCli({"similarity", "--", "-ab", "ab"}).Out, "80\t0\t0\t0\t0\n");
 }
 
 TEST(SimilarityCli, PairsFromStandardInputGiveTheWorkedResults)
