@@ -3,6 +3,8 @@
 #   scripts/orvantis.sh run    install what is missing, build, start the program
 #   scripts/orvantis.sh test   install what is missing, build, run every test (CTest)
 #   scripts/orvantis.sh build  install what is missing, build only
+#   scripts/orvantis.sh asan   install what is missing, build the core, CLI and their tests with
+#                              AddressSanitizer and UndefinedBehaviorSanitizer (no Qt), run them
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -26,7 +28,8 @@ install_missing() {
 
 build() {
     local preset="$1"
-    cmake --preset "$preset" >/dev/null
+    shift
+    cmake --preset "$preset" "$@" >/dev/null
     cmake --build --preset "$preset" 2>&1 | tail -n 30
     # `tail` hides cmake's status; check the build really finished.
     cmake --build --preset "$preset" >/dev/null
@@ -48,8 +51,14 @@ case "${1:-run}" in
         cd build/dev
         ctest --output-on-failure -j "$(nproc)"
         ;;
+    asan)
+        install_missing
+        build asan -DORVANTIS_BUILD_GUI=OFF
+        cd build/asan
+        ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$(nproc)"
+        ;;
     *)
-        echo "usage: $0 run|build|test" >&2
+        echo "usage: $0 run|build|test|asan" >&2
         exit 1
         ;;
 esac
