@@ -5,9 +5,8 @@
 #include "core/matching/Similarity.h"
 #include "core/text/Cp1251.h"
 
-#include <benchmark/benchmark.h>
-
 #include <array>
+#include <benchmark/benchmark.h>
 #include <random>
 #include <string>
 #include <utility>
@@ -21,7 +20,7 @@ constexpr std::size_t PoolSize = 1024; // a power of two: the index wraps with a
 
 class Generator
 {
-public:
+  public:
     explicit Generator(unsigned seed) : m_random(seed) {}
 
     int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
@@ -55,13 +54,12 @@ public:
         return key;
     }
 
-    template <typename T, std::size_t N>
-    const T& Pick(const std::array<T, N>& items)
+    template <typename T, std::size_t N> const T& Pick(const std::array<T, N>& items)
     {
         return items[static_cast<std::size_t>(Uniform(0, static_cast<int>(N) - 1))];
     }
 
-private:
+  private:
     std::mt19937 m_random;
 };
 
@@ -89,8 +87,7 @@ std::vector<std::pair<std::string, std::string>> MakePairs(PairKind kind)
     return pairs;
 }
 
-template <typename Measure>
-void RunPairs(benchmark::State& state, PairKind kind, Measure measure)
+template <typename Measure> void RunPairs(benchmark::State& state, PairKind kind, Measure measure)
 {
     const auto pairs = MakePairs(kind);
     std::size_t i = 0;
@@ -146,14 +143,16 @@ BENCHMARK(BM_GestaltSimilarity)->Arg(0)->Name("BM_GestaltSimilarity/Smoke");
 std::vector<std::string> MakeCells()
 {
     using namespace orvantis::text::literals;
-    static constexpr std::array<std::string_view, 10> artists = {
-        "The Rolling Stones", "Simon & Garfunkel", "Led Zeppelin", "Pink Floyd",        "Deep Purple",
-        "Ария"_w,             "Алла Пугачёва"_w,   "Кино"_w,       "Various Artists", "Nick Cave feat. Kylie"};
+    static constexpr std::array<std::string_view, 10> artists = {"The Rolling Stones", "Simon & Garfunkel",
+                                                                 "Led Zeppelin",       "Pink Floyd",
+                                                                 "Deep Purple",        "Ария"_w,
+                                                                 "Алла Пугачёва"_w,    "Кино"_w,
+                                                                 "Various Artists",    "Nick Cave feat. Kylie"};
     static constexpr std::array<std::string_view, 10> albums = {
-        "Abbey Road",          "The Dark Side Of The Moon", "Герой асфальта"_w, "Machine Head", "Группа крови"_w,
-        "Bridge over Troubled", "Physical Graffiti",        "Let It Bleed",     "Wish You Were Here", "IV"};
-    static constexpr std::array<std::string_view, 5> extras = {"", " (Remastered)", " [Deluxe Edition]",
-                                                               " - Live", " (CD1)"};
+        "Abbey Road",           "The Dark Side Of The Moon", "Герой асфальта"_w, "Machine Head",       "Группа крови"_w,
+        "Bridge over Troubled", "Physical Graffiti",         "Let It Bleed",     "Wish You Were Here", "IV"};
+    static constexpr std::array<std::string_view, 5> extras = {"", " (Remastered)", " [Deluxe Edition]", " - Live",
+                                                               " (CD1)"};
     Generator g(42u);
     std::vector<std::string> cells;
     for (std::size_t i = 0; i < PoolSize; ++i) {

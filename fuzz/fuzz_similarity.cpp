@@ -2,7 +2,6 @@
 // Input: one byte n, then text a (the next n bytes, as many as there are) and text b (the rest).
 
 #include "core/matching/Similarity.h"
-
 #include "support/reference/SimilarityReference.h"
 
 #include <cstddef>

@@ -4,7 +4,6 @@
 
 #include "CliSupport.h"
 #include "Commands.h"
-
 #include "core/catalog/CatalogFile.h"
 #include "core/catalog/ColumnDetection.h"
 #include "core/matching/Normalize.h"
@@ -24,7 +23,6 @@ namespace orvantis::cli {
 
 namespace {
 
-
 std::string ReadStandardInput()
 {
     std::cin.tie(nullptr);
@@ -32,8 +30,7 @@ std::string ReadStandardInput()
 }
 
 // Calls f(line, number) for every line; a trailing CR is removed, a last line without LF counts.
-template <typename F>
-void ForEachLine(std::string_view input, F&& f)
+template <typename F> void ForEachLine(std::string_view input, F&& f)
 {
     int number = 0;
     while (!input.empty()) {
@@ -196,8 +193,8 @@ void AddNormalize(CLI::App& app, int& status)
 void AddSimilarity(CLI::App& app, int& status)
 {
     auto args = std::make_shared<SimilarityArgs>();
-    CLI::App* cmd = app.add_subcommand(
-        "similarity", "Print gestalt, run(a,b), run(b,a), contains and starts-with of two texts");
+    CLI::App* cmd =
+        app.add_subcommand("similarity", "Print gestalt, run(a,b), run(b,a), contains and starts-with of two texts");
     // One list rather than two optional positionals, so that "--" before texts that begin with a
     // hyphen works; the count is checked when the command runs.
     cmd->add_option("TEXTS", args->Texts,

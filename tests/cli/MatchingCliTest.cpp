@@ -3,15 +3,13 @@
 
 #include "support/TestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
-#include <vector>
-
 #include <sys/wait.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using orvantis::testing::DataDir;
@@ -87,17 +85,16 @@ TEST(NormalizeCli, SwitchesApplyOnlyWhereTheOrderHasThem)
 }
 
 class NormalizeBatch : public testing::TestWithParam<std::string>
-{
-};
+{};
 
 // The worked forms, as raw Windows-1251 lines (CR LF, LF and an unterminated last line) with the
 // ignore list loaded from a user's file (blank line, longest-first order made on loading).
 TEST_P(NormalizeBatch, RawLinesGiveTheWorkedForms)
 {
     const std::string order = GetParam();
-    const CliRun run = RunCli({"normalize", order, "--years", "--ignore", "--ignore-list",
-                               Data("normalize/IgnoreStrings.txt").string()},
-                              ReadFileBytes(Data("normalize/values.txt")));
+    const CliRun run = RunCli(
+        {"normalize", order, "--years", "--ignore", "--ignore-list", Data("normalize/IgnoreStrings.txt").string()},
+        ReadFileBytes(Data("normalize/values.txt")));
     EXPECT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(run.Out, ReadFileBytes(Data("normalize/expected-" + order + ".txt")));
 }
@@ -160,8 +157,7 @@ struct DetectCase
 };
 
 class DetectColumnsCli : public testing::TestWithParam<DetectCase>
-{
-};
+{};
 
 TEST_P(DetectColumnsCli, PrintsArtistAlbumBitrate)
 {

@@ -22,8 +22,7 @@ constexpr std::array<std::string_view, 6> BitrateWholeCells = {"QUALITY", "KBPS"
                                                                "BITRATE", "BR",   "BITRATE VALUE"};
 constexpr std::array<std::string_view, 3> BitratePrefixes = {"CBR", "VBR", "ABR"};
 
-template <std::size_t N>
-bool ContainsAny(std::string_view cell, const std::array<std::string_view, N>& words) noexcept
+template <std::size_t N> bool ContainsAny(std::string_view cell, const std::array<std::string_view, N>& words) noexcept
 {
     return std::any_of(words.begin(), words.end(),
                        [cell](std::string_view word) { return text::ContainsIgnoreCase(cell, word); });

@@ -38,8 +38,8 @@ void ApplyStructureChange(SideColumns& columns, const CatalogTable& table, int s
 // What a freshly loaded side gets: ranges, then detection when autoSet (structure 0).
 void ColumnsAfterLoad(SideColumns& columns, const CatalogTable& table, bool autoSet);
 
-int FindAlbumColumn(const CatalogTable& table);   // -1 when none
-int FindArtistColumn(const CatalogTable& table);  // -1 when none
+int FindAlbumColumn(const CatalogTable& table);                  // -1 when none
+int FindArtistColumn(const CatalogTable& table);                 // -1 when none
 int FindBitrateColumn(const CatalogTable& table, int structure); // -1 when none
 
 } // namespace orvantis::catalog

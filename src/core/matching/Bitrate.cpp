@@ -94,7 +94,7 @@ MatchVerdict ApplyMatchRule(const BitrateRules& rules, std::uint16_t master, std
         return MatchVerdict::Found;
     if (rules.OgrBitrBest)
         return master <= rules.MinBitrateIfFound && slave >= rules.BestBitrateInSlave ? MatchVerdict::Upgrade
-                                                                                        : MatchVerdict::Found;
+                                                                                      : MatchVerdict::Found;
     if (rules.BestBitrate)
         return slave - master >= rules.BestBitrateValue ? MatchVerdict::Upgrade : MatchVerdict::Found;
     return MatchVerdict::Found;

@@ -21,15 +21,15 @@ enum class UnknownBitrate
 // The bitrate settings a run of the first operation reads (a snapshot of the controls).
 struct BitrateRules
 {
-    bool Work2Bitr = false;          // bitrates read and used at all
-    bool OgrBitrMin = false;         // drop Slave rows below MinBitrate
+    bool Work2Bitr = false;  // bitrates read and used at all
+    bool OgrBitrMin = false; // drop Slave rows below MinBitrate
     int MinBitrate = 192;
     UnknownBitrate Unknown = UnknownBitrate::Add;
-    bool OgrBitrBest = false;        // boundary upgrade rule
-    int MinBitrateIfFound = 128;     // Master at most this ...
-    int BestBitrateInSlave = 256;    // ... and Slave at least this
-    bool BestBitrate = false;        // gain upgrade rule
-    int BestBitrateValue = 50;       // required gain
+    bool OgrBitrBest = false;     // boundary upgrade rule
+    int MinBitrateIfFound = 128;  // Master at most this ...
+    int BestBitrateInSlave = 256; // ... and Slave at least this
+    bool BestBitrate = false;     // gain upgrade rule
+    int BestBitrateValue = 50;    // required gain
 };
 
 // Preparation filter for a Slave row (only meaningful while Work2Bitr is on): true = dropped.

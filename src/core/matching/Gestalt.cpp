@@ -67,8 +67,7 @@ CommonRun PlainScan(const char* a, int aLen, const char* b, int a1, int b1, int 
 }
 
 // A set of 0-based positions below 64 * Words.
-template <int Words>
-struct Bits
+template <int Words> struct Bits
 {
     std::array<std::uint64_t, Words> W;
 
@@ -84,7 +83,7 @@ struct Bits
         Bits out;
         for (int w = 0; w < Words; ++w) {
             const int inWord = n - 64 * w;
-            out.W[static_cast<std::size_t>(w)] = inWord >= 64 ? ~std::uint64_t{0}
+            out.W[static_cast<std::size_t>(w)] = inWord >= 64  ? ~std::uint64_t{0}
                                                  : inWord <= 0 ? 0
                                                                : (std::uint64_t{1} << inWord) - 1;
         }
@@ -138,10 +137,9 @@ struct Bits
 };
 
 // For every position i of a, the positions of b that hold a[i] (bit p: b[p + 1]).
-template <int Words>
-class MatchRows
+template <int Words> class MatchRows
 {
-public:
+  public:
     MatchRows(std::string_view a, std::string_view b) noexcept
     {
         alignas(16) std::array<char, 64 * Words> padded{};
@@ -155,7 +153,7 @@ public:
     // 1-based, 1 .. length of a.
     const Bits<Words>& Row(int i) const noexcept { return m_rows[static_cast<std::size_t>(i - 1)]; }
 
-private:
+  private:
     static Bits<Words> EqualMask(const char* padded, int blocks, char c) noexcept
     {
         Bits<Words> out = Bits<Words>::Zero();
@@ -229,7 +227,7 @@ constexpr std::uint64_t LowBits(int n) noexcept
 // Only the entries of bytes that occur in a or b are initialised, and only those are read.
 class ShortTexts
 {
-public:
+  public:
     ShortTexts(std::string_view a, std::string_view b) noexcept : A(a.data()), B(b.data())
     {
         for (const std::string_view text : {a, b})
@@ -249,7 +247,7 @@ public:
     const char* A;
     const char* B;
 
-private:
+  private:
     static std::size_t Index(char c) noexcept { return static_cast<unsigned char>(c); }
 
     std::array<std::uint64_t, 256> m_inA; // uninitialised on purpose: hot path
@@ -309,37 +307,34 @@ std::int16_t Pos(int value) noexcept
 // The region scans over their prepared texts.
 class ShortScanner
 {
-public:
-    ShortScanner(std::string_view a, std::string_view b) noexcept : m_texts(a, b), m_aLen(static_cast<int>(a.size()))
-    {
-    }
+  public:
+    ShortScanner(std::string_view a, std::string_view b) noexcept : m_texts(a, b), m_aLen(static_cast<int>(a.size())) {}
     CommonRun operator()(int a1, int b1, int a2, int b2) const noexcept
     {
         return ShortScan(m_texts, m_aLen, a1, b1, a2, b2);
     }
 
-private:
+  private:
     ShortTexts m_texts;
     int m_aLen;
 };
 
 class LongScanner
 {
-public:
+  public:
     LongScanner(std::string_view a, std::string_view b) noexcept : m_rows(a, b), m_a(a), m_b(b) {}
     CommonRun operator()(int a1, int b1, int a2, int b2) const noexcept
     {
         return FastScan(m_rows, m_a.data(), static_cast<int>(m_a.size()), m_b.data(), a1, b1, a2, b2);
     }
 
-private:
+  private:
     MatchRows<4> m_rows;
     std::string_view m_a;
     std::string_view m_b;
 };
 
-template <typename Scanner>
-int Gestalt(std::string_view a, std::string_view b) noexcept
+template <typename Scanner> int Gestalt(std::string_view a, std::string_view b) noexcept
 {
     const Scanner scan(a, b);
     const int aLen = static_cast<int>(a.size());

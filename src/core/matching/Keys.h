@@ -31,10 +31,10 @@ constexpr bool HasAlbumYear(CatalogStructure s) noexcept
 // Run-wide switches, fixed when a run starts.
 struct KeySwitches
 {
-    bool Joined = false;     // compare one joined key on both sides
-    bool AlbumYears = false; // [Y] of NormalizeAlbum
+    bool Joined = false;      // compare one joined key on both sides
+    bool AlbumYears = false;  // [Y] of NormalizeAlbum
     bool JoinedYears = false; // [Y] of NormalizeJoined
-    bool Ignore = false;     // [I]: the operation's "Не учитывать типы альбомов"
+    bool Ignore = false;      // [I]: the operation's "Не учитывать типы альбомов"
 };
 
 // Switches of a two-table run from both structures.

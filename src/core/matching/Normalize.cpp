@@ -20,11 +20,11 @@ struct Latin
 constexpr std::array<Latin, 256> MakeTransliterationTable()
 {
     constexpr std::array<std::string_view, 32> lower = {
-        "a", "b", "v", "g", "d", "e", "zh", "z", "i",  "y", "k", "l",  "m",  "n",  "o",  "p",
+        "a", "b", "v", "g", "d", "e", "zh", "z",  "i",  "y",  "k", "l", "m", "n", "o",  "p",
         "r", "s", "t", "u", "f", "h", "c",  "ch", "sh", "ch", "'", "y", "'", "e", "yu", "ya",
     };
     constexpr std::array<std::string_view, 32> upper = {
-        "A", "B", "V", "G", "D", "E", "Zh", "Z", "I",  "Y", "K", "L",  "M",  "N",  "O",  "P",
+        "A", "B", "V", "G", "D", "E", "Zh", "Z",  "I",  "Y",  "K", "L", "M", "N", "O",  "P",
         "R", "S", "T", "U", "F", "X", "C",  "Ch", "Sh", "Ch", "'", "Y", "'", "E", "Yu", "Ya",
     };
     std::array<Latin, 256> table{};
@@ -64,10 +64,10 @@ constexpr std::array<unsigned char, 256> MakeLookAlikeTable()
     std::array<unsigned char, 256> table{};
     for (std::size_t i = 0; i < 256; ++i)
         table[i] = static_cast<unsigned char>(i);
-    table[179] = 'i';  // і
-    table[190] = 's';  // ѕ
-    table[186] = 253;  // є -> э
-    table[241] = 'c';  // Cyrillic с -> Latin c
+    table[179] = 'i'; // і
+    table[190] = 's'; // ѕ
+    table[186] = 253; // є -> э
+    table[241] = 'c'; // Cyrillic с -> Latin c
     return table;
 }
 

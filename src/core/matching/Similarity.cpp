@@ -23,7 +23,7 @@ constexpr char AsciiUpper(char c) noexcept
 // A text with its blanks removed and its ASCII letters folded; no heap up to the inline capacity.
 class ScanText
 {
-public:
+  public:
     explicit ScanText(std::string_view text)
     {
         char* out = m_inline.data();
@@ -42,7 +42,7 @@ public:
 
     std::string_view View() const noexcept { return m_view; }
 
-private:
+  private:
     std::array<char, 256> m_inline; // uninitialised on purpose: hot path
     std::string m_heap;
     std::string_view m_view;
@@ -95,7 +95,7 @@ struct PlainNext
 // initialised, and only those are read.
 class ShortNext
 {
-public:
+  public:
     ShortNext(std::string_view a, std::string_view b) noexcept
     {
         for (const char c : a)
@@ -112,7 +112,7 @@ public:
         return found != 0 ? static_cast<std::size_t>(std::countr_zero(found)) : std::string_view::npos;
     }
 
-private:
+  private:
     std::array<std::uint64_t, 256> m_inB; // uninitialised on purpose: hot path
 };
 

@@ -1,8 +1,8 @@
 #include "core/matching/Bitrate.h"
+
 #include "core/text/Cp1251.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace matching = orvantis::matching;
@@ -50,8 +50,7 @@ constexpr ReadCase ReadCases[] = {
 };
 
 class ReadBitrateTable : public testing::TestWithParam<ReadCase>
-{
-};
+{};
 
 TEST_P(ReadBitrateTable, ReadsTheCell)
 {
@@ -106,8 +105,7 @@ constexpr MatchCase MatchCases[] = {
 };
 
 class MatchRuleTable : public testing::TestWithParam<MatchCase>
-{
-};
+{};
 
 TEST_P(MatchRuleTable, DecidesFoundOrUpgrade)
 {

@@ -1,8 +1,8 @@
 #include "core/catalog/ColumnDetection.h"
+
 #include "core/text/Cp1251.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -28,8 +28,7 @@ catalog::CatalogTable MakeTable(const std::vector<std::vector<std::string>>& row
 }
 
 // count rows of the given cells; the cell of column `col` comes from cellOf(row index 0..).
-template <typename F>
-std::vector<std::vector<std::string>> Rows(int count, int columns, F cellOf)
+template <typename F> std::vector<std::vector<std::string>> Rows(int count, int columns, F cellOf)
 {
     std::vector<std::vector<std::string>> rows(static_cast<std::size_t>(count),
                                                std::vector<std::string>(static_cast<std::size_t>(columns), "x"));
@@ -82,8 +81,7 @@ constexpr RangeCase RangeCases[] = {
 };
 
 class ColumnRangesTable : public testing::TestWithParam<RangeCase>
-{
-};
+{};
 
 TEST_P(ColumnRangesTable, FollowTheDataColumnCount)
 {
@@ -131,32 +129,31 @@ TEST(ColumnDetection, RussianHeaderNeedsTenNumbersBelowIt)
 struct BitrateColumnCase
 {
     std::string_view Name;
-    std::string_view Header;   // row 1 of column 3
-    std::string_view Cell;     // the filled cells below it
-    int Filled;                // how many of rows 2..29 hold Cell
+    std::string_view Header; // row 1 of column 3
+    std::string_view Cell;   // the filled cells below it
+    int Filled;              // how many of rows 2..29 hold Cell
     int Expected;
 };
 
 // 100 data rows: L = 30, rows 1..29 examined.
 constexpr BitrateColumnCase BitrateColumnCases[] = {
-    {"header_and_numbers", "Bitrate", "320", 28, 3},        // 6 + 28 = 34: 113 per cent
-    {"fifteen_numbers_no_header", "320", "320", 14, -1},    // 15 of 29: 50 per cent
-    {"sixteen_numbers_no_header", "320", "320", 15, 3},     // 16: 53 per cent
-    {"kbps_cells_score_two", "", "192 kbps", 8, 3},         // 16: 53 per cent
-    {"seven_kbps_cells", "", "192 kbps", 7, -1},            // 14: 47 per cent
+    {"header_and_numbers", "Bitrate", "320", 28, 3},     // 6 + 28 = 34: 113 per cent
+    {"fifteen_numbers_no_header", "320", "320", 14, -1}, // 15 of 29: 50 per cent
+    {"sixteen_numbers_no_header", "320", "320", 15, 3},  // 16: 53 per cent
+    {"kbps_cells_score_two", "", "192 kbps", 8, 3},      // 16: 53 per cent
+    {"seven_kbps_cells", "", "192 kbps", 7, -1},         // 14: 47 per cent
     {"years_score_nothing", "", "2005", 28, -1},
     {"times_score_nothing", "", "0:45:10", 28, -1},
     {"decimals_score_nothing", "", "4,5", 28, -1},
     {"bare_vbr_scores_nothing", "", "VBR", 28, -1},
-    {"vbr_with_number", "", "VBR 256", 8, 3},               // prefix and number: 2 each
-    {"header_word_contained", "MP3 BITR.", "128", 10, 3},   // 6 + 10
+    {"vbr_with_number", "", "VBR 256", 8, 3},             // prefix and number: 2 each
+    {"header_word_contained", "MP3 BITR.", "128", 10, 3}, // 6 + 10
     {"header_word_whole_cell_only", "QUALITY INFO", "128", 10, -1},
     {"small_numbers_score_nothing", "", "15", 28, -1},
 };
 
 class BitrateColumnTable : public testing::TestWithParam<BitrateColumnCase>
-{
-};
+{};
 
 TEST_P(BitrateColumnTable, ScoresTheFirstTwentyNineRows)
 {
@@ -188,9 +185,7 @@ TEST(ColumnDetection, BitrateRowsBeyondTheTwentyNinthDoNotCount)
 TEST(ColumnDetection, BitrateSearchStartColumnFollowsTheStructure)
 {
     // Bitrates in column 2 only.
-    const auto table = MakeTable(Rows(20, 3, [](int, int c) {
-        return c == 1 ? std::string("320") : "name";
-    }));
+    const auto table = MakeTable(Rows(20, 3, [](int, int c) { return c == 1 ? std::string("320") : "name"; }));
     EXPECT_EQ(catalog::FindBitrateColumn(table, 0), -1);
     EXPECT_EQ(catalog::FindBitrateColumn(table, 1), 2);
     EXPECT_EQ(catalog::FindBitrateColumn(table, 2), 2);

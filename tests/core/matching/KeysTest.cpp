@@ -1,8 +1,8 @@
 #include "core/matching/Keys.h"
+
 #include "core/text/Cp1251.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -24,15 +24,14 @@ constexpr SwitchCase SwitchCases[] = {
     {"master_year_album", CatalogStructure::ArtistYearAlbum, CatalogStructure::ArtistAlbum, false, true, true},
     {"slave_album_year", CatalogStructure::ArtistAlbum, CatalogStructure::ArtistAlbumYear, false, true, true},
     {"slave_joined", CatalogStructure::ArtistAlbum, CatalogStructure::ArtistYearAlbumJoined, true, false, true},
-    {"master_joined_slave_year", CatalogStructure::ArtistAlbumYearJoined, CatalogStructure::ArtistYearAlbum, true,
-     true, true},
+    {"master_joined_slave_year", CatalogStructure::ArtistAlbumYearJoined, CatalogStructure::ArtistYearAlbum, true, true,
+     true},
     {"both_joined", CatalogStructure::ArtistYearAlbumJoined, CatalogStructure::ArtistAlbumYearJoined, true, false,
      true},
 };
 
 class KeySwitchesTable : public testing::TestWithParam<SwitchCase>
-{
-};
+{};
 
 TEST_P(KeySwitchesTable, FollowTheTwoStructures)
 {
@@ -80,8 +79,8 @@ matching::RowKeys Keys(std::string_view artist, std::string_view album, CatalogS
 
 TEST(RowKeys, JoinedComparisonMeetsAPlainSideOnOneKey)
 {
-    const auto s = matching::MakeKeySwitches(CatalogStructure::ArtistAlbum, CatalogStructure::ArtistYearAlbumJoined,
-                                             false);
+    const auto s =
+        matching::MakeKeySwitches(CatalogStructure::ArtistAlbum, CatalogStructure::ArtistYearAlbumJoined, false);
     const matching::RowKeys master = Keys("Queen", "Innuendo", CatalogStructure::ArtistAlbum, s);
     const matching::RowKeys slave = Keys("Queen - 1991 - Innuendo", "", CatalogStructure::ArtistYearAlbumJoined, s);
     EXPECT_EQ(master.ArtistKey, "queeninnuendo");
@@ -129,8 +128,7 @@ TEST(RowKeys, StructuresWithTheSameShapeGiveTheSameKeys)
                   Keys("Who 1970 Live", "", CatalogStructure::ArtistAlbumYearJoined, s4, ignore).ArtistKey);
     }
     const auto on = matching::MakeKeySwitches(CatalogStructure::ArtistYearAlbum, true);
-    EXPECT_EQ(Keys("The Who", "Live at Leeds 1970", CatalogStructure::ArtistYearAlbum, on, ignore).AlbumKey,
-              "atleeds");
+    EXPECT_EQ(Keys("The Who", "Live at Leeds 1970", CatalogStructure::ArtistYearAlbum, on, ignore).AlbumKey, "atleeds");
     EXPECT_EQ(Keys("The Who", "Live at Leeds 1970", CatalogStructure::ArtistYearAlbum, on, ignore).ArtistKey, "who");
 }
 
@@ -149,8 +147,8 @@ TEST(RowKeys, IgnoreSwitchReachesTheJoinedKey)
 TEST(RowKeys, ColumnZeroReadsAsAnEmptyCell)
 {
     const auto s = matching::MakeKeySwitches(CatalogStructure::ArtistAlbum, false);
-    const matching::RowKeys keys = matching::BuildRowKeys(Row("Queen", "Innuendo"), 1, 0, 0,
-                                                          CatalogStructure::ArtistAlbum, s, {});
+    const matching::RowKeys keys =
+        matching::BuildRowKeys(Row("Queen", "Innuendo"), 1, 0, 0, CatalogStructure::ArtistAlbum, s, {});
     EXPECT_EQ(keys.ArtistKey, "#");
     EXPECT_EQ(keys.AlbumKey, "#");
 }

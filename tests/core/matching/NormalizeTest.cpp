@@ -1,9 +1,9 @@
 #include "core/matching/Normalize.h"
+
 #include "core/text/Cp1251.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -43,8 +43,7 @@ constexpr FormsCase WorkedForms[] = {
 };
 
 class WorkedFormsTable : public testing::TestWithParam<FormsCase>
-{
-};
+{};
 
 TEST_P(WorkedFormsTable, EveryOrderGivesTheWorkedForm)
 {
@@ -81,8 +80,7 @@ constexpr StepCase YearsCases[] = {
 };
 
 class RemoveYearsTable : public testing::TestWithParam<StepCase>
-{
-};
+{};
 
 TEST_P(RemoveYearsTable, RemovesExactlyTheYearLikeNumbers)
 {
@@ -110,8 +108,7 @@ constexpr StepCase JoiningCases[] = {
 };
 
 class UnifyJoiningWordsTable : public testing::TestWithParam<StepCase>
-{
-};
+{};
 
 TEST_P(UnifyJoiningWordsTable, ReplacesInTheGivenOrder)
 {
@@ -143,8 +140,8 @@ TEST(Normalize, TransliterationLeavesEveryOtherByteAlone)
 
 TEST(Normalize, PunctuationSetHasExactlyTheThirtySevenCharacters)
 {
-    const std::string expected = std::string(" _-',./\\[]{}()&?!#%|<>;:$\"`~+=*@") + "\x94" + "\t" + "\x93" +
-                                 "\xB9" + "^";
+    const std::string expected =
+        std::string(" _-',./\\[]{}()&?!#%|<>;:$\"`~+=*@") + "\x94" + "\t" + "\x93" + "\xB9" + "^";
     ASSERT_EQ(expected.size(), 37u);
     std::string removed;
     for (int b = 0; b < 256; ++b) {
@@ -164,7 +161,8 @@ TEST(Normalize, LowerCaseCoversTheSeventyThreeLetters)
     EXPECT_EQ(matching::LowerCaseText(W("AZ АЯ ЁЂЃЄЅІЇЈЉЊЋЌЎЏҐ 1.")), W("az ая ёђѓєѕіїјљњћќўџґ 1."));
     int changed = 0;
     for (int b = 0; b < 256; ++b)
-        changed += matching::LowerCaseText(std::string(1, static_cast<char>(b))) != std::string(1, static_cast<char>(b));
+        changed +=
+            matching::LowerCaseText(std::string(1, static_cast<char>(b))) != std::string(1, static_cast<char>(b));
     EXPECT_EQ(changed, 73);
 }
 

@@ -3,11 +3,9 @@
 // 255-byte limit, and mutated copies (long common runs).
 
 #include "core/matching/Similarity.h"
-
 #include "support/reference/SimilarityReference.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 #include <string>
 #include <utility>
@@ -20,7 +18,7 @@ namespace {
 
 class Corpus
 {
-public:
+  public:
     explicit Corpus(unsigned seed) : m_random(seed) {}
 
     std::string Text(std::string_view alphabet, int minLength, int maxLength)
@@ -58,14 +56,14 @@ public:
 
     int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
 
-private:
+  private:
     std::mt19937 m_random;
 };
 
 std::vector<std::pair<std::string, std::string>> MakePairs(unsigned seed, int count)
 {
-    constexpr std::string_view alphabets[] = {"ab", "abc", "abcd", "aAbB ", "abcdefghijklmnopqrstuvwxyz",
-                                              "\xE0\xE1\xC0\xC1 a"};
+    constexpr std::string_view alphabets[] = {
+        "ab", "abc", "abcd", "aAbB ", "abcdefghijklmnopqrstuvwxyz", "\xE0\xE1\xC0\xC1 a"};
     Corpus corpus(seed);
     std::vector<std::pair<std::string, std::string>> pairs;
     for (int n = 0; n < count; ++n) {

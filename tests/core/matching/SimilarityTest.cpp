@@ -1,10 +1,9 @@
 #include "core/matching/Similarity.h"
-#include "core/matching/SimilarityDetail.h"
 
+#include "core/matching/SimilarityDetail.h"
 #include "support/reference/SimilarityReference.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace matching = orvantis::matching;
@@ -41,8 +40,7 @@ constexpr MeasuresCase WorkedMeasures[] = {
 };
 
 class WorkedMeasuresTable : public testing::TestWithParam<MeasuresCase>
-{
-};
+{};
 
 TEST_P(WorkedMeasuresTable, OptimisedMeasuresGiveTheWorkedResults)
 {
@@ -165,15 +163,14 @@ struct PercentCase
 
 // Fractions on which the extended arithmetic ends one below the exact floor.
 constexpr PercentCase ExtendedCases[] = {
-    {"t21_of_35", 21, 35, 59},    {"t42_of_70", 42, 70, 59},   {"t148_of_185", 148, 185, 79},
-    {"all_of_97", 97, 97, 99},    {"all_of_149", 149, 149, 99}, {"all_of_185", 185, 185, 99},
+    {"t21_of_35", 21, 35, 59},    {"t42_of_70", 42, 70, 59},     {"t148_of_185", 148, 185, 79},
+    {"all_of_97", 97, 97, 99},    {"all_of_149", 149, 149, 99},  {"all_of_185", 185, 185, 99},
     {"all_of_194", 194, 194, 99}, {"all_of_100", 100, 100, 100}, {"all_of_1", 1, 1, 100},
     {"none", 0, 35, 0},           {"half_of_6", 3, 6, 50},
 };
 
 class ExtendedPercentTable : public testing::TestWithParam<PercentCase>
-{
-};
+{};
 
 TEST_P(ExtendedPercentTable, TruncatesTheExtendedProduct)
 {
