@@ -5,7 +5,7 @@
 #include "Commands.h"
 #include "core/catalog/CatalogFile.h"
 #include "core/catalog/ColumnDetection.h"
-#include "core/catalog/FileReplace.h"
+#include "core/io/FileReplace.h"
 #include "core/catalog/ResultWriters.h"
 #include "core/search/Marking.h"
 #include "core/search/Search.h"
@@ -211,7 +211,7 @@ int WriteOutputs(const SearchArgs& args, catalog::CatalogTable result, int artis
         return ExitUnreadable;
     }
     if (!args.Marks.empty()) {
-        const Result<Done> marks = catalog::ReplaceFileContents(PathOf(args.Marks), MarksText(result, artistColumn));
+        const Result<Done> marks = io::ReplaceFileContents(PathOf(args.Marks), MarksText(result, artistColumn));
         if (!marks) {
             PrintError(marks.error().Detail);
             return ExitUnreadable;

@@ -1,7 +1,7 @@
 #include "core/catalog/ResultWriters.h"
 
 #include "core/catalog/CompoundFile.h"
-#include "core/catalog/FileReplace.h"
+#include "core/io/FileReplace.h"
 #include "core/catalog/WorkbookWriter.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
@@ -53,7 +53,7 @@ Result<Done> WriteResultCsv(const CatalogTable& table, const std::filesystem::pa
         }
         bytes += "\r\n";
     }
-    return ReplaceFileContents(path, bytes);
+    return io::ReplaceFileContents(path, bytes);
 }
 
 Result<Done> WriteResultXls(const CatalogTable& table, const std::filesystem::path& path,
@@ -65,7 +65,7 @@ Result<Done> WriteResultXls(const CatalogTable& table, const std::filesystem::pa
     if (image.empty())
         return Error{ErrorCode::CannotWrite, path.string(),
                      std::string(texts::CannotWriteFile) + " " + text::Utf8ToCp1251(path.string())};
-    return ReplaceFileContents(path, image);
+    return io::ReplaceFileContents(path, image);
 }
 
 } // namespace orvantis::catalog

@@ -1,29 +1,16 @@
 #include "core/settings/TextFile.h"
 
+#include "core/io/FileReplace.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 
-#include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <memory>
-#include <random>
 #include <system_error>
-
-#if __has_include(<unistd.h>)
-#include <unistd.h>
-#define ORVANTIS_HAVE_FSYNC 1
-#endif
 
 namespace orvantis::settings {
 
 namespace {
-
-struct FileCloser
-{
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 Error FileError(ErrorCode code, std::string_view message, const std::filesystem::path& path)
 {
@@ -44,43 +31,6 @@ std::u16string Utf16FromBytes(std::string_view bytes, bool bigEndian)
                                   : static_cast<char16_t>((second << 8) | first));
     }
     return units;
-}
-
-// A fresh file beside the target: its name, ".tmp" and a random number; created exclusively,
-// so it never reuses or follows a name that exists.
-FilePtr CreateTemporarySibling(const std::filesystem::path& target, std::filesystem::path& temp)
-{
-    std::random_device random;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        temp = target;
-        temp += ".tmp" + std::to_string(random() % 1000000000u);
-        if (FilePtr file{std::fopen(temp.c_str(), "wbx")})
-            return file;
-    }
-    return nullptr;
-}
-
-// Where the bytes must go: the file itself, or the file a symbolic link points to.
-std::filesystem::path ResolvedTarget(const std::filesystem::path& path)
-{
-    std::error_code error;
-    if (!std::filesystem::is_symlink(path, error))
-        return path;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
-    return error ? path : target;
-}
-
-bool WriteAndSync(std::FILE* file, std::string_view bytes)
-{
-    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size())
-        return false;
-    if (std::fflush(file) != 0)
-        return false;
-#ifdef ORVANTIS_HAVE_FSYNC
-    if (::fsync(::fileno(file)) != 0)
-        return false;
-#endif
-    return true;
 }
 
 } // namespace
@@ -130,27 +80,10 @@ std::vector<std::string> SplitLines(std::string_view text)
 
 Result<Done> WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes)
 {
-    const std::filesystem::path target = ResolvedTarget(path);
-    std::filesystem::path temp;
-    FilePtr file = CreateTemporarySibling(target, temp);
-    if (!file)
+    // The shared safe replace; whatever kept it from writing, the user is told the file's name.
+    if (auto written = io::ReplaceFileContents(path, bytes); !written)
         return FileError(ErrorCode::CannotWrite, texts::CannotWriteFile, path);
-
-    const bool written = WriteAndSync(file.get(), bytes);
-    const bool closed = std::fclose(file.release()) == 0;
-    std::error_code error;
-    if (written && closed) {
-        // Keep the permissions the user gave the old file.
-        const auto old = std::filesystem::status(target, error);
-        if (!error && std::filesystem::exists(old))
-            std::filesystem::permissions(temp, old.permissions(), error);
-        error.clear();
-        std::filesystem::rename(temp, target, error);
-        if (!error)
-            return Done{};
-    }
-    std::filesystem::remove(temp, error);
-    return FileError(ErrorCode::CannotWrite, texts::CannotWriteFile, path);
+    return Done{};
 }
 
 } // namespace orvantis::settings

@@ -1,4 +1,4 @@
-#include "core/catalog/FileReplace.h"
+#include "core/io/FileReplace.h"
 
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace orvantis::catalog {
+namespace orvantis::io {
 
 namespace {
 
@@ -105,10 +105,22 @@ class TempFile
     std::string m_path;
 };
 
+// Where the bytes must go: the file itself, or the file a symbolic link points to (so that a
+// linked settings or result file stays linked).
+std::filesystem::path ResolvedTarget(const std::filesystem::path& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error))
+        return path;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+    return error ? path : target;
+}
+
 } // namespace
 
-Result<Done> ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes)
+Result<Done> ReplaceFileContents(const std::filesystem::path& requested, std::string_view bytes)
 {
+    const std::filesystem::path path = ResolvedTarget(requested);
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     const bool exists = std::filesystem::exists(status);
@@ -129,4 +141,4 @@ Result<Done> ReplaceFileContents(const std::filesystem::path& path, std::string_
     return Done{};
 }
 
-} // namespace orvantis::catalog
+} // namespace orvantis::io
