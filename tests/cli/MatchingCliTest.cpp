@@ -1,6 +1,7 @@
 // orvantis-cli normalize, similarity and detect-columns end to end: the exact output formats,
 // raw Windows-1251 batch input and output, exit statuses and messages.
 
+#include "CliRunner.h"
 #include "support/TestSupport.h"
 
 #include <array>
@@ -12,52 +13,14 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using orvantis::testing::CliRun;
 using orvantis::testing::DataDir;
+using orvantis::testing::RunCli;
 using orvantis::testing::ReadFileBytes;
 using orvantis::testing::TempDir;
 using orvantis::testing::WriteFileBytes;
 
 namespace {
-
-struct CliRun
-{
-    int Status = -1;
-    std::string Out;
-    std::string Err;
-};
-
-std::string Quoted(const std::string& arg)
-{
-    std::string q = "'";
-    for (const char c : arg)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// Runs orvantis-cli with the arguments and the given bytes on standard input.
-CliRun RunCli(const std::vector<std::string>& args, const std::string& input = {})
-{
-    const TempDir dir;
-    const fs::path in = dir / "stdin";
-    const fs::path err = dir / "stderr";
-    WriteFileBytes(in, input);
-    std::string command = "LC_ALL=C " + Quoted(ORVANTIS_CLI);
-    for (const std::string& arg : args)
-        command += " " + Quoted(arg);
-    command += " <" + Quoted(in.string()) + " 2>" + Quoted(err.string());
-    CliRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.Out.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.Err = ReadFileBytes(err);
-    return run;
-}
 
 fs::path Data(const std::string& name)
 {

@@ -1,6 +1,7 @@
 // orvantis-cli search end to end: the golden folders under tests/data/search and the command's
 // contract (exit statuses, what is printed, which files are written and which are not).
 
+#include "CliRunner.h"
 #include "core/catalog/CatalogFile.h"
 #include "core/text/Cp1251.h"
 #include "support/TestSupport.h"
@@ -16,48 +17,14 @@
 #include <vector>
 
 namespace fs = std::filesystem;
+using orvantis::testing::CliRun;
 using orvantis::testing::DataDir;
+using orvantis::testing::RunCli;
 using orvantis::testing::ReadFileBytes;
 using orvantis::testing::TempDir;
 using orvantis::testing::WriteFileBytes;
 
 namespace {
-
-struct CliRun
-{
-    int Status = -1;
-    std::string Out; // standard output
-    std::string Err; // standard error
-};
-
-std::string Quoted(const std::string& arg)
-{
-    std::string q = "'";
-    for (char c : arg)
-        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// Runs orvantis-cli with the arguments; LC_ALL=C keeps the default .csv separator fixed.
-CliRun RunCli(const std::vector<std::string>& args, const fs::path& errFile)
-{
-    std::string command = "LC_ALL=C " + Quoted(ORVANTIS_CLI);
-    for (const std::string& arg : args)
-        command += " " + Quoted(arg);
-    command += " 2>" + Quoted(errFile.string());
-    CliRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.Out.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.Err = ReadFileBytes(errFile);
-    return run;
-}
 
 std::string FirstLine(const std::string& text)
 {
@@ -89,7 +56,7 @@ TEST_P(SearchGolden, WritesTheExpectedResultMarksAndMessage)
         args.push_back(fs::exists(folder / word) ? (folder / word).string() : word);
     args.insert(args.end(), {"--out", (temp / "result.csv").string(), "--marks", (temp / "marks.tsv").string()});
 
-    const CliRun run = RunCli(args, temp / "err.txt");
+    const CliRun run = RunCli(args);
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_EQ(ReadFileBytes(temp / "result.csv"), ReadFileBytes(folder / "expected.csv"));
     EXPECT_EQ(ReadFileBytes(temp / "marks.tsv"), ReadFileBytes(folder / "expected-marks.tsv"));
@@ -115,7 +82,7 @@ class SearchCli : public ::testing::Test
     CliRun Cli(std::vector<std::string> args) const
     {
         args.insert(args.begin(), "search");
-        return RunCli(args, m_temp / "err.txt");
+        return RunCli(args);
     }
 
     TempDir m_temp;

@@ -1,0 +1,48 @@
+#include "CliRunner.h"
+
+#include "support/TestSupport.h"
+
+#include <array>
+#include <cstdio>
+
+#include <sys/wait.h>
+
+namespace orvantis::testing {
+
+namespace {
+
+std::string Quoted(const std::string& arg)
+{
+    std::string q = "'";
+    for (const char c : arg)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+} // namespace
+
+CliRun RunCli(const std::vector<std::string>& args, const std::string& input)
+{
+    const TempDir dir;
+    const auto in = dir / "stdin";
+    const auto err = dir / "stderr";
+    WriteFileBytes(in, input);
+    std::string command = "LC_ALL=C " + Quoted(ORVANTIS_CLI);
+    for (const std::string& arg : args)
+        command += " " + Quoted(arg);
+    command += " <" + Quoted(in.string()) + " 2>" + Quoted(err.string());
+    CliRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.Out.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Err = ReadFileBytes(err);
+    return run;
+}
+
+} // namespace orvantis::testing

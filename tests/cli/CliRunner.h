@@ -1,0 +1,21 @@
+#pragma once
+
+// Runs the built orvantis-cli (path in ORVANTIS_CLI) as a user would, with LC_ALL=C so that the
+// regional defaults (the .csv separator, number formats) are the same on every machine.
+
+#include <string>
+#include <vector>
+
+namespace orvantis::testing {
+
+struct CliRun
+{
+    int Status = -1;
+    std::string Out; // standard output
+    std::string Err; // standard error
+};
+
+// The arguments are passed as they are (no shell expansion); `input` is standard input.
+CliRun RunCli(const std::vector<std::string>& args, const std::string& input = {});
+
+} // namespace orvantis::testing
