@@ -1,5 +1,7 @@
 #include "support/TestSupport.h"
 
+#include "core/text/Cp1251.h"
+
 #include <atomic>
 #include <fstream>
 #include <sstream>
@@ -40,6 +42,30 @@ TempDir::~TempDir()
 {
     std::error_code ignored;
     std::filesystem::remove_all(m_path, ignored);
+}
+
+std::string EscapedUtf8(std::string_view cp1251)
+{
+    std::string out;
+    for (const char c : cp1251) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return text::Cp1251ToUtf8(out);
 }
 
 std::vector<std::vector<std::string>> ReadTsv(const std::filesystem::path& path)

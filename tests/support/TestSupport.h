@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orvantis::testing {
@@ -27,6 +28,9 @@ public:
 private:
     std::filesystem::path m_path;
 };
+
+// A Windows-1251 text as UTF-8 with backslash, TAB, CR and LF written as \\ \t \r \n (the dump format).
+std::string EscapedUtf8(std::string_view cp1251);
 
 // Rows of a tab-separated file (UTF-8 or bytes as stored); '#' lines and blank lines skipped.
 std::vector<std::vector<std::string>> ReadTsv(const std::filesystem::path& path);

@@ -30,41 +30,18 @@ std::filesystem::path Books()
     return support::DataDir() / "catalog/workbooks";
 }
 
-std::string Escaped(std::string_view cp1251)
-{
-    std::string out;
-    for (const char c : cp1251) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return text::Cp1251ToUtf8(out);
-}
-
 // The table as lines of escaped UTF-8 cells joined by TAB, then "comment col row text" lines.
 std::string Dump(const catalog::CatalogTable& table)
 {
     std::string out;
     for (int r = 0; r < table.RowCount(); ++r) {
         for (int c = 0; c < table.ColCount(); ++c)
-            out += (c > 0 ? "\t" : "") + Escaped(table.Cell(c, r));
+            out += (c > 0 ? "\t" : "") + support::EscapedUtf8(table.Cell(c, r));
         out += '\n';
     }
     std::vector<std::tuple<int, int, std::string>> comments;
-    table.ForEachComment([&](int col, int row, std::string_view t) { comments.emplace_back(row, col, Escaped(t)); });
+    table.ForEachComment(
+        [&](int col, int row, std::string_view t) { comments.emplace_back(row, col, support::EscapedUtf8(t)); });
     std::sort(comments.begin(), comments.end());
     for (const auto& [row, col, t] : comments)
         out += "comment\t" + std::to_string(col) + "\t" + std::to_string(row) + "\t" + t + "\n";
@@ -197,7 +174,7 @@ TEST(WorkbookFixtures, LargeCatalogue)
         const int row = std::stoi(line.substr(0, line.find('\t')));
         std::string actual;
         for (int c = 0; c < table.ColCount(); ++c)
-            actual += (c > 0 ? "\t" : "") + Escaped(table.Cell(c, row));
+            actual += (c > 0 ? "\t" : "") + support::EscapedUtf8(table.Cell(c, row));
         EXPECT_EQ(actual, line);
         ++checked;
     }

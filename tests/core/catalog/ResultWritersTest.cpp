@@ -244,30 +244,6 @@ TEST(WriteResultXls, RoundTripThroughTheReader)
 
 // ---- The independent check with xlrd ----
 
-std::string Escape(std::string_view cp1251)
-{
-    std::string out;
-    for (const char c : cp1251) {
-        switch (c) {
-        case '\\':
-            out += "\\\\";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return text::Cp1251ToUtf8(out);
-}
-
 // A Python 3 that has xlrd, or empty.
 std::string PythonWithXlrd()
 {
@@ -327,8 +303,8 @@ TEST(WriteResultXls, IndependentReaderSeesValuesNotesFillsBordersAndWidths)
             char colour[8] = "-";
             if (table.CellColour(c, r) != NoColour)
                 std::snprintf(colour, sizeof colour, "%06X", table.CellColour(c, r));
-            tsv << c << '\t' << r << '\t' << Escape(table.Cell(c, r)) << '\t' << colour << '\t'
-                << (table.HasComment(c, r) ? Escape(table.Comment(c, r)) : "-") << '\n';
+            tsv << c << '\t' << r << '\t' << support::EscapedUtf8(table.Cell(c, r)) << '\t' << colour << '\t'
+                << (table.HasComment(c, r) ? support::EscapedUtf8(table.Comment(c, r)) : "-") << '\n';
         }
     tsv.close();
     const std::string command = python + " '" +
