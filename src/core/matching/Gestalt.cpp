@@ -111,10 +111,17 @@ template <int Words> struct Bits
             any |= w;
         return any != 0;
     }
-    // Position p + d moves to p.
+    // Position p + d moves to p (d >= 1).
     Bits ShiftDown(int d) const noexcept
     {
         Bits out;
+        if (d < 64) { // the usual case, without the word offset
+            for (int w = 0; w < Words; ++w) {
+                const std::uint64_t high = w + 1 < Words ? W[static_cast<std::size_t>(w + 1)] << (64 - d) : 0;
+                out.W[static_cast<std::size_t>(w)] = (W[static_cast<std::size_t>(w)] >> d) | high;
+            }
+            return out;
+        }
         const int q = d >> 6;
         const int r = d & 63;
         for (int w = 0; w < Words; ++w) {
@@ -158,11 +165,16 @@ template <int Words> class MatchRows
     {
         Bits<Words> out = Bits<Words>::Zero();
 #if defined(__SSE2__)
+        // Whole words of four blocks, built in a register; words past the blocks of b stay 0.
         const __m128i needle = _mm_set1_epi8(c);
-        for (int block = 0; block < blocks; ++block) {
-            const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(padded + 16 * block));
-            const auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, needle)));
-            out.W[static_cast<std::size_t>(block >> 2)] |= std::uint64_t{found} << (16 * (block & 3));
+        for (int w = 0; w < Words && 4 * w < blocks; ++w) {
+            std::uint64_t word = 0;
+            for (int k = 0; k < 4; ++k) {
+                const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(padded + 64 * w + 16 * k));
+                const auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, needle)));
+                word |= std::uint64_t{found} << (16 * k);
+            }
+            out.W[static_cast<std::size_t>(w)] = word;
         }
 #else
         for (int p = 0; p < 16 * blocks; ++p)
@@ -182,23 +194,25 @@ CommonRun FastScan(const MatchRows<Words>& rows, const char* a, int aLen, const 
                    int b2) noexcept
 {
     using Set = Bits<Words>;
-    const Set inRegion = Set::Below(b2);
     const Set fromA2 = Set::From(a2 - 1);
     CommonRun best;
     int e1 = b1;
     int e2 = b2;
-    Set toE2 = inRegion;
+    Set toE2 = Set::Below(b2);
     int i = a1;
     do {
         if (i <= aLen) {
             Set starts = rows.Row(i) & fromA2 & toE2;
             // Starts whose run is longer than the best: a[i + d] = b[j + d] for d = 0 .. best,
             // within the region in b and the whole of a.
+            // Rows after the first are at most e1 = b1 - best, so i + best stays inside a.
             Set longer = starts;
+            // Starts are at most e2 = b2 - best, so j + best stays inside the region in b.
             for (int d = 1; d <= best.Length && longer.Any(); ++d)
-                longer = i + d <= aLen ? longer & (rows.Row(i + d) & inRegion).ShiftDown(d) : Set::Zero();
+                longer = longer & rows.Row(i + d).ShiftDown(d);
             if (longer.Any()) {
-                for (int p = starts.Lowest(); p >= 0; p = starts.Lowest()) {
+                // The walk ends after the last start that could beat the best: later ones only skip.
+                for (int p = starts.Lowest(); (starts & longer).Any(); p = starts.Lowest()) {
                     const int j = p + 1;
                     const int k = RunLength(a, i, b, j, std::min(b2 - j + 1, aLen - i + 1));
                     if (k > best.Length) {
@@ -217,79 +231,203 @@ CommonRun FastScan(const MatchRows<Words>& rows, const char* a, int aLen, const 
     return best;
 }
 
-// Positions below n, for n of any sign.
+// Positions below n, for n in 0 .. 64: one load, no branch.
+constexpr auto LowBitsTable = [] {
+    std::array<std::uint64_t, 65> table{};
+    for (int n = 1; n <= 64; ++n)
+        table[static_cast<std::size_t>(n)] = (table[static_cast<std::size_t>(n - 1)] << 1) | 1;
+    return table;
+}();
+
 constexpr std::uint64_t LowBits(int n) noexcept
 {
-    return n <= 0 ? 0 : n >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1;
+    return LowBitsTable[static_cast<std::size_t>(n)];
 }
 
-// Where each byte value stands in a and in b, both at most 64 bytes (bit p: position p + 1).
-// Only the entries of bytes that occur in a or b are initialised, and only those are read.
+// Equal bytes at the start of a[i..] and b[j..] (0-based offsets into buffers padded so that 8
+// bytes can be read at any offset below 64), at most `limit` (1 .. 64) pairs. Eight pairs per
+// step: most runs end within the first step.
+inline int PaddedRunLength(const char* a, const char* b, int limit) noexcept
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        int k = 0;
+        for (;;) {
+            std::uint64_t x = 0;
+            std::uint64_t y = 0;
+            std::memcpy(&x, a + k, sizeof x);
+            std::memcpy(&y, b + k, sizeof y);
+            if (const std::uint64_t diff = x ^ y; diff != 0) {
+                k += std::countr_zero(diff) >> 3;
+                break;
+            }
+            k += 8;
+            if (k >= limit)
+                break;
+        }
+        return std::min(k, limit);
+    } else {
+        int k = 0;
+        while (k < limit && a[k] == b[k])
+            ++k;
+        return k;
+    }
+}
+
+#if defined(__GNUC__)
+#define ORVANTIS_ALWAYS_INLINE [[gnu::always_inline]] inline
+#else
+#define ORVANTIS_ALWAYS_INLINE inline
+#endif
+
+// Two texts of at most 64 bytes, copied into padded buffers, with for every position i of a the
+// positions of b that hold a[i] (bit p: b[p + 1]).
 class ShortTexts
 {
   public:
-    ShortTexts(std::string_view a, std::string_view b) noexcept : A(a.data()), B(b.data())
+    ShortTexts(std::string_view a, std::string_view b) noexcept
+        : m_aLen(static_cast<int>(a.size())), m_bLen(static_cast<int>(b.size()))
     {
-        for (const std::string_view text : {a, b})
-            for (const char c : text) {
-                m_inA[Index(c)] = 0;
-                m_inB[Index(c)] = 0;
-            }
-        for (std::size_t p = 0; p < a.size(); ++p)
-            m_inA[Index(a[p])] |= std::uint64_t{1} << p;
-        for (std::size_t p = 0; p < b.size(); ++p)
-            m_inB[Index(b[p])] |= std::uint64_t{1} << p;
+        std::memcpy(m_a.data(), a.data(), a.size());
+        std::memcpy(m_b.data(), b.data(), b.size());
+        switch ((m_bLen + 15) / 16) {
+        case 1:
+            BuildRows<1>();
+            break;
+        case 2:
+            BuildRows<2>();
+            break;
+        case 3:
+            BuildRows<3>();
+            break;
+        default:
+            BuildRows<4>();
+            break;
+        }
     }
-    // Starts j in b (bit j - 1) where b[j] = a[i]; rows i in a (bit i - 1) where a[i] = b[j].
-    std::uint64_t Row(int i) const noexcept { return m_inB[Index(A[i - 1])]; }
-    std::uint64_t Column(int j) const noexcept { return m_inA[Index(B[j - 1])]; }
 
-    const char* A;
-    const char* B;
+    ORVANTIS_ALWAYS_INLINE CommonRun Scan(int a1, int b1, int a2, int b2) const noexcept;
 
   private:
-    static std::size_t Index(char c) noexcept { return static_cast<unsigned char>(c); }
+    template <int Blocks> void BuildRows() noexcept
+    {
+        const std::uint64_t inB = LowBits(m_bLen);
+#if defined(__SSE2__)
+        __m128i blocks[Blocks];
+        for (int k = 0; k < Blocks; ++k)
+            blocks[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(m_b.data() + 16 * k));
+        for (int i = 0; i < m_aLen; ++i) {
+            const __m128i needle = _mm_set1_epi8(m_a[static_cast<std::size_t>(i)]);
+            std::uint64_t row = 0;
+            for (int k = 0; k < Blocks; ++k) {
+                const auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(blocks[k], needle)));
+                row |= std::uint64_t{found} << (16 * k);
+            }
+            m_rows[static_cast<std::size_t>(i)] = row & inB;
+        }
+#else
+        for (int i = 0; i < m_aLen; ++i) {
+            std::uint64_t row = 0;
+            for (int p = 0; p < 16 * Blocks; ++p)
+                row |= std::uint64_t{m_b[static_cast<std::size_t>(p)] == m_a[static_cast<std::size_t>(i)]} << p;
+            m_rows[static_cast<std::size_t>(i)] = row & inB;
+        }
+#endif
+        m_rows[static_cast<std::size_t>(m_aLen)] = 0;
+        BuildPairs();
+    }
 
-    std::array<std::uint64_t, 256> m_inA; // uninitialised on purpose: hot path
-    std::array<std::uint64_t, 256> m_inB;
+    // Starts where a[i .. i + 1] = b[j .. j + 1]: two steps of the run test in one.
+    void BuildPairs() noexcept
+    {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(m_aLen); ++i)
+            m_pairs[i] = m_rows[i] & (m_rows[i + 1] >> 1);
+    }
+
+    // 1-based, 1 .. length of a.
+    std::uint64_t Row(int i) const noexcept
+    {
+        return m_rows[static_cast<std::size_t>(i - 1)];
+    }
+    std::uint64_t Pair(int i) const noexcept
+    {
+        return m_pairs[static_cast<std::size_t>(i - 1)];
+    }
+
+    // Rows first .. last (bit i - 1) with a start in `window`; none when last < first.
+    std::uint64_t RowsMeeting(std::uint64_t window, int first, int last) const noexcept
+    {
+        std::uint64_t rows = 0;
+#if defined(__SSE2__)
+        // Two rows a step; the row after the last one of a is kept zero for this.
+        const __m128i mask = _mm_set1_epi64x(static_cast<long long>(window));
+        const __m128i zero = _mm_setzero_si128();
+        for (int i = first; i <= last; i += 2) {
+            const __m128i pair =
+                _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m_rows.data() + (i - 1))), mask);
+            const __m128i halves = _mm_cmpeq_epi32(pair, zero);
+            const __m128i empty = _mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)));
+            const auto hits = static_cast<std::uint64_t>(~_mm_movemask_pd(_mm_castsi128_pd(empty)) & 3);
+            rows |= hits << (i - 1);
+        }
+        return rows & LowBits(last);
+#else
+        for (int i = first; i <= last; ++i)
+            rows |= std::uint64_t{(Row(i) & window) != 0} << (i - 1);
+        return rows;
+#endif
+    }
+
+    // Zeroed so that the padding holds defined bytes; runs never count it (see the limits).
+    alignas(16) std::array<char, 80> m_a{};
+    alignas(16) std::array<char, 80> m_b{};
+    std::array<std::uint64_t, 65> m_rows;  // uninitialised on purpose: only rows of a are read
+    std::array<std::uint64_t, 64> m_pairs; // and pairs of rows of a
+    int m_aLen;
+    int m_bLen;
 };
 
 // FastScan for two short texts: only rows holding a start somewhere in b[a2..b2] are visited,
 // and in each only when some start could beat the best run (a[i + d] = b[j + d] for d = 0 ..
-// best, which stays inside b2 for every start up to e2 = b2 - best).
-CommonRun ShortScan(const ShortTexts& t, int aLen, int a1, int b1, int a2, int b2) noexcept
+// best, which stays inside b2 for every start up to e2 = b2 - best, and inside a because every
+// row after the first is at most e1 = b1 - best). Within a row the walk stops after the last
+// start that could beat the best: the later ones only skip.
+CommonRun ShortTexts::Scan(int a1, int b1, int a2, int b2) const noexcept
 {
-    std::uint64_t rows = 0;
-    for (int j = a2; j <= b2; ++j)
-        rows |= t.Column(j);
-    // Row a1 is scanned whatever e1 says (the first pass); later rows only up to e1.
-    const std::uint64_t rowA1 = a1 <= 64 ? std::uint64_t{1} << (a1 - 1) : 0;
-    rows &= ~LowBits(a1 - 1) & (LowBits(b1) | rowA1);
     const std::uint64_t fromA2 = ~LowBits(a2 - 1);
     std::uint64_t window = LowBits(b2) & fromA2; // starts a2 .. e2
+    // Row a1 is scanned whatever e1 says (the first pass); later rows only up to e1. Past the
+    // end of a nothing matches.
+    std::uint64_t rows = RowsMeeting(window, a1, std::min(std::max(a1, b1), m_aLen));
     CommonRun best;
     int e1 = b1;
     int e2 = b2;
     while (rows != 0) {
         const int i = std::countr_zero(rows) + 1;
         rows &= rows - 1;
-        std::uint64_t starts = t.Row(i) & window;
+        std::uint64_t starts = Row(i) & window;
         std::uint64_t longer = starts;
-        for (int d = 1; d <= best.Length && longer != 0; ++d)
-            longer = i + d <= aLen ? longer & (t.Row(i + d) >> d) : 0;
-        while (longer != 0 && starts != 0) {
+        int d = 1;
+        for (; d < best.Length; d += 2)
+            longer &= Pair(i + d) >> d;
+        if (d == best.Length)
+            longer &= Row(i + d) >> d;
+        if (longer == 0)
+            continue;
+        const char* const ai = m_a.data() + (i - 1);
+        const int aRest = m_aLen - i + 1;
+        do {
             const int j = std::countr_zero(starts) + 1;
-            const int k = RunLength(t.A, i, t.B, j, std::min(b2 - j + 1, aLen - i + 1));
+            const int k = PaddedRunLength(ai, m_b.data() + (j - 1), std::min(b2 - j + 1, aRest));
             if (k > best.Length) {
                 e1 -= k - best.Length;
                 e2 -= k - best.Length;
                 best = {k, i, j};
                 window = LowBits(e2) & fromA2;
-                rows &= LowBits(e1);
+                rows &= LowBits(std::max(e1, 0));
             }
             const int next = j + k - 1; // 0-based: the next start is j + k or later
-            starts &= window & (next >= 64 ? 0 : ~std::uint64_t{0} << next);
-        }
+            starts &= window & ~LowBits(std::min(next, 64));
+        } while ((starts & longer) != 0);
     }
     return best;
 }
@@ -308,15 +446,11 @@ std::int16_t Pos(int value) noexcept
 class ShortScanner
 {
   public:
-    ShortScanner(std::string_view a, std::string_view b) noexcept : m_texts(a, b), m_aLen(static_cast<int>(a.size())) {}
-    CommonRun operator()(int a1, int b1, int a2, int b2) const noexcept
-    {
-        return ShortScan(m_texts, m_aLen, a1, b1, a2, b2);
-    }
+    ShortScanner(std::string_view a, std::string_view b) noexcept : m_texts(a, b) {}
+    CommonRun operator()(int a1, int b1, int a2, int b2) const noexcept { return m_texts.Scan(a1, b1, a2, b2); }
 
   private:
     ShortTexts m_texts;
-    int m_aLen;
 };
 
 class LongScanner
@@ -388,6 +522,9 @@ int GestaltSimilarity(std::string_view a, std::string_view b) noexcept
 {
     if (a.empty() || b.empty() || a.size() > MaxGestaltLength || b.size() > MaxGestaltLength)
         return 0;
+    // Equal texts are one run from the first bytes on, and nothing is left on either side.
+    if (a == b)
+        return 100;
     return BothShort(a, b) ? Gestalt<ShortScanner>(a, b) : Gestalt<LongScanner>(a, b);
 }
 

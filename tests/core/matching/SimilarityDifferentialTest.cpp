@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -107,6 +108,73 @@ TEST(SimilarityDifferential, LongestCommonRunAgreesOnEveryReachableRegionShape)
             ASSERT_EQ(fast.StartB, plain.StartB);
         }
     }
+}
+
+// Lengths at the edges of the bit masks (16-byte blocks, 64-bit words, the 64-byte short texts,
+// the 255-byte limit), with long runs (whole 8-byte steps and runs cut inside one), repeated
+// patterns, equal texts, and a zero byte, which must not match the zero padding past a text.
+TEST(SimilarityDifferential, GestaltAgreesWithReferenceAtMaskBoundaries)
+{
+    constexpr int lengths[] = {1, 2, 3, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 64, 65, 127, 128, 129, 191, 192, 255, 256};
+    using namespace std::string_view_literals;
+    constexpr std::string_view alphabets[] = {"ab"sv, "a"sv, "abcdefghijklmnopqrstuvwxyz"sv, "\0a"sv, "ab\xFF\x80"sv};
+    Corpus corpus(31337u);
+    const auto textOf = [&corpus](std::string_view alphabet, int length, int shape) {
+        std::string out;
+        if (shape == 0) { // random
+            out = corpus.Text(alphabet, length, length);
+        } else { // a short pattern repeated
+            const std::string pattern = corpus.Text(alphabet, shape, shape);
+            while (static_cast<int>(out.size()) < length)
+                out += pattern;
+            out.resize(static_cast<std::size_t>(length));
+        }
+        return out;
+    };
+    for (const std::string_view alphabet : alphabets)
+        for (const int la : lengths)
+            for (const int lb : lengths) {
+                const int shape = corpus.Uniform(0, 3);
+                const std::string a = textOf(alphabet, la, shape);
+                // The same text, a mutated copy (long common runs) or an unrelated one.
+                const int relation = corpus.Uniform(0, 2);
+                std::string b = relation == 2 ? textOf(alphabet, lb, shape) : a;
+                if (relation == 1)
+                    b = corpus.Mutate(a, alphabet);
+                b.resize(static_cast<std::size_t>(lb), alphabet[0]);
+                for (const std::string& other : {b, a}) {
+                    ASSERT_EQ(matching::GestaltSimilarity(a, other), reference::GestaltSimilarity(a, other))
+                        << la << " x " << other.size() << " over " << alphabet.size() << " bytes, shape " << shape;
+                    ASSERT_EQ(matching::GestaltSimilarity(other, a), reference::GestaltSimilarity(other, a))
+                        << other.size() << " x " << la << " over " << alphabet.size() << " bytes, shape " << shape;
+                }
+            }
+}
+
+TEST(SimilarityDifferential, LongestCommonRunAgreesAtMaskBoundaries)
+{
+    constexpr int lengths[] = {1, 8, 9, 16, 17, 63, 64, 65, 128, 129, 255};
+    Corpus corpus(4711u);
+    for (const int la : lengths)
+        for (const int lb : lengths)
+            for (int n = 0; n < 20; ++n) {
+                const std::string_view alphabet = n % 2 == 0 ? "ab" : std::string_view("\0ab", 3);
+                const std::string a = corpus.Text(alphabet, la, la);
+                std::string b = corpus.Mutate(a, alphabet);
+                b.resize(static_cast<std::size_t>(lb), 'a');
+                const int b1 = corpus.Uniform(1, la);
+                const int a1 = corpus.Uniform(1, std::min(la + 1, b1 + 3));
+                const int a2 = corpus.Uniform(1, lb);
+                const int b2 = corpus.Uniform(a2, lb);
+                const matching::CommonRun fast = matching::LongestCommonRun(a, b, a1, b1, a2, b2);
+                const reference::Run plain = reference::LongestCommonRun(a, b, a1, b1, a2, b2);
+                ASSERT_EQ(fast.Length, plain.Length)
+                    << la << " x " << lb << " " << a1 << ".." << b1 << ", " << a2 << ".." << b2;
+                if (plain.Length > 0) {
+                    ASSERT_EQ(fast.StartA, plain.StartA);
+                    ASSERT_EQ(fast.StartB, plain.StartB);
+                }
+            }
 }
 
 TEST(SimilarityDifferential, RunSimilarityAgreesWithReference)
