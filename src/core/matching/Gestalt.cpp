@@ -341,6 +341,7 @@ class ShortTexts
     {
         for (std::size_t i = 0; i < static_cast<std::size_t>(m_aLen); ++i)
             m_pairs[i] = m_rows[i] & (m_rows[i + 1] >> 1);
+        m_pairs[static_cast<std::size_t>(m_aLen)] = 0;
     }
 
     // 1-based, 1 .. length of a.
@@ -353,27 +354,40 @@ class ShortTexts
         return m_pairs[static_cast<std::size_t>(i - 1)];
     }
 
-    // Rows first .. last (bit i - 1) with a start in `window`; none when last < first.
-    std::uint64_t RowsMeeting(std::uint64_t window, int first, int last) const noexcept
+    // Rows first .. last (bit i - 1) with a start in `window`, and those with a start of a run of
+    // two or more in `pairWindow`; none when last < first.
+    struct RowSets
+    {
+        std::uint64_t Any;
+        std::uint64_t Pairs;
+    };
+    RowSets RowsMeeting(std::uint64_t window, std::uint64_t pairWindow, int first, int last) const noexcept
     {
         std::uint64_t rows = 0;
+        std::uint64_t pairRows = 0;
 #if defined(__SSE2__)
         // Two rows a step; the row after the last one of a is kept zero for this.
         const __m128i mask = _mm_set1_epi64x(static_cast<long long>(window));
-        const __m128i zero = _mm_setzero_si128();
-        for (int i = first; i <= last; i += 2) {
-            const __m128i pair =
-                _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(m_rows.data() + (i - 1))), mask);
-            const __m128i halves = _mm_cmpeq_epi32(pair, zero);
+        const __m128i pairMask = _mm_set1_epi64x(static_cast<long long>(pairWindow));
+        const auto nonZero = [](__m128i pair) noexcept {
+            const __m128i halves = _mm_cmpeq_epi32(pair, _mm_setzero_si128());
             const __m128i empty = _mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)));
-            const auto hits = static_cast<std::uint64_t>(~_mm_movemask_pd(_mm_castsi128_pd(empty)) & 3);
-            rows |= hits << (i - 1);
+            return static_cast<std::uint64_t>(~_mm_movemask_pd(_mm_castsi128_pd(empty)) & 3);
+        };
+        for (int i = first; i <= last; i += 2) {
+            const auto at = static_cast<std::size_t>(i - 1);
+            const __m128i two = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_rows.data() + at));
+            const __m128i twoPairs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_pairs.data() + at));
+            rows |= nonZero(_mm_and_si128(two, mask)) << (i - 1);
+            pairRows |= nonZero(_mm_and_si128(twoPairs, pairMask)) << (i - 1);
         }
-        return rows & LowBits(last);
+        return {rows & LowBits(last), pairRows & LowBits(last)};
 #else
-        for (int i = first; i <= last; ++i)
+        for (int i = first; i <= last; ++i) {
             rows |= std::uint64_t{(Row(i) & window) != 0} << (i - 1);
-        return rows;
+            pairRows |= std::uint64_t{(Pair(i) & pairWindow) != 0} << (i - 1);
+        }
+        return {rows, pairRows};
 #endif
     }
 
@@ -381,7 +395,7 @@ class ShortTexts
     alignas(16) std::array<char, 80> m_a{};
     alignas(16) std::array<char, 80> m_b{};
     std::array<std::uint64_t, 65> m_rows;  // uninitialised on purpose: only rows of a are read
-    std::array<std::uint64_t, 64> m_pairs; // and pairs of rows of a
+    std::array<std::uint64_t, 65> m_pairs; // and pairs of rows of a
     int m_aLen;
     int m_bLen;
 };
@@ -396,14 +410,18 @@ CommonRun ShortTexts::Scan(int a1, int b1, int a2, int b2) const noexcept
     const std::uint64_t fromA2 = ~LowBits(a2 - 1);
     std::uint64_t window = LowBits(b2) & fromA2; // starts a2 .. e2
     // Row a1 is scanned whatever e1 says (the first pass); later rows only up to e1. Past the
-    // end of a nothing matches.
-    std::uint64_t rows = RowsMeeting(window, a1, std::min(std::max(a1, b1), m_aLen));
+    // end of a nothing matches. The first row with a start finds a run, so after it only rows
+    // with a start of a run of two or more (up to e2 <= b2 - 1) can improve.
+    const RowSets sets = RowsMeeting(window, LowBits(b2 - 1) & fromA2, a1, std::min(std::max(a1, b1), m_aLen));
+    std::uint64_t rows = sets.Any & (~sets.Any + 1); // the lowest
+    std::uint64_t later = sets.Pairs & ~rows;
     CommonRun best;
     int e1 = b1;
     int e2 = b2;
     while (rows != 0) {
         const int i = std::countr_zero(rows) + 1;
-        rows &= rows - 1;
+        rows = (rows & (rows - 1)) | later;
+        later = 0;
         std::uint64_t starts = Row(i) & window;
         std::uint64_t longer = starts;
         int d = 1;
