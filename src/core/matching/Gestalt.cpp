@@ -491,8 +491,9 @@ template <typename Scanner> int Gestalt(std::string_view a, std::string_view b) 
     const Scanner scan(a, b);
     const int aLen = static_cast<int>(a.size());
     const int bLen = static_cast<int>(b.size());
-    // Pending pairs cover disjoint, non-empty parts of b, so the stack never overflows.
-    std::array<Region, detail::GestaltStackCapacity> stack; // uninitialised on purpose: hot path
+    // Pending pairs cover disjoint, non-empty parts of b, so the stack never overflows; one
+    // spare entry takes the write of a pair that is then not kept.
+    std::array<Region, detail::GestaltStackCapacity + 1> stack; // uninitialised on purpose: hot path
     int top = 0;
     stack[static_cast<std::size_t>(top++)] = {1, Pos(aLen), 1, Pos(bLen)};
     int total = 0;
@@ -503,15 +504,18 @@ template <typename Scanner> int Gestalt(std::string_view a, std::string_view b) 
             continue;
         total += 2 * run.Length;
         // The left pair goes on the stack before the right one; pairs of two one-byte parts are
-        // dropped unexamined.
+        // dropped unexamined. Each pair is written and kept or not without a branch: which are
+        // kept is hard to predict.
         const int l1 = run.StartA - 1;
         const int l2 = run.StartB - 1;
-        if (run.StartA != r.A1 && run.StartB != r.A2 && !(l1 == r.A1 && l2 == r.A2))
-            stack[static_cast<std::size_t>(top++)] = {r.A1, Pos(l1), r.A2, Pos(l2)};
+        const bool keepLeft = (run.StartA != r.A1) & (run.StartB != r.A2) & !((l1 == r.A1) & (l2 == r.A2));
+        stack[static_cast<std::size_t>(top)] = {r.A1, Pos(l1), r.A2, Pos(l2)};
+        top += keepLeft ? 1 : 0;
         const int r1 = run.StartA + run.Length - 1;
         const int r2 = run.StartB + run.Length - 1;
-        if (r1 != r.B1 && r2 != r.B2 && !(r1 + 1 == r.B1 && r2 + 1 == r.B2))
-            stack[static_cast<std::size_t>(top++)] = {Pos(r1 + 1), r.B1, Pos(r2 + 1), r.B2};
+        const bool keepRight = (r1 != r.B1) & (r2 != r.B2) & !((r1 + 1 == r.B1) & (r2 + 1 == r.B2));
+        stack[static_cast<std::size_t>(top)] = {Pos(r1 + 1), r.B1, Pos(r2 + 1), r.B2};
+        top += keepRight ? 1 : 0;
     }
     return (total * 1000 / (aLen + bLen) + 5) / 10;
 }
