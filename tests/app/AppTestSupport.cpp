@@ -32,9 +32,15 @@ std::optional<app::SaveChoice> ScriptedDialogs::ChooseFileToSave(const QString& 
     SaveRequests.push_back({folder, type});
     if (SaveAnswers.empty())
         return std::nullopt;
-    std::optional<app::SaveChoice> answer = SaveAnswers.front();
+    // The value is copied out on its own: copying the optional itself trips a false
+    // "may be used uninitialized" in GCC 12's optimiser.
+    if (!SaveAnswers.front()) {
+        SaveAnswers.pop_front();
+        return std::nullopt;
+    }
+    app::SaveChoice choice = *SaveAnswers.front();
     SaveAnswers.pop_front();
-    return answer;
+    return choice;
 }
 
 QMessageBox::StandardButton ScriptedDialogs::Message(const QString& text, app::MessageKind kind,
