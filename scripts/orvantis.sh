@@ -5,6 +5,8 @@
 #   scripts/orvantis.sh build  install what is missing, build only
 #   scripts/orvantis.sh asan   install what is missing, build the core, CLI and their tests with
 #                              AddressSanitizer and UndefinedBehaviorSanitizer (no Qt), run them
+#   scripts/orvantis.sh fuzz [SECONDS]  where clang is present: build the libFuzzer targets and run
+#                              each for SECONDS (default 20) from its checked-in corpus
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -57,8 +59,24 @@ case "${1:-run}" in
         cd build/asan
         ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$(nproc)"
         ;;
+    fuzz)
+        if ! command -v clang++ >/dev/null 2>&1; then
+            echo "fuzz: clang++ is not installed; skipped"
+            exit 0
+        fi
+        install_missing
+        build fuzz -DORVANTIS_BUILD_TESTS=OFF -DORVANTIS_BUILD_BENCH=OFF
+        seconds="${2:-20}"
+        for target in build/fuzz/fuzz/fuzz_*; do
+            name="${target##*/fuzz_}"
+            scratch="$(mktemp -d)"   # new inputs go here, the checked-in corpus stays as it is
+            echo "fuzz: $name for ${seconds}s"
+            "$target" -max_total_time="$seconds" -print_final_stats=0 "$scratch" "fuzz/corpus/$name" 2>&1 | tail -n 2
+            rm -rf "$scratch"
+        done
+        ;;
     *)
-        echo "usage: $0 run|build|test|asan" >&2
+        echo "usage: $0 run|build|test|asan|fuzz" >&2
         exit 1
         ;;
 esac
