@@ -138,12 +138,7 @@ RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observe
     const std::string done = std::string(texts::PercentCaption) + "100%";
     frame.StartResult(*slave);
 
-    frame.SetOperation(texts::OperationMasterValues);
-    frame.SetMaster(std::string(texts::MasterCaption) + request.Master.Path);
-    frame.SetSlave(std::string(texts::SlaveCaption) + request.Slave.Path);
-    frame.SetPercent(PassPercentText(0));
-    frame.SetFound(CounterText(texts::ToBeAddedCaption, 0));
-    frame.Show();
+    frame.Open(texts::OperationMasterValues, request.Master.Path, request.Slave.Path, texts::ToBeAddedCaption);
 
     const matching::KeySwitches switches =
         matching::MakeKeySwitches(request.Master.Structure, request.Slave.Structure, options.IgnoreWordsDiff);

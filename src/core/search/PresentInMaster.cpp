@@ -82,12 +82,7 @@ RunOutcome RunPresentInMaster(const SearchRequest& request, RunObserver& observe
     const int tolerance = NumberSetting(options.DupMatchPercent, 80);
     frame.StartResult(*slave);
 
-    frame.SetOperation(texts::OperationMasterValues);
-    frame.SetMaster(std::string(texts::MasterCaption) + request.Master.Path);
-    frame.SetSlave(std::string(texts::SlaveCaption) + request.Slave.Path);
-    frame.SetPercent(PassPercentText(0));
-    frame.SetFound(CounterText(texts::FoundCaption, 0));
-    frame.Show();
+    frame.Open(texts::OperationMasterValues, request.Master.Path, request.Slave.Path, texts::FoundCaption);
 
     const matching::KeySwitches switches =
         matching::MakeKeySwitches(request.Master.Structure, request.Slave.Structure, options.IgnoreWordsDup);
@@ -118,12 +113,7 @@ RunOutcome RunMasterDuplicates(const SearchRequest& request, RunObserver& observ
     const int tolerance = NumberSetting(options.DupMatchPercent, 80);
     frame.StartResult(*master);
 
-    frame.SetOperation(texts::OperationMasterValues);
-    frame.SetMaster(std::string(texts::MasterCaption) + request.Master.Path);
-    frame.SetSlave(texts::SlaveCaption);
-    frame.SetPercent(PassPercentText(0));
-    frame.SetFound(CounterText(texts::FoundCaption, 0));
-    frame.Show();
+    frame.Open(texts::OperationMasterValues, request.Master.Path, {}, texts::FoundCaption);
 
     const matching::KeySwitches switches = matching::MakeKeySwitches(request.Master.Structure, options.IgnoreWordsDup);
     MArr values;

@@ -102,6 +102,17 @@ void RunFrame::Show()
     ReportIfChanged();
 }
 
+void RunFrame::Open(std::string_view operation, std::string_view masterPath, std::string_view slavePath,
+                    std::string_view counterCaption)
+{
+    SetOperation(operation);
+    SetMaster(std::string(texts::MasterCaption) + std::string(masterPath));
+    SetSlave(std::string(texts::SlaveCaption) + std::string(slavePath));
+    SetPercent(PassPercentText(0));
+    SetFound(CounterText(counterCaption, 0));
+    Show();
+}
+
 void RunFrame::Repaint()
 {
     ReportIfChanged();

@@ -35,6 +35,10 @@ class RunFrame
 
     // The window appears with its current fields.
     void Show();
+    // The window as a run opens it: its first step, "Master: " and "Slave: " with the paths
+    // (empty for a side the operation does not read), 0 % and the counter at 0.
+    void Open(std::string_view operation, std::string_view masterPath, std::string_view slavePath,
+              std::string_view counterCaption);
     // The window is repainted: pending changes are reported, input is not handled.
     void Repaint();
     // The run lets the window handle input: pending changes are reported and the cancel flag is

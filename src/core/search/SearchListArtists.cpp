@@ -201,12 +201,7 @@ RunOutcome RunSearchListArtists(const SearchRequest& request, RunObserver& obser
     const bool joined = matching::IsJoined(request.Slave.Structure);
     const std::string done = std::string(texts::PercentCaption) + "100%";
 
-    frame.SetOperation(texts::OperationSlaveValues);
-    frame.SetMaster(texts::MasterCaption);
-    frame.SetSlave(std::string(texts::SlaveCaption) + request.Slave.Path);
-    frame.SetPercent(PassPercentText(0));
-    frame.SetFound(CounterText(texts::FoundCaption, 0));
-    frame.Show();
+    frame.Open(texts::OperationSlaveValues, {}, request.Slave.Path, texts::FoundCaption);
 
     // The ignore-list and year steps belong to the joined text, whatever the check boxes say.
     const matching::NormalizeSwitches switches{joined, joined};
