@@ -9,14 +9,14 @@ namespace orvantis::bench {
 
 namespace {
 
-const std::array<const char*, 12> LatinArtists = {"Pink Floyd",   "Led Zeppelin", "The Beatles", "Metallica",
-                                                  "Depeche Mode", "Simon & Garfunkel", "Queen",  "Nirvana",
-                                                  "ABBA",         "Deep Purple",  "Radiohead",   "Portishead"};
-const std::array<const char*, 8> CyrillicArtists = {"Кино", "Ария", "Алла Пугачёва", "Аквариум",
-                                                    "ДДТ",  "Сплин", "Мумий Тролль", "Ёлка"};
-const std::array<const char*, 10> Albums = {"Greatest Hits", "Live at Wembley", "Звезда по имени Солнце",
-                                            "Герой асфальта", "The Wall", "Deluxe Edition", "Remastered",
-                                            "Кровь за кровь", "Innuendo", "Violator"};
+const std::array<const char*, 12> LatinArtists = {"Pink Floyd",   "Led Zeppelin",      "The Beatles", "Metallica",
+                                                  "Depeche Mode", "Simon & Garfunkel", "Queen",       "Nirvana",
+                                                  "ABBA",         "Deep Purple",       "Radiohead",   "Portishead"};
+const std::array<const char*, 8> CyrillicArtists = {"Кино", "Ария",  "Алла Пугачёва", "Аквариум",
+                                                    "ДДТ",  "Сплин", "Мумий Тролль",  "Ёлка"};
+const std::array<const char*, 10> Albums = {
+    "Greatest Hits",  "Live at Wembley", "Звезда по имени Солнце", "Герой асфальта", "The Wall",
+    "Deluxe Edition", "Remastered",      "Кровь за кровь",         "Innuendo",       "Violator"};
 const std::array<const char*, 6> Bitrates = {"320", "192 kbps", "128/44", "VBR", "APE", "256"};
 const std::array<const char*, 5> Genres = {"Rock", "Pop", "Рок", "Electronic", "Jazz, Blues"};
 

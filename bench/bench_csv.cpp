@@ -1,14 +1,11 @@
 // Reading .csv catalogues: throughput (bytes/s of file) and memory (table bytes, peak RSS).
 
 #include "CsvGenerator.h"
-
 #include "core/catalog/CsvReader.h"
 
 #include <benchmark/benchmark.h>
-
 #include <filesystem>
 #include <fstream>
-
 #include <sys/resource.h>
 #include <unistd.h>
 

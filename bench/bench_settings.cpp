@@ -4,7 +4,6 @@
 #include "core/settings/WordLists.h"
 
 #include <benchmark/benchmark.h>
-
 #include <random>
 #include <string>
 #include <vector>
@@ -21,10 +20,10 @@ std::vector<std::string> MakeEntries(std::size_t count)
         for (std::size_t i = 0; i < length; ++i) {
             const unsigned pick = random() % 4;
             const unsigned letter = random() % 26;
-            const unsigned char c = pick == 0 ? static_cast<unsigned char>('A' + letter)
-                                  : pick == 1 ? static_cast<unsigned char>('a' + letter)
-                                  : pick == 2 ? static_cast<unsigned char>(0xC0 + letter)
-                                              : static_cast<unsigned char>(0xE0 + letter);
+            const unsigned char c = pick == 0   ? static_cast<unsigned char>('A' + letter)
+                                    : pick == 1 ? static_cast<unsigned char>('a' + letter)
+                                    : pick == 2 ? static_cast<unsigned char>(0xC0 + letter)
+                                                : static_cast<unsigned char>(0xE0 + letter);
             entry.push_back(static_cast<char>(c));
         }
     }

@@ -19,12 +19,12 @@ namespace {
 namespace catalog = orvantis::catalog;
 namespace text = orvantis::text;
 
-// The fixtures of the tests; ORVANTIS_TEST_DATA overrides the folder found from this file.
+// The fixtures of the tests; ORVANTIS_TEST_DATA overrides the folder the build names.
 std::filesystem::path DataDir()
 {
     if (const char* dir = std::getenv("ORVANTIS_TEST_DATA"))
         return dir;
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "tests/data";
+    return ORVANTIS_TEST_DATA_DIR;
 }
 
 double PeakRssMegabytes()

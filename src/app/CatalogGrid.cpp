@@ -15,7 +15,7 @@ namespace {
 // Draws the cell as usual plus a small red triangle in the top right corner of commented cells.
 class CommentCornerDelegate final : public QStyledItemDelegate
 {
-public:
+  public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override

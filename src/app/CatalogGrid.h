@@ -12,7 +12,7 @@ class CatalogTableModel;
 class CatalogGrid final : public QTableView
 {
     Q_OBJECT
-public:
+  public:
     static constexpr int RowNumberWidth = 45;
 
     explicit CatalogGrid(QWidget* parent = nullptr);
@@ -26,11 +26,11 @@ public:
     // Selects the data rows of table column col (>= 1) and scrolls its cell in row 1 into view.
     void SelectWholeColumn(int col);
 
-protected:
+  protected:
     // A table on a page that was hidden while the window changed size catches up when shown.
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     CatalogTableModel* m_model = nullptr;
 };
 

@@ -7,10 +7,9 @@
 #include "StatusPanels.h"
 #include "UserDialogs.h"
 #include "WaitCursor.h"
+#include "core/text/Texts.h"
 #include "platform/FilePaths.h"
 #include "platform/TextConvert.h"
-
-#include "core/text/Texts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +22,7 @@ namespace {
 // Resets a flag when the scope ends, also when a load throws.
 class FlagScope
 {
-public:
+  public:
     FlagScope(bool& flag, bool on) : m_flag(flag), m_on(on)
     {
         if (m_on)
@@ -37,7 +36,7 @@ public:
     FlagScope(const FlagScope&) = delete;
     FlagScope& operator=(const FlagScope&) = delete;
 
-private:
+  private:
     bool& m_flag;
     bool m_on;
 };
@@ -55,16 +54,15 @@ QStringList ToQStringList(const std::vector<std::string>& names)
 
 CatalogLoader::CatalogLoader(UserDialogs& dialogs, text::RegionalFormats formats, QObject* parent)
     : QObject(parent), m_dialogs(dialogs), m_formats(std::move(formats))
-{
-}
+{}
 
 void CatalogLoader::OpenFile(CatalogPanel& side)
 {
     const QString folder = FolderPart(side.FilePath());
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         m_openFolder = folder;
-    const QString path = m_dialogs.ChooseFileToOpen(texts::OpenDialogTitle(side.IsMaster()), m_openFolder,
-                                                    texts::OpenDialogFilter());
+    const QString path =
+        m_dialogs.ChooseFileToOpen(texts::OpenDialogTitle(side.IsMaster()), m_openFolder, texts::OpenDialogFilter());
     if (path.isEmpty())
         return;
     LoadCatalogFile(side, path);
@@ -145,9 +143,8 @@ void CatalogLoader::ReportFailure(catalog::CatalogKind kind, const Error& error,
                           MessageKind::Warning);
         return;
     }
-    const QString text = error.Detail.empty()
-                             ? ToQString(orvantis::texts::CannotOpenFile) + QLatin1Char(' ') + path
-                             : ToQString(error.Detail);
+    const QString text = error.Detail.empty() ? ToQString(orvantis::texts::CannotOpenFile) + QLatin1Char(' ') + path
+                                              : ToQString(error.Detail);
     m_dialogs.Message(text, MessageKind::Error);
 }
 

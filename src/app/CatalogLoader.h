@@ -19,7 +19,7 @@ class UserDialogs;
 class CatalogLoader final : public QObject
 {
     Q_OBJECT
-public:
+  public:
     CatalogLoader(UserDialogs& dialogs, text::RegionalFormats formats, QObject* parent = nullptr);
 
     // btOpenMasterXLSClick / btOpenSlaveXLSClick: the open dialog, then LoadCatalogFile.
@@ -36,7 +36,7 @@ public:
     bool WorkbookLoading() const noexcept { return m_workbookLoading; }
     const text::RegionalFormats& Formats() const noexcept { return m_formats; }
 
-private:
+  private:
     void ReportFailure(catalog::CatalogKind kind, const Error& error, const QString& path);
 
     UserDialogs& m_dialogs;

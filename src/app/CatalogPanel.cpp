@@ -17,7 +17,6 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
 #include <limits>
 
 namespace orvantis::app {
@@ -27,7 +26,7 @@ namespace {
 const QStringList& StructureItems()
 {
     static const QStringList items = {
-        QStringLiteral("[1] Artist,  [2] Album"),     QStringLiteral("[1] Artist,  [2] Year + Album"),
+        QStringLiteral("[1] Artist,  [2] Album"),        QStringLiteral("[1] Artist,  [2] Year + Album"),
         QStringLiteral("[1] Artist,  [2] Album + Year"), QStringLiteral("[1] Artist + Year + Album"),
         QStringLiteral("[1] Artist + Album + Year"),
     };

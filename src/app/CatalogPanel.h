@@ -8,7 +8,6 @@
 
 #include <QStringList>
 #include <QWidget>
-
 #include <array>
 #include <functional>
 
@@ -33,7 +32,7 @@ enum class CatalogSide
 class CatalogPanel final : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     // What the panel reads from the settings controls when it needs it.
     struct SettingsProbe
     {
@@ -75,12 +74,12 @@ public:
     // Runs the column detection again with the side's current structure.
     void AutoSetColumnNumbers();
 
-signals:
+  signals:
     void OpenRequested();
     void ViewRequested();
     void SheetChosen(int index);
 
-private:
+  private:
     enum Number
     {
         Artist,

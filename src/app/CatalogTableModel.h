@@ -7,7 +7,6 @@
 #include "core/catalog/CatalogTable.h"
 
 #include <QAbstractTableModel>
-
 #include <utility>
 
 namespace orvantis::app {
@@ -15,7 +14,7 @@ namespace orvantis::app {
 class CatalogTableModel final : public QAbstractTableModel
 {
     Q_OBJECT
-public:
+  public:
     // Comment text of a cell (QString, empty when none), also shown as its tool tip.
     static constexpr int CommentRole = Qt::UserRole + 1;
 
@@ -26,8 +25,7 @@ public:
     // Replaces the whole table with one model reset.
     void SetTable(catalog::CatalogTable table);
     // Runs f(CatalogTable&) as one bulk change (one model reset).
-    template <typename F>
-    void Edit(F&& f)
+    template <typename F> void Edit(F&& f)
     {
         beginResetModel();
         std::forward<F>(f)(m_table);
@@ -40,7 +38,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-private:
+  private:
     catalog::CatalogTable m_table;
 };
 

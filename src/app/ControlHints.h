@@ -12,17 +12,17 @@ namespace orvantis::app {
 class ControlHints final : public QObject
 {
     Q_OBJECT
-public:
+  public:
     // Watches the application's tool-tip events for the controls inside window.
     explicit ControlHints(QWidget* window);
 
     void SetShown(bool shown) noexcept { m_shown = shown; }
     bool Shown() const noexcept { return m_shown; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QWidget* m_window;
     bool m_shown = true;
 };

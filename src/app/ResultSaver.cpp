@@ -5,11 +5,10 @@
 #include "SaveNames.h"
 #include "StatusPanels.h"
 #include "WaitCursor.h"
-#include "platform/FilePaths.h"
-#include "platform/TextConvert.h"
-
 #include "core/catalog/ResultWriters.h"
 #include "core/text/Texts.h"
+#include "platform/FilePaths.h"
+#include "platform/TextConvert.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,8 +18,7 @@ namespace orvantis::app {
 ResultSaver::ResultSaver(UserDialogs& dialogs, const CatalogTableModel& result, StatusPanels& bar,
                          text::RegionalFormats formats, QObject* parent)
     : QObject(parent), m_dialogs(dialogs), m_result(result), m_bar(bar), m_formats(std::move(formats))
-{
-}
+{}
 
 bool ResultSaver::ResultIsEmpty() const
 {
@@ -78,9 +76,8 @@ bool ResultSaver::SaveResult(bool openAfterSave)
         return false;
     }
     // A write error ends the save with the error itself; the saved state stays as it was.
-    m_dialogs.Message(error.Detail.empty()
-                          ? ToQString(orvantis::texts::CannotWriteFile) + QLatin1Char(' ') + path
-                          : ToQString(error.Detail),
+    m_dialogs.Message(error.Detail.empty() ? ToQString(orvantis::texts::CannotWriteFile) + QLatin1Char(' ') + path
+                                           : ToQString(error.Detail),
                       MessageKind::Error);
     return false;
 }

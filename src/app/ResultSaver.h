@@ -4,12 +4,10 @@
 // question about an unsaved result when the window closes.
 
 #include "UserDialogs.h"
-
 #include "core/text/RegionalFormats.h"
 
 #include <QObject>
 #include <QString>
-
 #include <functional>
 
 namespace orvantis::app {
@@ -20,9 +18,9 @@ class StatusPanels;
 class ResultSaver final : public QObject
 {
     Q_OBJECT
-public:
-    ResultSaver(UserDialogs& dialogs, const CatalogTableModel& result, StatusPanels& bar,
-                text::RegionalFormats formats, QObject* parent = nullptr);
+  public:
+    ResultSaver(UserDialogs& dialogs, const CatalogTableModel& result, StatusPanels& bar, text::RegionalFormats formats,
+                QObject* parent = nullptr);
 
     // Full path of the file last saved (setting LastPathToSave) and the folder it falls back to.
     QString LastPathToSave;
@@ -41,7 +39,7 @@ public:
     // before the save that a No answer starts. True when the window may close.
     bool MayClose(bool askFirst, bool openAfterSave, const std::function<void()>& showResult);
 
-private:
+  private:
     UserDialogs& m_dialogs;
     const CatalogTableModel& m_result;
     StatusPanels& m_bar;

@@ -10,8 +10,7 @@ namespace orvantis::app {
 
 void ReportCommandFailure(const char* what) noexcept;
 
-template <typename F>
-void RunCommand(F&& command) noexcept
+template <typename F> void RunCommand(F&& command) noexcept
 {
     try {
         std::forward<F>(command)();

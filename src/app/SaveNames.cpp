@@ -6,8 +6,8 @@ namespace {
 
 qsizetype LastSeparator(const QString& path)
 {
-    return std::max({path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')),
-                     path.lastIndexOf(QLatin1Char(':'))});
+    return std::max(
+        {path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char(':'))});
 }
 
 } // namespace

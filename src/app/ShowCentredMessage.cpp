@@ -1,8 +1,7 @@
 #include "ShowCentredMessage.h"
 
-#include "platform/TextConvert.h"
-
 #include "core/text/Texts.h"
+#include "platform/TextConvert.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -29,10 +28,10 @@ QMessageBox::Icon IconOf(MessageKind kind)
 // Takes its final size only while being shown, so it centres itself then.
 class CentredMessageBox final : public QMessageBox
 {
-public:
+  public:
     using QMessageBox::QMessageBox;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);

@@ -3,7 +3,6 @@
 // A status bar of two panels: panel 0 a row count, panel 1 a path or the saved state.
 
 #include <QFrame>
-
 #include <array>
 
 class QLabel;
@@ -13,13 +12,13 @@ namespace orvantis::app {
 class StatusPanels final : public QFrame
 {
     Q_OBJECT
-public:
+  public:
     explicit StatusPanels(QWidget* parent = nullptr);
 
     QString Text(int panel) const;
     void SetText(int panel, const QString& text);
 
-private:
+  private:
     std::array<QLabel*, 2> m_panels{};
 };
 

@@ -2,23 +2,22 @@
 
 #include "AppTexts.h"
 #include "CatalogGrid.h"
-#include "ControlHints.h"
 #include "CatalogLoader.h"
 #include "CatalogPanel.h"
 #include "CatalogTableModel.h"
+#include "ControlHints.h"
 #include "RefuseTyping.h"
 #include "ResultSaver.h"
 #include "RunCommand.h"
 #include "StatusPanels.h"
+#include "core/settings/Settings.h"
+#include "core/settings/WordLists.h"
+#include "core/text/Texts.h"
 #include "platform/FilePaths.h"
 #include "platform/RegionalSettings.h"
 #include "platform/TextConvert.h"
 #include "settings/TSettingsPage.h"
 #include "ui_TMainForm.h"
-
-#include "core/settings/Settings.h"
-#include "core/settings/WordLists.h"
-#include "core/text/Texts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -185,8 +184,10 @@ void TMainForm::BuildCommands()
 
 void TMainForm::ConnectSide(CatalogPanel& side)
 {
-    connect(&side, &CatalogPanel::OpenRequested, this, [this, &side] { RunCommand([&] { m_loader->OpenFile(side); }); });
-    connect(&side, &CatalogPanel::ViewRequested, this, [this, &side] { RunCommand([&] { m_loader->ViewFile(side); }); });
+    connect(&side, &CatalogPanel::OpenRequested, this,
+            [this, &side] { RunCommand([&] { m_loader->OpenFile(side); }); });
+    connect(&side, &CatalogPanel::ViewRequested, this,
+            [this, &side] { RunCommand([&] { m_loader->ViewFile(side); }); });
     connect(&side, &CatalogPanel::SheetChosen, this,
             [this, &side](int index) { RunCommand([&] { m_loader->SheetChange(side, index); }); });
 }

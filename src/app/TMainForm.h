@@ -5,14 +5,12 @@
 // start-up and shut-down of the workspace.
 
 #include "UserDialogs.h"
-
 #include "core/catalog/CatalogTable.h"
 #include "core/settings/Options.h"
 #include "core/settings/ProgramFiles.h"
 #include "core/text/RegionalFormats.h"
 
 #include <QMainWindow>
-
 #include <memory>
 #include <optional>
 
@@ -33,13 +31,13 @@ class TSettingsPage;
 class TMainForm final : public QMainWindow
 {
     Q_OBJECT
-public:
+  public:
     // What the window takes from outside; the defaults are those of the installed program.
     struct Environment
     {
-        QString ProgramFolder;                                        // empty: the program file's folder
-        std::unique_ptr<orvantis::app::UserDialogs> Dialogs;          // null: real dialogs and boxes
-        std::optional<orvantis::text::RegionalFormats> Formats;       // none: the user's locale
+        QString ProgramFolder;                                  // empty: the program file's folder
+        std::unique_ptr<orvantis::app::UserDialogs> Dialogs;    // null: real dialogs and boxes
+        std::optional<orvantis::text::RegionalFormats> Formats; // none: the user's locale
     };
 
     explicit TMainForm(Environment environment = {}, QWidget* parent = nullptr);
@@ -55,12 +53,12 @@ public:
     // Puts a finished result into RezultGrid; resultRows is what panel 0 of RezultBar shows.
     void ShowResult(orvantis::catalog::CatalogTable table, int resultRows);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void BuildCommands();
     void BuildSettingsPage();
     // State of a switch of the settings page (object name), read when a command needs it.

@@ -7,7 +7,6 @@
 
 #include <QMessageBox>
 #include <QString>
-
 #include <optional>
 
 class QWidget;
@@ -28,7 +27,7 @@ struct SaveChoice
 
 class UserDialogs
 {
-public:
+  public:
     virtual ~UserDialogs() = default;
 
     // The chosen file, or an empty text when the user cancels.
@@ -44,7 +43,7 @@ public:
 
 class QtDialogs final : public UserDialogs
 {
-public:
+  public:
     explicit QtDialogs(QWidget* parent) : m_parent(parent) {}
 
     QString ChooseFileToOpen(const QString& title, const QString& folder, const QString& filter) override;
@@ -55,7 +54,7 @@ public:
                                          QMessageBox::StandardButtons buttons) override;
     void OpenWithApplication(const QString& path) override;
 
-private:
+  private:
     QWidget* m_parent;
 };
 

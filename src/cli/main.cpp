@@ -5,7 +5,6 @@
 #include "Commands.h"
 
 #include <CLI/CLI.hpp>
-
 #include <csignal>
 #include <exception>
 #include <iostream>

@@ -9,12 +9,12 @@ namespace orvantis {
 
 enum class ErrorCode
 {
-    CannotOpen,     // file missing, unreadable, or not what it claims to be
-    CannotWrite,    // file or folder not writable, disk full
-    FileLocked,     // an existing target could not be replaced
-    BadFormat,      // the content is damaged or of an unsupported kind
-    Encrypted,      // a password-protected workbook
-    Unsupported,    // a valid file of a kind we do not read (e.g. BIFF5)
+    CannotOpen,  // file missing, unreadable, or not what it claims to be
+    CannotWrite, // file or folder not writable, disk full
+    FileLocked,  // an existing target could not be replaced
+    BadFormat,   // the content is damaged or of an unsupported kind
+    Encrypted,   // a password-protected workbook
+    Unsupported, // a valid file of a kind we do not read (e.g. BIFF5)
     InvalidArgument,
 };
 
@@ -34,12 +34,11 @@ struct Issue
     int Column = -1;
 };
 
-template <typename T>
-class [[nodiscard]] Result
+template <typename T> class [[nodiscard]] Result
 {
-public:
-    Result(T value) : m_value(std::move(value)) {}            // NOLINT(google-explicit-constructor)
-    Result(Error error) : m_value(std::move(error)) {}        // NOLINT(google-explicit-constructor)
+  public:
+    Result(T value) : m_value(std::move(value)) {}     // NOLINT(google-explicit-constructor)
+    Result(Error error) : m_value(std::move(error)) {} // NOLINT(google-explicit-constructor)
 
     bool has_value() const noexcept { return m_value.index() == 0; }
     explicit operator bool() const noexcept { return has_value(); }
@@ -54,13 +53,12 @@ public:
 
     const Error& error() const { return std::get<1>(m_value); }
 
-private:
+  private:
     std::variant<T, Error> m_value;
 };
 
 // For operations that succeed without a value.
 struct Done
-{
-};
+{};
 
 } // namespace orvantis

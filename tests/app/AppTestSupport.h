@@ -9,7 +9,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
-
 #include <deque>
 #include <functional>
 #include <memory>
@@ -26,7 +25,7 @@ QString DataPath(const QString& name);
 // gets Cancel. Everything asked and shown is recorded.
 class ScriptedDialogs final : public app::UserDialogs
 {
-public:
+  public:
     struct Shown
     {
         QString Text;

@@ -10,7 +10,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
-
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -19,8 +18,8 @@ int main(int argc, char** argv)
     const QStringList args = QApplication::arguments();
     if (args.size() < 2) {
         std::fputs("usage: app_screenshot OUT.png [--master FILE] [--slave FILE] [--master-sheet N] [--page N] "
-                    "[--size WxH]\n",
-                    stderr);
+                   "[--size WxH]\n",
+                   stderr);
         return 1;
     }
     orvantis::apptest::FormFixture f;

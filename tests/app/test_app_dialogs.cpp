@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
 #include <functional>
 #include <stdexcept>
 
@@ -41,7 +40,7 @@ void WhenModalShows(std::function<void(QWidget*)> act)
 class DialogsTest : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void SaveDialogProposesANameAndRenamesItWithTheType()
     {
         QTemporaryDir folder;
@@ -92,7 +91,8 @@ private slots:
             text = qobject_cast<QMessageBox*>(modal)->text();
             qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
         });
-        const auto pressed = app::ShowCentredMessage(QStringLiteral("Master-файл не найден!"), app::MessageKind::Warning);
+        const auto pressed =
+            app::ShowCentredMessage(QStringLiteral("Master-файл не найден!"), app::MessageKind::Warning);
         QCOMPARE(pressed, QMessageBox::Ok);
         QCOMPARE(text, QStringLiteral("Master-файл не найден!"));
         const QPoint windowCentre = window.frameGeometry().center();

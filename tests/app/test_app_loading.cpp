@@ -7,7 +7,6 @@
 #include "CatalogPanel.h"
 #include "CatalogTableModel.h"
 #include "StatusPanels.h"
-
 #include "core/text/Cp1251.h"
 
 #include <QCheckBox>
@@ -74,7 +73,7 @@ QSpinBox* Spin(TMainForm& form, const char* name)
 class LoadingTest : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void OpenCommandLoadsACsvIntoMaster()
     {
         FormFixture f;

@@ -4,7 +4,6 @@
 
 #include "CatalogGrid.h"
 #include "CatalogTableModel.h"
-
 #include "core/catalog/CatalogTable.h"
 #include "core/text/Cp1251.h"
 
@@ -43,7 +42,7 @@ catalog::CatalogTable SmallCatalogue()
 class ModelTest : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void PassesTheModelTesterThroughResets()
     {
         app::CatalogTableModel model;

@@ -9,17 +9,23 @@ using namespace orvantis;
 class PlatformTest : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void TimeZoneIsRemovedFromTimePatterns_data()
     {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("zone_after_seconds") << "HH:mm:ss t" << "HH:mm:ss";
-        QTest::newRow("zone_after_am_pm") << "h:mm:ss AP t" << "h:mm:ss AP";
-        QTest::newRow("long_zone_name") << "HH:mm:ss tttt" << "HH:mm:ss";
-        QTest::newRow("zone_first") << "t HH:mm:ss" << "HH:mm:ss";
-        QTest::newRow("quoted_t_kept") << "HH 'ut' mm" << "HH 'ut' mm";
-        QTest::newRow("no_zone") << "H:mm:ss" << "H:mm:ss";
+        QTest::newRow("zone_after_seconds") << "HH:mm:ss t"
+                                            << "HH:mm:ss";
+        QTest::newRow("zone_after_am_pm") << "h:mm:ss AP t"
+                                          << "h:mm:ss AP";
+        QTest::newRow("long_zone_name") << "HH:mm:ss tttt"
+                                        << "HH:mm:ss";
+        QTest::newRow("zone_first") << "t HH:mm:ss"
+                                    << "HH:mm:ss";
+        QTest::newRow("quoted_t_kept") << "HH 'ut' mm"
+                                       << "HH 'ut' mm";
+        QTest::newRow("no_zone") << "H:mm:ss"
+                                 << "H:mm:ss";
     }
     void TimeZoneIsRemovedFromTimePatterns()
     {

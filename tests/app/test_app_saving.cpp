@@ -5,15 +5,14 @@
 #include "ResultSaver.h"
 #include "SaveNames.h"
 #include "StatusPanels.h"
-
 #include "core/catalog/CatalogTable.h"
 #include "core/text/Cp1251.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace orvantis;
 using namespace orvantis::text::literals;
@@ -47,7 +46,7 @@ QString RezultPanel(TMainForm& form, int panel)
 class SavingTest : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void TypeExtensionIsAddedUnlessPresent_data()
     {
         QTest::addColumn<QString>("path");
@@ -72,13 +71,27 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("xls_to_csv") << "Compare_Result.xls" << ".csv" << "Compare_Result.csv";
-        QTest::newRow("csv_to_xls") << "Compare_Result.csv" << ".xls" << "Compare_Result.xls";
-        QTest::newRow("no_extension") << "result" << ".csv" << "result.csv";
-        QTest::newRow("last_dot_only") << "my.result.txt" << ".xls" << "my.result.xls";
-        QTest::newRow("folder_dropped") << "/home/u/out.xls" << ".csv" << "out.csv";
-        QTest::newRow("windows_folder_dropped") << "C:\\out\\r.xls" << ".csv" << "r.csv";
-        QTest::newRow("empty_name") << "" << ".csv" << ".csv";
+        QTest::newRow("xls_to_csv") << "Compare_Result.xls"
+                                    << ".csv"
+                                    << "Compare_Result.csv";
+        QTest::newRow("csv_to_xls") << "Compare_Result.csv"
+                                    << ".xls"
+                                    << "Compare_Result.xls";
+        QTest::newRow("no_extension") << "result"
+                                      << ".csv"
+                                      << "result.csv";
+        QTest::newRow("last_dot_only") << "my.result.txt"
+                                       << ".xls"
+                                       << "my.result.xls";
+        QTest::newRow("folder_dropped") << "/home/u/out.xls"
+                                        << ".csv"
+                                        << "out.csv";
+        QTest::newRow("windows_folder_dropped") << "C:\\out\\r.xls"
+                                                << ".csv"
+                                                << "r.csv";
+        QTest::newRow("empty_name") << ""
+                                    << ".csv"
+                                    << ".csv";
     }
     void ChangingTheTypeRenamesTheProposedFile()
     {
@@ -96,7 +109,8 @@ private slots:
         header.SetColCount(3);
         f.Form->ShowResult(std::move(header), 0);
         f.Form->Saver().SaveResult(true);
-        QCOMPARE(f.Dialogs->MessageTexts(), QStringList(2, QStringLiteral("Результат - пуст! Сохранение не требуется.")));
+        QCOMPARE(f.Dialogs->MessageTexts(),
+                 QStringList(2, QStringLiteral("Результат - пуст! Сохранение не требуется.")));
         QVERIFY(f.Dialogs->SaveRequests.empty());
     }
 
@@ -173,7 +187,8 @@ private slots:
         QCOMPARE(f.Dialogs->Questions[0].second, QStringLiteral("Результат не был сохранён. Закрыть программу?"));
         QCOMPARE(f.Dialogs->SaveRequests.size(), std::size_t{saves ? 1u : 0u});
         auto* pages = f.Form->findChild<QTabWidget*>(QStringLiteral("pc_1"));
-        QCOMPARE(pages->currentWidget()->objectName(), saves ? QStringLiteral("tsRezult") : QStringLiteral("tsCatalogs"));
+        QCOMPARE(pages->currentWidget()->objectName(),
+                 saves ? QStringLiteral("tsRezult") : QStringLiteral("tsCatalogs"));
         QCOMPARE(QFileInfo::exists(f.Path(QStringLiteral("Orvantis.ini"))), closes);
     }
 

@@ -25,7 +25,7 @@ using apptest::FormFixture;
 class StartupTest : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void ShowsThreeEmptyTablesAndTheirStatusBars()
     {
         FormFixture f;

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdio>
-
 #include <sys/wait.h>
 
 namespace orvantis::testing {

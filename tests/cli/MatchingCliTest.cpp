@@ -15,8 +15,8 @@
 namespace fs = std::filesystem;
 using orvantis::testing::CliRun;
 using orvantis::testing::DataDir;
-using orvantis::testing::RunCli;
 using orvantis::testing::ReadFileBytes;
+using orvantis::testing::RunCli;
 using orvantis::testing::TempDir;
 using orvantis::testing::WriteFileBytes;
 

@@ -17,7 +17,7 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
 // A fresh, empty folder under the system's temporary folder, removed when the object dies.
 class TempDir
 {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -25,7 +25,7 @@ public:
     const std::filesystem::path& Path() const { return m_path; }
     std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 

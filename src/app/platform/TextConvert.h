@@ -3,7 +3,6 @@
 // The one crossing between the core's Windows-1251 text and Qt's UTF-16 strings.
 
 #include <QString>
-
 #include <string>
 #include <string_view>
 

@@ -2,7 +2,6 @@
 
 #include <QFontMetrics>
 #include <QLineEdit>
-
 #include <algorithm>
 
 namespace orvantis::app {

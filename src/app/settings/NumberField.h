@@ -12,7 +12,7 @@ namespace orvantis::app {
 class NumberField final : public QAbstractSpinBox
 {
     Q_OBJECT
-public:
+  public:
     explicit NumberField(QWidget* parent = nullptr);
 
     void SetRange(int minimum, int maximum);
@@ -30,11 +30,11 @@ public:
 
     void stepBy(int steps) override;
 
-protected:
+  protected:
     StepEnabled stepEnabled() const override;
     QValidator::State validate(QString& input, int& pos) const override;
 
-private:
+  private:
     int m_minimum = 0;
     int m_maximum = 99;
 };

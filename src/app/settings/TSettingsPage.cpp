@@ -1,5 +1,7 @@
 #include "settings/TSettingsPage.h"
 
+#include "core/settings/ProgramFiles.h"
+#include "core/text/Texts.h"
 #include "platform/TextConvert.h"
 #include "settings/NumberField.h"
 #include "settings/RadioGroup.h"
@@ -11,16 +13,12 @@
 #include "ui_TSettingsPage.h"
 #include "ui_TestSettingsTab.h"
 
-#include "core/settings/ProgramFiles.h"
-#include "core/text/Texts.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QShortcut>
-
 #include <filesystem>
 
 using orvantis::app::NumberField;
@@ -117,10 +115,10 @@ void TSettingsPage::SetUpNumberFields()
         int Minimum, Maximum, Design;
     };
     const Range ranges[] = {
-        {m_diff->seDiffMatchPercent, 20, 100, 95}, {m_dup->seDupMatchPercent, 20, 100, 95},
+        {m_diff->seDiffMatchPercent, 20, 100, 95},    {m_dup->seDupMatchPercent, 20, 100, 95},
         {m_artists->seNeedMatchPercent, 20, 100, 95}, {m_diff->seOgrBitr, 16, 1410, 1410},
-        {m_diff->seOgrBitr2, 16, 1410, 1410},     {m_diff->seBestBitrate, 1, 1000, 1000},
-        {m_diff->seOgrBitrMin, 16, 1410, 1410},   {m_artists->seNeedBitrValue, 16, 1410, 224},
+        {m_diff->seOgrBitr2, 16, 1410, 1410},         {m_diff->seBestBitrate, 1, 1000, 1000},
+        {m_diff->seOgrBitrMin, 16, 1410, 1410},       {m_artists->seNeedBitrValue, 16, 1410, 224},
     };
     for (const Range& range : ranges) {
         range.Field->SetRange(range.Minimum, range.Maximum);
@@ -402,10 +400,9 @@ void TSettingsPage::btAddFromFileClick()
         QDir parent(m_programFolder);
         folder = parent.cdUp() ? parent.absolutePath() : m_programFolder;
     }
-    const QString path =
-        m_chooseFile ? m_chooseFile(ToQString(texts::AddArtistsFromFileTitle), folder,
-                                    QtFilter(texts::AddArtistsFromFileFilter))
-                     : QString();
+    const QString path = m_chooseFile ? m_chooseFile(ToQString(texts::AddArtistsFromFileTitle), folder,
+                                                     QtFilter(texts::AddArtistsFromFileFilter))
+                                      : QString();
     if (path.isEmpty())
         return;
     const orvantis::Result<std::size_t> added = m_search.AddFromFile(FsPath(path));

@@ -10,7 +10,6 @@
 
 #include <QString>
 #include <QWidget>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,7 +27,7 @@ class TestSettingsTab;
 class TSettingsPage final : public QWidget
 {
     Q_OBJECT
-public:
+  public:
     // Shows a warning with one OK button (the list messages).
     using WarningSink = std::function<void(const QString& text)>;
     // The file chosen in an open dialog, or an empty text when cancelled. filter is in Qt's form.
@@ -75,17 +74,17 @@ public:
     // The sub-page "ТЕСТ", for the controls of the test page.
     QWidget* TestPage() const;
 
-signals:
-    void AutoSetNumColsTurnedOn();            // chbAutoSetNumCols checked: detect the column numbers
-    void BitrateSwitchToggled();              // chbWork2Bitr or chbCheckBitrNeedArt changed
-    void FindTypeToggled(bool checked);       // chbFind
-    void GridViewToggled(bool checked);       // chbGridView
-    void GridHintsToggled(bool checked);      // chbDisableGridHints
-    void ControlHintsToggled(bool checked);   // chbDisableHints (checked: hints off)
+  signals:
+    void AutoSetNumColsTurnedOn();              // chbAutoSetNumCols checked: detect the column numbers
+    void BitrateSwitchToggled();                // chbWork2Bitr or chbCheckBitrNeedArt changed
+    void FindTypeToggled(bool checked);         // chbFind
+    void GridViewToggled(bool checked);         // chbGridView
+    void GridHintsToggled(bool checked);        // chbDisableGridHints
+    void ControlHintsToggled(bool checked);     // chbDisableHints (checked: hints off)
     void MyCatPathChanged(const QString& path); // every change of edPathMyCat
-    void PathMyCatRequested();                // btPathMyCat: choose the own catalogue
+    void PathMyCatRequested();                  // btPathMyCat: choose the own catalogue
 
-private:
+  private:
     void ConnectLists();
     void ConnectSwitches();
     void SetUpNumberFields();

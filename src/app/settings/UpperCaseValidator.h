@@ -11,7 +11,7 @@ namespace orvantis::app {
 class UpperCaseValidator final : public QValidator
 {
     Q_OBJECT
-public:
+  public:
     using QValidator::QValidator;
 
     State validate(QString& input, int& pos) const override;

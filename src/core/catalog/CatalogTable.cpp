@@ -85,8 +85,7 @@ CatalogTable::CatalogTable() : m_arena(std::make_unique<Arena>())
 CatalogTable::CatalogTable(const CatalogTable& other)
     : m_columns(other.m_columns), m_rowCount(other.m_rowCount), m_arena(std::make_unique<Arena>(*other.m_arena)),
       m_comments(other.m_comments), m_colours(other.m_colours)
-{
-}
+{}
 
 CatalogTable& CatalogTable::operator=(const CatalogTable& other)
 {
@@ -106,7 +105,8 @@ void CatalogTable::SetColCount(int count)
     count = std::max(count, 0);
     const auto n = static_cast<std::size_t>(count);
     if (n < m_columns.size()) {
-        std::erase_if(m_comments, [&](const auto& item) { return static_cast<int>(item.first & 0xFFFFFFFFu) >= count; });
+        std::erase_if(m_comments,
+                      [&](const auto& item) { return static_cast<int>(item.first & 0xFFFFFFFFu) >= count; });
         std::erase_if(m_colours, [&](const auto& item) { return static_cast<int>(item.first & 0xFFFFFFFFu) >= count; });
         m_columns.resize(n);
     } else {

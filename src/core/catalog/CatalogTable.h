@@ -21,7 +21,7 @@ inline constexpr Colour NoColour = 0xFFFFFFFFu;
 
 class CatalogTable
 {
-public:
+  public:
     CatalogTable(); // the empty shape: 2 x 2
     CatalogTable(const CatalogTable& other);
     CatalogTable& operator=(const CatalogTable& other);
@@ -57,8 +57,7 @@ public:
     void RemoveComment(int col, int row);
     std::size_t CommentCount() const noexcept { return m_comments.size(); }
     // Calls f(col, row, text) for every comment, in no particular order.
-    template <typename F>
-    void ForEachComment(F&& f) const
+    template <typename F> void ForEachComment(F&& f) const
     {
         for (const auto& [key, text] : m_comments)
             f(static_cast<int>(key & 0xFFFFFFFFu), static_cast<int>(key >> 32), std::string_view(text));
@@ -79,7 +78,7 @@ public:
     // Bytes held by the table (handles, arena, comments, colours); for benchmarks.
     std::size_t MemoryUsage() const noexcept;
 
-private:
+  private:
     using Handle = std::uint64_t;
     struct Arena;
 

@@ -27,7 +27,7 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 // dropped), Ctrl+Z ends the input, a last line without terminator still counts.
 class LineSource
 {
-public:
+  public:
     virtual ~LineSource() = default;
     // Next line into `line` (a view valid until the next call); false at the end.
     virtual bool Next(std::string_view& line) = 0;
@@ -73,7 +73,7 @@ std::string_view WithoutCarriageReturns(std::string_view raw, std::string& stora
 
 class MemoryLines final : public LineSource
 {
-public:
+  public:
     explicit MemoryLines(std::string_view bytes)
     {
         const std::size_t end = bytes.find(EndOfFileMark);
@@ -97,14 +97,14 @@ public:
         return lines + (tail ? 1 : 0);
     }
 
-private:
+  private:
     std::string_view m_rest;
     std::string m_storage;
 };
 
 class FileLines final : public LineSource
 {
-public:
+  public:
     explicit FileLines(std::FILE* file) : m_file(file), m_buffer(std::make_unique<char[]>(BufferSize)) {}
 
     bool Next(std::string_view& line) override
@@ -153,7 +153,7 @@ public:
 
     bool Failed() const override { return m_failed; }
 
-private:
+  private:
     bool Refill()
     {
         if (m_ended)
@@ -258,8 +258,7 @@ void SplitLine(CatalogTable& table, int row, std::string_view line, char separat
 }
 
 // Detection, counting and filling over any line source; `restart` rewinds it.
-template <typename MakeSource>
-bool Fill(CatalogTable& table, MakeSource makeSource, char defaultSeparator, bool detect)
+template <typename MakeSource> bool Fill(CatalogTable& table, MakeSource makeSource, char defaultSeparator, bool detect)
 {
     char separator = defaultSeparator;
     if (detect) {

@@ -1,8 +1,8 @@
 #include "core/catalog/ResultWriters.h"
 
 #include "core/catalog/CompoundFile.h"
-#include "core/io/FileReplace.h"
 #include "core/catalog/WorkbookWriter.h"
+#include "core/io/FileReplace.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 

@@ -18,7 +18,7 @@ namespace orvantis::settings {
 
 class IniFile
 {
-public:
+  public:
     // Text as read from a file: any line ends (CR LF, LF, CR), a byte-order mark is honoured
     // (see DecodeTextFile). Never fails; what cannot be read is skipped.
     static IniFile Parse(std::string_view bytes);
@@ -38,16 +38,16 @@ public:
     // Writes Text() through a temporary file (WriteFileAtomically).
     [[nodiscard]] Result<Done> Save(const std::filesystem::path& path) const;
 
-private:
+  private:
     struct Line
     {
-        std::string Raw;      // as read, or as last written
-        std::string Key;      // empty unless the line is "key=value"
+        std::string Raw; // as read, or as last written
+        std::string Key; // empty unless the line is "key=value"
         std::string Value;
     };
     struct Section
     {
-        std::string Name;     // empty for the lines before the first section
+        std::string Name; // empty for the lines before the first section
         bool HasHeader = false;
         std::string Header;
         std::vector<Line> Lines;

@@ -11,48 +11,48 @@ namespace orvantis::settings {
 
 struct Options
 {
-    int ModeOfSearch = 0;                       // cbMode, 0..3
-    bool IgnoreWordsDiff = true;                // chbIgnoreTypeDiff
-    bool IgnoreWordsDup = true;                 // chbIgnoreTypeDup
-    std::string DiffMatchPercent = "90";        // seDiffMatchPercent, 20..100
-    std::string DupMatchPercent = "80";         // seDupMatchPercent, 20..100
-    std::string SearchMatchPercent = "80";      // seNeedMatchPercent, 20..100
-    bool FindType = true;                       // chbFind
-    bool OpenFile = true;                       // chbOpenFile
-    std::string LastPathToSave;                 // defaults to the program folder
-    std::string LastPathMaster;                 // defaults to the program folder
-    std::string LastPathSlave;                  // defaults to the program folder
-    std::string MyCatPath;                      // defaults to the program folder
-    bool CloseQuery = true;                     // chbCloseQuery
-    bool AllHintsHide = true;                   // chbDisableHints
-    bool GridHintsHide = false;                 // chbDisableGridHints
-    bool Work2Bitr = false;                     // chbWork2Bitr
-    bool OgrBitrMin = false;                    // chbOgrBitr
-    std::string MinBitrate = "192";             // seOgrBitr, 16..1410
-    std::string BestBitrateInSlave = "256";     // seOgrBitr2, 16..1410
-    std::string BestBitrateValue = "50";        // seBestBitrate, 1..1000
-    bool OgrBitrBest = false;                   // chbOgrBitr2
-    std::string MinBitrateIfFound = "128";      // seOgrBitrMin, 16..1410
+    int ModeOfSearch = 0;                        // cbMode, 0..3
+    bool IgnoreWordsDiff = true;                 // chbIgnoreTypeDiff
+    bool IgnoreWordsDup = true;                  // chbIgnoreTypeDup
+    std::string DiffMatchPercent = "90";         // seDiffMatchPercent, 20..100
+    std::string DupMatchPercent = "80";          // seDupMatchPercent, 20..100
+    std::string SearchMatchPercent = "80";       // seNeedMatchPercent, 20..100
+    bool FindType = true;                        // chbFind
+    bool OpenFile = true;                        // chbOpenFile
+    std::string LastPathToSave;                  // defaults to the program folder
+    std::string LastPathMaster;                  // defaults to the program folder
+    std::string LastPathSlave;                   // defaults to the program folder
+    std::string MyCatPath;                       // defaults to the program folder
+    bool CloseQuery = true;                      // chbCloseQuery
+    bool AllHintsHide = true;                    // chbDisableHints
+    bool GridHintsHide = false;                  // chbDisableGridHints
+    bool Work2Bitr = false;                      // chbWork2Bitr
+    bool OgrBitrMin = false;                     // chbOgrBitr
+    std::string MinBitrate = "192";              // seOgrBitr, 16..1410
+    std::string BestBitrateInSlave = "256";      // seOgrBitr2, 16..1410
+    std::string BestBitrateValue = "50";         // seBestBitrate, 1..1000
+    bool OgrBitrBest = false;                    // chbOgrBitr2
+    std::string MinBitrateIfFound = "128";       // seOgrBitrMin, 16..1410
     std::string MinBitrForSearchArtists = "128"; // seNeedBitrValue, 16..1410
-    bool SeeNeedArtBitrate = false;             // chbNeedArtBitr
-    bool GreedModeSearchArt = false;            // chbGreedModeSearchArt
-    bool SimpleGridView = false;                // chbGridView
-    bool LookFavorites = false;                 // chbLookFavorites
-    bool AutoSetBitrateCol = true;              // chbAutoSetNumCols
-    bool DupGreedMode = false;                  // chbDupGreedMode
-    int SummMode = 0;                           // cbSummMode, 0..4
-    bool Test_IgnoreValues = true;              // cbTest_IgnoreValues
-    bool BestBitrate = false;                   // chbBestBitrate
-    bool ShowMasterRightPanel = true;           // chbMPanel
-    bool ShowSlaveRightPanel = true;            // chbSPanel
-    bool ShowResultRightPanel = true;           // chbRPanel
-    bool CheckBitrNeedArt = false;              // chbCheckBitrNeedArt
-    int UnknBitrNeedArt = 0;                    // rgUnknBitrNeedArt, 0..1
-    std::string LangFile = "Default";           // section "LANG"; written only
+    bool SeeNeedArtBitrate = false;              // chbNeedArtBitr
+    bool GreedModeSearchArt = false;             // chbGreedModeSearchArt
+    bool SimpleGridView = false;                 // chbGridView
+    bool LookFavorites = false;                  // chbLookFavorites
+    bool AutoSetBitrateCol = true;               // chbAutoSetNumCols
+    bool DupGreedMode = false;                   // chbDupGreedMode
+    int SummMode = 0;                            // cbSummMode, 0..4
+    bool Test_IgnoreValues = true;               // cbTest_IgnoreValues
+    bool BestBitrate = false;                    // chbBestBitrate
+    bool ShowMasterRightPanel = true;            // chbMPanel
+    bool ShowSlaveRightPanel = true;             // chbSPanel
+    bool ShowResultRightPanel = true;            // chbRPanel
+    bool CheckBitrNeedArt = false;               // chbCheckBitrNeedArt
+    int UnknBitrNeedArt = 0;                     // rgUnknBitrNeedArt, 0..1
+    std::string LangFile = "Default";            // section "LANG"; written only
 
     // No key: every start begins with these.
-    bool DiffGreedMode = false;                 // chbDiffGreedMode
-    int UnknBitrtWish = 0;                      // rgUnknBitrtWish, 0..1
+    bool DiffGreedMode = false; // chbDiffGreedMode
+    int UnknBitrtWish = 0;      // rgUnknBitrtWish, 0..1
 };
 
 // The integer a number field shows: its text read as a decimal integer, or fallback when it is not one.

@@ -158,9 +158,10 @@ int CompareAlphabetically(std::string_view a, std::string_view b) noexcept
 std::vector<std::string> SortedWithoutDuplicates(std::vector<std::string> entries)
 {
     std::stable_sort(entries.begin(), entries.end(), AlphabeticallyBefore);
-    entries.erase(std::unique(entries.begin(), entries.end(),
-                              [](const std::string& a, const std::string& b) { return CompareAlphabetically(a, b) == 0; }),
-                  entries.end());
+    entries.erase(
+        std::unique(entries.begin(), entries.end(),
+                    [](const std::string& a, const std::string& b) { return CompareAlphabetically(a, b) == 0; }),
+        entries.end());
     return entries;
 }
 

@@ -49,7 +49,7 @@ struct ListEdit
 // The ignore list: kept longest first; duplicates refused by hand but kept from a file.
 class IgnoreList
 {
-public:
+  public:
     IgnoreList() = default;
     explicit IgnoreList(std::vector<std::string> entries) : m_entries(std::move(entries)) {}
 
@@ -63,14 +63,14 @@ public:
     // one, or -1 when the list is empty.
     int Remove(int index);
 
-private:
+  private:
     std::vector<std::string> m_entries;
 };
 
 // The search list: alphabetical ignoring case, no two entries equal ignoring case.
 class SearchList
 {
-public:
+  public:
     SearchList() = default;
     // Taken in the order given (LoadSearchListFile gives them sorted).
     explicit SearchList(std::vector<std::string> entries) : m_entries(std::move(entries)) {}
@@ -87,7 +87,7 @@ public:
     // missing or not .txt, and with "Не могу открыть файл: <path>" when it cannot be read.
     [[nodiscard]] Result<std::size_t> AddFromFile(const std::filesystem::path& path);
 
-private:
+  private:
     std::vector<std::string> m_entries;
 };
 
@@ -96,7 +96,6 @@ private:
 // failure is returned ("Не могу записать файл: <path>").
 [[nodiscard]] Result<Done> SaveLists(const std::vector<std::string>& ignoreEntries,
                                      const std::vector<std::string>& searchEntries,
-                                     const std::filesystem::path& ignoreFile,
-                                     const std::filesystem::path& searchFile);
+                                     const std::filesystem::path& ignoreFile, const std::filesystem::path& searchFile);
 
 } // namespace orvantis::settings

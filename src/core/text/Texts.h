@@ -24,7 +24,7 @@ inline constexpr std::string_view TempResultFileName = "Tmp_RezultGrid.csv"_w;
 inline constexpr std::string_view QuestionCaption = "Запрос"_w;
 
 // ---- Files ----
-inline constexpr std::string_view CannotOpenFile = "Не могу открыть файл:"_w;  // + " " + path
+inline constexpr std::string_view CannotOpenFile = "Не могу открыть файл:"_w;   // + " " + path
 inline constexpr std::string_view CannotWriteFile = "Не могу записать файл:"_w; // + " " + path
 
 // ---- Catalogue loading (workbooks, sheets) ----

@@ -1,11 +1,10 @@
 // The settings page on its own: the two lists and their commands, the number fields, the switch
 // rules, and the binding to the settings record.
 
+#include "core/settings/Settings.h"
 #include "platform/TextConvert.h"
 #include "settings/NumberField.h"
 #include "settings/TSettingsPage.h"
-
-#include "core/settings/Settings.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -19,7 +18,6 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
 
 using orvantis::app::NumberField;
@@ -48,8 +46,7 @@ struct PageFixture
             qWarning("the page did not become active; focus checks may fail");
     }
 
-    template <typename T>
-    T* Find(const char* name) const
+    template <typename T> T* Find(const char* name) const
     {
         T* widget = Page->findChild<T*>(QLatin1String(name));
         if (widget == nullptr)
@@ -96,7 +93,7 @@ void WriteFile(const QString& path, const QByteArray& bytes)
 class SettingsPageTest : public QObject
 {
     Q_OBJECT
-private slots:
+  private slots:
     void IgnoreListAddsInCapitalsSortsByLengthAndDeletes()
     {
         PageFixture f;
@@ -241,8 +238,9 @@ private slots:
     {
         PageFixture f;
         QSignalSpy toggled(f.Page.get(), &TSettingsPage::BitrateSwitchToggled);
-        const char* const missing[] = {"chbOgrBitr", "chbOgrBitr2", "chbBestBitrate", "seOgrBitr", "seOgrBitr2",
-                                       "seOgrBitrMin", "seBestBitrate", "lb11", "rgUnknBitrtWish"};
+        const char* const missing[] = {"chbOgrBitr",    "chbOgrBitr2", "chbBestBitrate",
+                                       "seOgrBitr",     "seOgrBitr2",  "seOgrBitrMin",
+                                       "seBestBitrate", "lb11",        "rgUnknBitrtWish"};
         const char* const artists[] = {"chbNeedArtBitr", "seNeedBitrValue", "rgUnknBitrNeedArt"};
         for (const char* name : missing)
             QVERIFY2(!f.Find<QWidget>(name)->isEnabled(), name);
@@ -324,9 +322,9 @@ private slots:
         QStringList titles;
         for (int i = 0; i < tabs->count(); ++i)
             titles.append(tabs->tabText(i));
-        QCOMPARE(titles, (QStringList{QStringLiteral("РАЗЛИЧИЯ"), QStringLiteral(" ДУБЛИКАТЫ"),
-                                      QStringLiteral("ПОИСК ИСПОЛНИТЕЛЕЙ"), QStringLiteral("РАЗНОЕ"),
-                                      QStringLiteral("ТЕСТ")}));
+        QCOMPARE(titles,
+                 (QStringList{QStringLiteral("РАЗЛИЧИЯ"), QStringLiteral(" ДУБЛИКАТЫ"),
+                              QStringLiteral("ПОИСК ИСПОЛНИТЕЛЕЙ"), QStringLiteral("РАЗНОЕ"), QStringLiteral("ТЕСТ")}));
         QCOMPARE(f.Page->TestPage(), tabs->widget(4));
     }
 };

@@ -1,7 +1,6 @@
 #include "core/catalog/CatalogTable.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 using orvantis::catalog::CatalogTable;

@@ -4,7 +4,6 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -45,8 +44,7 @@ const SeparatorCase SeparatorCases[] = {
 };
 
 class DetectSeparator : public testing::TestWithParam<SeparatorCase>
-{
-};
+{};
 
 TEST_P(DetectSeparator, ChoosesAsTheThreePassesDecide)
 {
@@ -79,15 +77,20 @@ struct ParseCase
 };
 
 const ParseCase ParseCases[] = {
-    {"header_and_data_semicolon", "Artist;Album;Bitrate\r\nAlpha;Beta;192\r\n",
+    {"header_and_data_semicolon",
+     "Artist;Album;Bitrate\r\nAlpha;Beta;192\r\n",
      {{"Artist", "Album", "Bitrate"}, {"Alpha", "Beta", "192"}}},
-    {"quoted_fields_with_separator_and_doubled_quotes", "\"Smith, John\",\"Live \"\"94\"\"\",320\nx,y,z\n",
+    {"quoted_fields_with_separator_and_doubled_quotes",
+     "\"Smith, John\",\"Live \"\"94\"\"\",320\nx,y,z\n",
      {{"Smith, John", "Live \"94\"", "320"}, {"x", "y", "z"}}},
     {"empty_middle_field", "a,,b\nc,d,e", {{"a", "", "b"}, {"c", "d", "e"}}},
     {"trailing_separator_writes_no_cell", "a,b,\nc,d,e", {{"a", "b", ""}, {"c", "d", "e"}}},
     {"vertical_tab_becomes_line_break", "x,line1\x0Bline2\ny,z", {{"x", "line1\r\nline2"}, {"y", "z"}}},
     {"lone_cr_dropped_and_line_continues", "ab\rcd,e\r\nf,g", {{"abcd", "e"}, {"f", "g"}}},
-    {"ctrl_z_ends_the_file", "a,b\nc,d\x1A" "e,f\n", {{"a", "b"}, {"c", "d"}}},
+    {"ctrl_z_ends_the_file",
+     "a,b\nc,d\x1A"
+     "e,f\n",
+     {{"a", "b"}, {"c", "d"}}},
     {"empty_line_yields_empty_row", "a,b\n\nc,d\n", {{"a", "b"}, {"", ""}, {"c", "d"}}},
     {"unterminated_quote_gives_empty_field", "\"abc,def\nx,y", {{"", "def"}, {"x", "y"}}},
     {"text_after_closing_quote_is_discarded", "\"a,b\"xyz\nc,d", {{"a,b", ""}, {"c", "d"}}},
@@ -98,8 +101,7 @@ const ParseCase ParseCases[] = {
 };
 
 class ParseCsv : public testing::TestWithParam<ParseCase>
-{
-};
+{};
 
 TEST_P(ParseCsv, FillsCellsExactly)
 {

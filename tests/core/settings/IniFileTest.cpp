@@ -3,7 +3,6 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 
@@ -47,8 +46,7 @@ const LookupCase LookupCases[] = {
 };
 
 class IniLookup : public testing::TestWithParam<LookupCase>
-{
-};
+{};
 
 TEST_P(IniLookup, ReadsAsThePrivateProfileFunctionsDo)
 {
@@ -63,8 +61,8 @@ TEST(IniFile, SettingAValueKeepsEveryOtherLine)
 {
     settings::IniFile ini = settings::IniFile::Parse("; my notes\n[Other]\nX = 1\n\n[options]\nfindtype=0\n"
                                                      "Junk line\n\n[Tail]\nY=2\n");
-    ini.SetValue("Options", "FindType", "1");  // existing key: in place, its spelling kept
-    ini.SetValue("Options", "OpenFile", "0");  // new key: after the section's last key
+    ini.SetValue("Options", "FindType", "1");    // existing key: in place, its spelling kept
+    ini.SetValue("Options", "OpenFile", "0");    // new key: after the section's last key
     ini.SetValue("LANG", "LangFile", "Default"); // new section: at the end
     EXPECT_EQ(ini.Text(), "; my notes\r\n[Other]\r\nX = 1\r\n\r\n[options]\r\nfindtype=1\r\nOpenFile=0\r\n"
                           "Junk line\r\n\r\n[Tail]\r\nY=2\r\n\r\n[LANG]\r\nLangFile=Default\r\n");

@@ -31,7 +31,8 @@ TEST(ProgramFiles, UnwritableProgramFolderUsesTheConfigurationFolder)
     EXPECT_TRUE(std::filesystem::is_directory(xdg / "Orvantis"));
     EXPECT_EQ(byXdg.ProgramFolder, program);
 
-    const settings::ProgramFiles byHome = settings::LocateProgramFiles(program, "relative/xdg", (dir / "home").string());
+    const settings::ProgramFiles byHome =
+        settings::LocateProgramFiles(program, "relative/xdg", (dir / "home").string());
     EXPECT_EQ(byHome.FilesFolder, dir / "home" / ".config" / "Orvantis");
     EXPECT_TRUE(std::filesystem::is_directory(dir / "home" / ".config" / "Orvantis"));
 
@@ -45,7 +46,7 @@ TEST(ProgramFiles, ProgramFolderTextHasNoTrailingSeparator)
     files.ProgramFolder = "/";
     EXPECT_EQ(files.ProgramFolderText(), "/");
     files.ProgramFolder = "/opt/\xD0\x9C\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0"; // UTF-8 on disk
-    EXPECT_EQ(files.ProgramFolderText(), "/opt/\xCC\xF3\xE7\xFB\xEA\xE0");      // Windows-1251 in the settings
+    EXPECT_EQ(files.ProgramFolderText(), "/opt/\xCC\xF3\xE7\xFB\xEA\xE0");         // Windows-1251 in the settings
     EXPECT_EQ(settings::PathFromText(files.ProgramFolderText()), files.ProgramFolder);
 }
 

@@ -1,12 +1,10 @@
 #include "core/settings/Settings.h"
 
 #include "core/settings/TextFile.h"
-
 #include "core/text/Cp1251.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -47,14 +45,21 @@ TEST(Settings, FirstRunTakesTheDefaultsAndWritesAllKeys)
     EXPECT_EQ(o.BestBitrateValue, "50");
     EXPECT_EQ(o.MinBitrateIfFound, "128");
     EXPECT_EQ(o.MinBitrForSearchArtists, "128");
-    const std::vector<bool> on = {o.IgnoreWordsDiff, o.IgnoreWordsDup, o.FindType, o.OpenFile, o.CloseQuery,
-                                  o.AllHintsHide, o.AutoSetBitrateCol, o.Test_IgnoreValues,
-                                  o.ShowMasterRightPanel, o.ShowSlaveRightPanel, o.ShowResultRightPanel};
+    const std::vector<bool> on = {o.IgnoreWordsDiff,
+                                  o.IgnoreWordsDup,
+                                  o.FindType,
+                                  o.OpenFile,
+                                  o.CloseQuery,
+                                  o.AllHintsHide,
+                                  o.AutoSetBitrateCol,
+                                  o.Test_IgnoreValues,
+                                  o.ShowMasterRightPanel,
+                                  o.ShowSlaveRightPanel,
+                                  o.ShowResultRightPanel};
     EXPECT_EQ(on, std::vector<bool>(on.size(), true));
-    const std::vector<bool> off = {o.GridHintsHide, o.Work2Bitr,     o.OgrBitrMin,     o.OgrBitrBest,
-                                   o.SeeNeedArtBitrate, o.GreedModeSearchArt, o.SimpleGridView,
-                                   o.LookFavorites, o.DupGreedMode, o.BestBitrate, o.CheckBitrNeedArt,
-                                   o.DiffGreedMode};
+    const std::vector<bool> off = {o.GridHintsHide,     o.Work2Bitr,          o.OgrBitrMin,       o.OgrBitrBest,
+                                   o.SeeNeedArtBitrate, o.GreedModeSearchArt, o.SimpleGridView,   o.LookFavorites,
+                                   o.DupGreedMode,      o.BestBitrate,        o.CheckBitrNeedArt, o.DiffGreedMode};
     EXPECT_EQ(off, std::vector<bool>(off.size(), false));
     EXPECT_EQ((std::vector<int>{o.ModeOfSearch, o.SummMode, o.UnknBitrNeedArt, o.UnknBitrtWish}),
               (std::vector<int>{0, 0, 0, 0}));
@@ -63,16 +68,43 @@ TEST(Settings, FirstRunTakesTheDefaultsAndWritesAllKeys)
 
     ASSERT_TRUE(settings::WriteSettings(o, dir / "Orvantis.ini"));
     const std::string file = ReadFileBytes(dir / "Orvantis.ini");
-    const std::vector<std::string> expected = {
-        "IgnoreWordsDiff=1", "IgnoreWordsDup=1", "DiffMatchPercent=90", "DupMatchPercent=80",
-        "SearchMatchPercent=80", "FindType=1", "OpenFile=1", "LastPathToSave=/opt/orvantis",
-        "LastPathMaster=/opt/orvantis", "LastPathSlave=/opt/orvantis", "MyCatPath=/opt/orvantis",
-        "CloseQuery=1", "AllHintsHide=1", "GridHintsHide=0", "Work2Bitr=0", "OgrBitrMin=0", "MinBitrate=192",
-        "BestBitrateValue=50", "OgrBitrBest=0", "BestBitrateInSlave=256", "MinBitrateIfFound=128",
-        "MinBitrForSearchArtists=128", "SeeNeedArtBitrate=0", "GreedModeSearchArt=0", "SimpleGridView=0",
-        "LookFavorites=0", "ModeOfSearch=0", "AutoSetBitrateCol=1", "DupGreedMode=0", "SummMode=0",
-        "Test_IgnoreValues=1", "BestBitrate=0", "ShowMasterRightPanel=1", "ShowSlaveRightPanel=1",
-        "ShowResultRightPanel=1", "CheckBitrNeedArt=0", "UnknBitrNeedArt=0"};
+    const std::vector<std::string> expected = {"IgnoreWordsDiff=1",
+                                               "IgnoreWordsDup=1",
+                                               "DiffMatchPercent=90",
+                                               "DupMatchPercent=80",
+                                               "SearchMatchPercent=80",
+                                               "FindType=1",
+                                               "OpenFile=1",
+                                               "LastPathToSave=/opt/orvantis",
+                                               "LastPathMaster=/opt/orvantis",
+                                               "LastPathSlave=/opt/orvantis",
+                                               "MyCatPath=/opt/orvantis",
+                                               "CloseQuery=1",
+                                               "AllHintsHide=1",
+                                               "GridHintsHide=0",
+                                               "Work2Bitr=0",
+                                               "OgrBitrMin=0",
+                                               "MinBitrate=192",
+                                               "BestBitrateValue=50",
+                                               "OgrBitrBest=0",
+                                               "BestBitrateInSlave=256",
+                                               "MinBitrateIfFound=128",
+                                               "MinBitrForSearchArtists=128",
+                                               "SeeNeedArtBitrate=0",
+                                               "GreedModeSearchArt=0",
+                                               "SimpleGridView=0",
+                                               "LookFavorites=0",
+                                               "ModeOfSearch=0",
+                                               "AutoSetBitrateCol=1",
+                                               "DupGreedMode=0",
+                                               "SummMode=0",
+                                               "Test_IgnoreValues=1",
+                                               "BestBitrate=0",
+                                               "ShowMasterRightPanel=1",
+                                               "ShowSlaveRightPanel=1",
+                                               "ShowResultRightPanel=1",
+                                               "CheckBitrNeedArt=0",
+                                               "UnknBitrNeedArt=0"};
     EXPECT_EQ(KeyLinesOf(file, "Options"), expected);
     EXPECT_EQ(KeyLinesOf(file, "LANG"), std::vector<std::string>{"LangFile=Default"});
     EXPECT_EQ(file.find('\n'), file.find("\r\n") + 1); // CR LF line ends
@@ -98,7 +130,8 @@ const ValueFormCase ValueFormCases[] = {
     {"number_text_below_range_kept", "DiffMatchPercent", "5", "5"},
     {"number_text_not_a_number_kept", "MinBitrate", "abc", "abc"},
     {"number_text_empty_kept", "BestBitrateValue", "", ""},
-    {"path_unchanged", "MyCatPath", "/home/u/\xCA\xE0\xF2\xE0\xEB\xEE\xE3.xls", "/home/u/\xCA\xE0\xF2\xE0\xEB\xEE\xE3.xls"},
+    {"path_unchanged", "MyCatPath", "/home/u/\xCA\xE0\xF2\xE0\xEB\xEE\xE3.xls",
+     "/home/u/\xCA\xE0\xF2\xE0\xEB\xEE\xE3.xls"},
     {"path_empty_stays_empty", "LastPathMaster", "", ""},
 };
 
@@ -110,14 +143,13 @@ std::string FieldText(const settings::Options& o, std::string_view key)
 }
 
 class ValueForms : public testing::TestWithParam<ValueFormCase>
-{
-};
+{};
 
 TEST_P(ValueForms, ReadAndWrittenBack)
 {
     const ValueFormCase& row = GetParam();
-    const settings::IniFile stored = settings::IniFile::Parse("[Options]\r\n" + std::string(row.Key) + "=" +
-                                                              std::string(row.Stored) + "\r\n");
+    const settings::IniFile stored =
+        settings::IniFile::Parse("[Options]\r\n" + std::string(row.Key) + "=" + std::string(row.Stored) + "\r\n");
     const settings::Options o = settings::ReadSettings(stored, Folder);
     EXPECT_EQ(FieldText(o, row.Key), row.Written);
 }
@@ -154,8 +186,7 @@ const UpgradeCase UpgradeCases[] = {
 };
 
 class UpgradeRules : public testing::TestWithParam<UpgradeCase>
-{
-};
+{};
 
 TEST_P(UpgradeRules, StayExclusiveAfterReading)
 {
@@ -238,15 +269,21 @@ struct IntegerCase
 };
 
 const IntegerCase IntegerCases[] = {
-    {"digits", "95", 95},           {"negative", "-3", -3},        {"plus_sign", "+20", 20},
-    {"blanks_around", " 80 ", 80},  {"empty", "", -99},            {"letters", "9O", -99},
-    {"decimal_point", "9.5", -99},  {"two_signs", "+-1", -99},     {"sign_only", "-", -99},
-    {"too_large", "2147483648", -99}, {"largest", "2147483647", 2147483647},
+    {"digits", "95", 95},
+    {"negative", "-3", -3},
+    {"plus_sign", "+20", 20},
+    {"blanks_around", " 80 ", 80},
+    {"empty", "", -99},
+    {"letters", "9O", -99},
+    {"decimal_point", "9.5", -99},
+    {"two_signs", "+-1", -99},
+    {"sign_only", "-", -99},
+    {"too_large", "2147483648", -99},
+    {"largest", "2147483647", 2147483647},
 };
 
 class NumberField : public testing::TestWithParam<IntegerCase>
-{
-};
+{};
 
 TEST_P(NumberField, ValueOfItsText)
 {

@@ -23,7 +23,8 @@ TEST(WriteFileAtomically, ReplacesTheFileAndLeavesNothingElse)
 {
     TempDir dir;
     WriteFileBytes(dir / "a.txt", "old content that is longer");
-    std::filesystem::permissions(dir / "a.txt", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(dir / "a.txt",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     ASSERT_TRUE(settings::WriteFileAtomically(dir / "a.txt", "new"));
     EXPECT_EQ(ReadFileBytes(dir / "a.txt"), "new");
     EXPECT_EQ(std::filesystem::status(dir / "a.txt").permissions(),

@@ -5,7 +5,6 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <random>
 #include <string>
 #include <vector>
@@ -77,14 +76,15 @@ const LinesCase LinesCases[] = {
     {"no_terminator_at_end", "a\r\nb", {"a", "b"}},
     {"only_a_terminator", "\r\n", {""}},
     {"empty_file", "", {}},
-    {"utf8_bom_read_as_utf8", "\xEF\xBB\xBF\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE\r\nAC/DC", {std::string("Кино"_w), "AC/DC"}},
+    {"utf8_bom_read_as_utf8",
+     "\xEF\xBB\xBF\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE\r\nAC/DC",
+     {std::string("Кино"_w), "AC/DC"}},
     {"utf16le_bom", std::string("\xFF\xFE\x1A\x04\x38\x04\r\0\n\0x\0", 12), {std::string("Ки"_w), "x"}},
     {"cp1251_unchanged", "\xCA\xE8\xED\xEE", {"\xCA\xE8\xED\xEE"}},
 };
 
 class ListFileLines : public testing::TestWithParam<LinesCase>
-{
-};
+{};
 
 TEST_P(ListFileLines, ReadAsTheyAre)
 {
@@ -133,8 +133,7 @@ const OrderCase OrderCases[] = {
 };
 
 class AlphabeticalOrder : public testing::TestWithParam<OrderCase>
-{
-};
+{};
 
 TEST_P(AlphabeticalOrder, OrdersPairs)
 {
@@ -171,7 +170,7 @@ TEST(IgnoreList, RefusesEmptyAndDuplicateEntries)
     EXPECT_EQ(blanks.Message, "");
     EXPECT_EQ(list.Entries(), (Entries{"Live", "  ", "EP"}));
     EXPECT_EQ(blanks.Selected, 1);
-    EXPECT_EQ(list.Add("\xB8\xEB\xEA\xE0").Message, "");       // ёлка
+    EXPECT_EQ(list.Add("\xB8\xEB\xEA\xE0").Message, "");                    // ёлка
     EXPECT_EQ(list.Add("\xA8\xCB\xCA\xC0").Message, texts::DuplicateEntry); // ЁЛКА
 }
 

@@ -1,7 +1,6 @@
 #include "core/text/Cp1251.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace text = orvantis::text;
@@ -32,8 +31,7 @@ constexpr ConversionCase ToCp1251Cases[] = {
 };
 
 class ToCp1251 : public testing::TestWithParam<ConversionCase>
-{
-};
+{};
 
 TEST_P(ToCp1251, ConvertsExactly)
 {
