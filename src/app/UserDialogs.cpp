@@ -1,13 +1,22 @@
 #include "UserDialogs.h"
 
 #include "AppTexts.h"
-#include "SaveNames.h"
+#include "core/catalog/SavePaths.h"
 #include "platform/Shell.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
 
 namespace orvantis::app {
+
+namespace {
+
+QString ExtensionOf(SaveType type)
+{
+    return type == SaveType::Csv ? QStringLiteral(".csv") : QStringLiteral(".xls");
+}
+
+} // namespace
 
 QString QtDialogs::ChooseFileToOpen(const QString& title, const QString& folder, const QString& filter)
 {
@@ -30,7 +39,8 @@ std::optional<SaveChoice> QtDialogs::ChooseFileToSave(const QString& folder, Sav
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, csv](const QString& filter) {
         auto* nameBox = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         const QString current = nameBox != nullptr ? nameBox->text() : QString();
-        const QString renamed = SwapExtension(current, ExtensionOf(filter == csv ? SaveType::Csv : SaveType::Xls));
+        const QString renamed = QString::fromStdString(catalog::SwapSaveExtension(
+            current.toStdString(), ExtensionOf(filter == csv ? SaveType::Csv : SaveType::Xls).toStdString()));
         if (nameBox != nullptr)
             nameBox->setText(renamed);
         else
@@ -57,6 +67,11 @@ QMessageBox::StandardButton QtDialogs::Question(const QString& caption, const QS
 void QtDialogs::OpenWithApplication(const QString& path)
 {
     OpenWithAssociatedApplication(path);
+}
+
+void QtDialogs::StartCalculator()
+{
+    StartDesktopCalculator();
 }
 
 } // namespace orvantis::app

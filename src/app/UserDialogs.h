@@ -39,6 +39,8 @@ class UserDialogs
     virtual QMessageBox::StandardButton Question(const QString& caption, const QString& text,
                                                  QMessageBox::StandardButtons buttons) = 0;
     virtual void OpenWithApplication(const QString& path) = 0;
+    // The desktop's calculator, whichever is installed; nothing when there is none.
+    virtual void StartCalculator() = 0;
 };
 
 class QtDialogs final : public UserDialogs
@@ -53,6 +55,7 @@ class QtDialogs final : public UserDialogs
     QMessageBox::StandardButton Question(const QString& caption, const QString& text,
                                          QMessageBox::StandardButtons buttons) override;
     void OpenWithApplication(const QString& path) override;
+    void StartCalculator() override;
 
   private:
     QWidget* m_parent;

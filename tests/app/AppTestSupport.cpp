@@ -74,6 +74,7 @@ FormFixture::FormFixture(const std::function<void(const QString& folder)>& prepa
     Dialogs = dialogs.get();
     TMainForm::Environment environment;
     environment.ProgramFolder = Folder.path();
+    environment.DataFolder = Folder.filePath(QStringLiteral("share")); // no installed help to stumble on
     environment.Dialogs = std::move(dialogs);
     environment.Formats = text::RussianFormats();
     Form = std::make_unique<TMainForm>(std::move(environment));

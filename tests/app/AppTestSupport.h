@@ -50,6 +50,7 @@ class ScriptedDialogs final : public app::UserDialogs
     std::vector<SaveRequest> SaveRequests;
     std::vector<std::pair<QString, QString>> Questions; // caption, text
     QStringList Opened;                                 // handed to the associated application
+    int CalculatorStarts = 0;
 
     QStringList MessageTexts() const;
 
@@ -60,6 +61,7 @@ class ScriptedDialogs final : public app::UserDialogs
     QMessageBox::StandardButton Question(const QString& caption, const QString& text,
                                          QMessageBox::StandardButtons buttons) override;
     void OpenWithApplication(const QString& path) override;
+    void StartCalculator() override { ++CalculatorStarts; }
 };
 
 // A main window whose program folder is a fresh temporary folder, with Russian regional formats

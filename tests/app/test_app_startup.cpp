@@ -160,14 +160,15 @@ class StartupTest : public QObject
         f.Form->show();
         QVERIFY(QTest::qWaitForWindowActive(f.Form.get()));
         const QString help = f.Path(QStringLiteral("help.html"));
-        QTest::keyClick(f.Form.get(), Qt::Key_F1);
+        // Keys go where the desktop sends them: to the control that has the focus.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         QCOMPARE(f.Dialogs->MessageTexts(),
                  QStringList{QStringLiteral("Файл справки [") + QDir::toNativeSeparators(help) +
                              QStringLiteral("] не найден!")});
         apptest::WriteFile(help, "<html></html>");
-        QTest::keyClick(f.Form.get(), Qt::Key_F1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         QCOMPARE(f.Dialogs->Opened, QStringList{help});
-        QTest::keyClick(f.Form.get(), Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!f.Form->isVisible());
     }
 
