@@ -49,6 +49,10 @@ inline constexpr std::string_view TargetFileLocked = "Файл использу�
 inline constexpr std::string_view ResultSheetName = "Result"_w;
 inline constexpr std::string_view ResultTooLargeForXls =
     "Результат не помещается в лист XLS (не более 65536 строк и 256 колонок)!"_w;
+inline constexpr std::string_view ResultTooLargeForXlsx =
+    "Результат не помещается в лист XLSX (не более 1048576 строк и 16384 колонок)!"_w;
+// + " " + column + ", " + row
+inline constexpr std::string_view XlsxCellTooLong = "Текст ячейки длиннее 32767 символов, в XLSX не помещается:"_w;
 
 // ---- Column detection ----
 
