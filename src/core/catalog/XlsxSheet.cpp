@@ -136,7 +136,8 @@ class SheetHandler final : public XmlHandler
         if (!number)
             return AddText(m_value); // a value that is no number: shown as the text it is
         double value = *number;
-        if (m_date1904 && m_type != "d" && m_style < m_dateStyles.size() && m_dateStyles[m_style])
+        // A time of day alone (below one day) is the same in both systems.
+        if (m_date1904 && m_type != "d" && value >= 1 && m_style < m_dateStyles.size() && m_dateStyles[m_style])
             value += Days1904To1900;
         Add(WorkbookCellKind::Number).Number = value;
     }

@@ -14,7 +14,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <tuple>
 #include <unistd.h>
 #include <vector>
 #include <xlsxwriter.h>
@@ -137,6 +136,7 @@ std::optional<std::string> WriteWorkbook(const std::string& file, const CatalogT
         return std::string();
     SetColumnWidths(sheet, table);
     CellFormats cellFormats(workbook.get());
+    const bool hasNotes = table.CommentCount() > 0;
     for (int r = 1; r < table.RowCount(); ++r) {
         for (int c = 1; c < table.ColCount(); ++c) {
             lxw_format* format = cellFormats.For(table.HasColours() ? table.CellColour(c, r) : NoColour);
@@ -145,19 +145,13 @@ std::optional<std::string> WriteWorkbook(const std::string& file, const CatalogT
                 return std::string(texts::XlsxCellTooLong) + " " + std::to_string(c) + ", " + std::to_string(r);
             if (error != LXW_NO_ERROR)
                 return std::string();
+            // Notes too must come in row order while the rows stream out.
+            if (hasNotes && table.HasComment(c, r) &&
+                worksheet_write_comment(sheet, static_cast<lxw_row_t>(r - 1), static_cast<lxw_col_t>(c - 1),
+                                        text::Cp1251ToUtf8(table.Comment(c, r)).c_str()) != LXW_NO_ERROR)
+                return std::string();
         }
     }
-    // Notes go with the sheet's drawing, written when the workbook closes.
-    std::vector<std::tuple<int, int, std::string>> notes;
-    table.ForEachComment([&](int c, int r, std::string_view comment) {
-        if (c >= 1 && r >= 1)
-            notes.emplace_back(r, c, text::Cp1251ToUtf8(comment));
-    });
-    std::sort(notes.begin(), notes.end());
-    for (const auto& [r, c, comment] : notes)
-        if (worksheet_write_comment(sheet, static_cast<lxw_row_t>(r - 1), static_cast<lxw_col_t>(c - 1),
-                                    comment.c_str()) != LXW_NO_ERROR)
-            return std::string();
     if (workbook_close(workbook.release()) != LXW_NO_ERROR)
         return std::string();
     return std::nullopt;
