@@ -92,6 +92,7 @@ bool CatalogLoader::LoadCatalogFile(CatalogPanel& side, const QString& path)
     }
     side.SetFilePath(path);
     side.AfterCatalogLoad(path);
+    side.Bar()->SetText(2, texts::LostTextNote(loaded->LostCells, loaded->LostCharacters));
     return true;
 }
 
@@ -124,6 +125,7 @@ void CatalogLoader::SheetChange(CatalogPanel& side, int index)
     else
         side.ReplaceTabs({QFileInfo(path).fileName()});
     side.AfterCatalogLoad(path);
+    side.Bar()->SetText(2, texts::LostTextNote(loaded->LostCells, loaded->LostCharacters));
 }
 
 void CatalogLoader::ViewFile(CatalogPanel& side)

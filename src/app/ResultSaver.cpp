@@ -59,6 +59,8 @@ bool ResultSaver::SaveResult(bool openAfterSave)
         const std::filesystem::path file = ToFsPath(path);
         if (choice->Type == SaveType::Csv)
             return catalog::WriteResultCsv(m_result.Table(), file, catalog::CsvSeparatorFor(m_formats));
+        if (choice->Type == SaveType::Xlsx)
+            return catalog::WriteResultXlsx(m_result.Table(), file, m_formats);
         return catalog::WriteResultXls(m_result.Table(), file, m_formats);
     }();
     if (written) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// Saving the result table (.xls or .csv) and the saved state kept in panel 1 of RezultBar, and the
+// Saving the result table (.xls, .csv or .xlsx) and the saved state kept in panel 1 of RezultBar, and the
 // question about an unsaved result when the window closes.
 
 #include "UserDialogs.h"

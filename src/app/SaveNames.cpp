@@ -14,7 +14,15 @@ qsizetype LastSeparator(const QString& path)
 
 QString ExtensionOf(SaveType type)
 {
-    return type == SaveType::Csv ? QStringLiteral(".csv") : QStringLiteral(".xls");
+    switch (type) {
+    case SaveType::Csv:
+        return QStringLiteral(".csv");
+    case SaveType::Xlsx:
+        return QStringLiteral(".xlsx");
+    case SaveType::Xls:
+        break;
+    }
+    return QStringLiteral(".xls");
 }
 
 QString WithTypeExtension(const QString& path, SaveType type)

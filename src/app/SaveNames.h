@@ -8,7 +8,7 @@
 
 namespace orvantis::app {
 
-// ".xls" or ".csv".
+// ".xls", ".csv" or ".xlsx".
 QString ExtensionOf(SaveType type);
 
 // The path with the type's extension appended unless it already ends in it (compared ignoring

@@ -15,8 +15,9 @@ namespace orvantis::app {
 
 enum class SaveType
 {
-    Xls = 0, // filter entry 1
-    Csv = 1, // filter entry 2
+    Xls = 0,  // filter entry 1
+    Csv = 1,  // filter entry 2
+    Xlsx = 2, // filter entry 3
 };
 
 struct SaveChoice

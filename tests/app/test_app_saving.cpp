@@ -57,6 +57,8 @@ class SavingTest : public QObject
         QTest::newRow("csv_name_as_workbook") << "/r/list.csv" << app::SaveType::Xls << "/r/list.csv.xls";
         QTest::newRow("upper_case_extension") << "/r/LIST.XLS" << app::SaveType::Xls << "/r/LIST.XLS";
         QTest::newRow("already_csv") << "/r/a.b.csv" << app::SaveType::Csv << "/r/a.b.csv";
+        QTest::newRow("xls_name_as_xlsx") << "/r/list.xls" << app::SaveType::Xlsx << "/r/list.xls.xlsx";
+        QTest::newRow("already_xlsx") << "/r/list.XLSX" << app::SaveType::Xlsx << "/r/list.XLSX";
     }
     void TypeExtensionIsAddedUnlessPresent()
     {
@@ -148,6 +150,19 @@ class SavingTest : public QObject
         const QByteArray bytes = apptest::ReadFile(f.Path(QStringLiteral("out.csv.xls")));
         QVERIFY(bytes.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))); // a compound file
         QVERIFY(f.Dialogs->Opened.isEmpty());
+    }
+
+    void AnXlsxIsWrittenWhenThatTypeIsChosen()
+    {
+        FormFixture f;
+        f.Form->ShowResult(OneAlbumResult(), 1);
+        f.Dialogs->SaveAnswers.push_back(app::SaveChoice{f.Path(QStringLiteral("out")), app::SaveType::Xlsx});
+        QVERIFY(f.Form->Saver().SaveResult(false));
+        const QByteArray bytes = apptest::ReadFile(f.Path(QStringLiteral("out.xlsx")));
+        QVERIFY(bytes.startsWith(QByteArray("PK\x03\x04", 4))); // a zip package
+        QCOMPARE(f.Dialogs->MessageTexts(), QStringList{QStringLiteral("Результат успешно сохранён!")});
+        f.Form->Saver().SaveResult(false); // cancelled: the dialog offers the type chosen last
+        QCOMPARE(f.Dialogs->SaveRequests[1].Type, app::SaveType::Xlsx);
     }
 
     void AFailedWriteIsReportedAndKeepsTheSavedState()
