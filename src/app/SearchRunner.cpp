@@ -16,7 +16,8 @@ SearchRunner::SearchRunner(QObject* parent) : QObject(parent)
 SearchRunner::~SearchRunner()
 {
     Cancel();
-    m_watcher.waitForFinished();
+    if (m_running)
+        m_watcher.waitForFinished();
 }
 
 void SearchRunner::Start(search::SearchRequest request)
