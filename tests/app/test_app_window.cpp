@@ -415,6 +415,25 @@ class WindowTest : public QObject
         QTRY_COMPARE(splitter->sizes().constFirst(), before);
     }
 
+    void HelpIsLookedForBesideTheProgramThenInTheDataFolder()
+    {
+        FormFixture f;
+        const QString own = f.Path(QStringLiteral("help.html"));
+        const QString installed = f.Path(QStringLiteral("share/help.html"));
+        QCOMPARE(f.Form->HelpFile(), own); // neither: the message names the program folder's file
+        QVERIFY(QDir(f.Folder.path()).mkdir(QStringLiteral("share")));
+        apptest::WriteFile(installed, "<html></html>");
+        QCOMPARE(f.Form->HelpFile(), installed);
+        apptest::WriteFile(own, "<html></html>");
+        QCOMPARE(f.Form->HelpFile(), own);
+        // The page shipped with the program is Russian and covers the operations and the example.
+        const QByteArray page = apptest::ReadFile(QStringLiteral(ORVANTIS_HELP_FILE));
+        QVERIFY(page.contains("<html lang=\"ru\">"));
+        for (const char* part : {"Поиск в Slave - файле отсутствующего в Master - файле",
+                                 "Поиск дубликатов в Master - файле", "Игнор-список", "Пример на образцах каталогов"})
+            QVERIFY2(page.contains(part), part);
+    }
+
     void CalculatorButtonStartsTheDesktopsCalculator()
     {
         FormFixture f;
