@@ -202,25 +202,24 @@ std::string FieldText(std::string_view raw)
     return VerticalTabsToLineBreaks(Unquote(raw));
 }
 
-// Every field written at column c makes the table at least c + 1 columns wide (the reader grows
-// the column count as each field is passed, so no written cell stays outside the table).
-// `plainLine`: the line holds no quote and no vertical tab, so fields are stored as they stand.
-void PutField(CatalogTable& table, int col, int row, std::string_view raw, bool plainLine)
+// Adds one field to the row being built. `plainLine`: the line holds no quote and no vertical
+// tab, so fields are stored as they stand.
+void PutField(RowCells& cells, std::string_view raw, bool plainLine)
 {
-    if (col + 1 > table.ColCount())
-        table.SetColCount(col + 1);
     if (plainLine || std::none_of(raw.begin(), raw.end(), [](char c) { return c == Quote || c == VerticalTab; }))
-        table.SetCell(col, row, raw);
+        cells.Add(raw);
     else
-        table.SetCell(col, row, FieldText(raw));
+        cells.Add(FieldText(raw));
 }
 
-// Splits one line into cells of the given row, growing the column count as fields appear.
-void SplitLine(CatalogTable& table, int row, std::string_view line, char separator)
+// Splits one line into the cells of a row (column 0 left empty for the row number). Every field
+// passed counts as a column, an empty one included, so the table grows to hold them all.
+void SplitLine(RowCells& cells, std::string_view line, char separator)
 {
+    cells.Clear();
+    cells.Add({});
     const bool plain = line.empty() || (std::memchr(line.data(), Quote, line.size()) == nullptr &&
                                         std::memchr(line.data(), VerticalTab, line.size()) == nullptr);
-    int col = 1;
     std::size_t p = line.find(separator);
     while (p != std::string_view::npos) {
         bool discardRest = false;
@@ -228,10 +227,10 @@ void SplitLine(CatalogTable& table, int row, std::string_view line, char separat
             line.remove_prefix(1);
             const std::size_t q = ClosingQuoteEnd(line);
             if (q == 0) {
-                PutField(table, col, row, {}, plain);
+                PutField(cells, {}, plain);
                 p = line.find(separator);
             } else {
-                PutField(table, col, row, line.substr(0, q - 1), plain);
+                PutField(cells, line.substr(0, q - 1), plain);
                 line.remove_prefix(q);
                 p = line.find(separator);
                 // Text after a closing quote with no separator behind it: the line is malformed
@@ -239,13 +238,12 @@ void SplitLine(CatalogTable& table, int row, std::string_view line, char separat
                 discardRest = p == std::string_view::npos;
             }
         } else {
-            PutField(table, col, row, line.substr(0, p), plain);
+            PutField(cells, line.substr(0, p), plain);
         }
         if (discardRest)
             line = {};
         else
             line.remove_prefix(p + 1);
-        ++col;
         p = line.find(separator);
     }
     if (!line.empty()) {
@@ -253,7 +251,7 @@ void SplitLine(CatalogTable& table, int row, std::string_view line, char separat
             line.remove_prefix(1);
         if (!line.empty() && line.back() == Quote)
             line.remove_suffix(1);
-        PutField(table, col, row, line, plain);
+        PutField(cells, line, plain);
     }
 }
 
@@ -287,11 +285,15 @@ template <typename MakeSource> bool Fill(CatalogTable& table, MakeSource makeSou
 
     auto source = makeSource();
     std::string_view line;
+    RowCells cells;
     int row = 1;
     while (source->Next(line)) {
         if (row >= table.RowCount())
             table.SetRowCount(row + 1000); // only when the file grew between the passes
-        SplitLine(table, row, line, separator);
+        SplitLine(cells, line, separator);
+        if (cells.Count() > table.ColCount())
+            table.SetColCount(cells.Count());
+        table.SetRow(row, cells);
         ++row;
     }
     if (source->Failed())
