@@ -1,5 +1,6 @@
 #include "core/catalog/CsvReader.h"
 
+#include "core/io/FileRead.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 
@@ -16,12 +17,6 @@ constexpr char Quote = '"';
 constexpr char VerticalTab = '\x0B';
 constexpr char EndOfFileMark = '\x1A';
 constexpr std::size_t BufferSize = std::size_t{1} << 20;
-
-struct FileCloser
-{
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // Splits a byte source into lines: a line ends at LF (the CR of CR LF and every lone CR are
 // dropped), Ctrl+Z ends the input, a last line without terminator still counts.
@@ -415,10 +410,8 @@ CatalogTable ParseCsvCatalog(std::string_view bytes, char defaultSeparator, bool
 
 Result<CatalogTable> ReadCsvCatalog(const std::filesystem::path& path, char defaultSeparator, bool detectSeparator)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return CannotOpenError(path);
-    FilePtr file(std::fopen(path.c_str(), "rb"));
+    // Only a regular file: a FIFO would block for ever, a link to a device read without end.
+    const io::FilePtr file = io::OpenRegularFile(path);
     if (!file)
         return CannotOpenError(path);
     CatalogTable table;

@@ -1,0 +1,112 @@
+#include "core/catalog/CatalogFile.h"
+#include "core/settings/TextFile.h"
+#include "core/text/Texts.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+namespace catalog = orvantis::catalog;
+namespace texts = orvantis::texts;
+using orvantis::ErrorCode;
+using orvantis::testing::TempDir;
+
+// What a catalogue or list path may name instead of a regular file.
+enum class Special
+{
+    Fifo,
+    LinkToDevZero,
+    Socket,
+    Folder,
+    DanglingLink,
+};
+
+struct SpecialCase
+{
+    std::string_view Name;
+    Special Kind;
+};
+
+constexpr SpecialCase SpecialCases[] = {
+    {"fifo", Special::Fifo},     {"link_to_dev_zero", Special::LinkToDevZero}, {"socket", Special::Socket},
+    {"folder", Special::Folder}, {"dangling_link", Special::DanglingLink},
+};
+
+// Makes the special file; false (test skipped) where the system does not allow it.
+bool Make(Special kind, const std::filesystem::path& path)
+{
+    switch (kind) {
+    case Special::Fifo:
+        return ::mkfifo(path.c_str(), 0644) == 0;
+    case Special::LinkToDevZero:
+        return ::symlink("/dev/zero", path.c_str()) == 0;
+    case Special::Socket: {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (fd < 0 || path.string().size() >= sizeof address.sun_path)
+            return false;
+        path.string().copy(address.sun_path, sizeof address.sun_path - 1);
+        const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd); // the socket file stays
+        return bound;
+    }
+    case Special::Folder:
+        return std::filesystem::create_directory(path);
+    case Special::DanglingLink:
+        return ::symlink((path.string() + ".missing").c_str(), path.c_str()) == 0;
+    }
+    return false;
+}
+
+class ReadingSpecialFiles : public testing::TestWithParam<SpecialCase>
+{};
+
+TEST_P(ReadingSpecialFiles, CatalogueLoadsRefuseAtOnceWithTheirMessages)
+{
+    const TempDir dir;
+    for (const char* name : {"cat.csv", "cat.xls"}) {
+        const auto path = dir / name;
+        if (!Make(GetParam().Kind, path))
+            GTEST_SKIP() << "cannot make the special file here";
+        const auto loaded = catalog::LoadCatalogFile(path, 0, orvantis::text::RussianFormats());
+        ASSERT_FALSE(loaded.has_value()) << name;
+        EXPECT_EQ(loaded.error().Code, ErrorCode::CannotOpen) << name;
+        const std::string expected = catalog::KindOfPath(path) == catalog::CatalogKind::Csv
+                                         ? std::string(texts::CannotOpenFile) + " " + path.string()
+                                         : std::string(texts::XlsReadError);
+        EXPECT_EQ(loaded.error().Detail, expected) << name;
+    }
+}
+
+TEST_P(ReadingSpecialFiles, SettingsAndListFilesRefuseToo)
+{
+    const TempDir dir;
+    const auto path = dir / "Orvantis.ini";
+    if (!Make(GetParam().Kind, path))
+        GTEST_SKIP() << "cannot make the special file here";
+    const auto read = orvantis::settings::ReadWholeFile(path);
+    ASSERT_FALSE(read.has_value());
+    EXPECT_EQ(read.error().Detail, std::string(texts::CannotOpenFile) + " " + path.string());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ReadingSpecialFiles, testing::ValuesIn(SpecialCases),
+                         [](const auto& row) { return std::string(row.param.Name); });
+
+TEST(ReadingSpecialFiles, ALinkToARegularFileIsFollowed)
+{
+    const TempDir dir;
+    orvantis::testing::WriteFileBytes(dir / "real.csv", "a;b\nc;d\n");
+    std::filesystem::create_symlink(dir / "real.csv", dir / "link.csv");
+    const auto loaded = catalog::LoadCatalogFile(dir / "link.csv", 0, orvantis::text::RussianFormats());
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(loaded->Table.Cell(2, 2), "d");
+}
+
+} // namespace
