@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <new>
 
 namespace orvantis::catalog {
 
@@ -27,14 +29,14 @@ class LineSource
     // Next line into `line` (a view valid until the next call); false at the end.
     virtual bool Next(std::string_view& line) = 0;
     // Number of lines left, without splitting them (the sizing pass).
-    virtual int CountLines() = 0;
+    virtual std::int64_t CountLines() = 0;
     virtual bool Failed() const { return false; }
 };
 
 // Lines in a block of bytes that ends the input: one per LF, plus a last unterminated one.
-int CountLinesIn(std::string_view bytes, bool& pendingTail)
+std::int64_t CountLinesIn(std::string_view bytes, bool& pendingTail)
 {
-    int lines = 0;
+    std::int64_t lines = 0;
     const char* p = bytes.data();
     const char* end = p + bytes.size();
     while (p < end) {
@@ -84,10 +86,10 @@ class MemoryLines final : public LineSource
         line = WithoutCarriageReturns(raw, m_storage);
         return true;
     }
-    int CountLines() override
+    std::int64_t CountLines() override
     {
         bool tail = false;
-        const int lines = CountLinesIn(m_rest, tail);
+        const std::int64_t lines = CountLinesIn(m_rest, tail);
         m_rest = {};
         return lines + (tail ? 1 : 0);
     }
@@ -134,9 +136,9 @@ class FileLines final : public LineSource
         return true;
     }
 
-    int CountLines() override
+    std::int64_t CountLines() override
     {
-        int lines = 0;
+        std::int64_t lines = 0;
         bool tail = false;
         if (m_pos < m_size)
             lines += CountLinesIn({m_buffer.get() + m_pos, m_size - m_pos}, tail);
@@ -207,9 +209,13 @@ void PutField(RowCells& cells, std::string_view raw, bool plainLine)
         cells.Add(FieldText(raw));
 }
 
+// More columns than a table can number.
+constexpr int MaxColumns = std::numeric_limits<int>::max() - 1;
+
 // Splits one line into the cells of a row (column 0 left empty for the row number). Every field
 // passed counts as a column, an empty one included, so the table grows to hold them all.
-void SplitLine(RowCells& cells, std::string_view line, char separator)
+// False when the line has more fields than a table holds.
+bool SplitLine(RowCells& cells, std::string_view line, char separator)
 {
     cells.Clear();
     cells.Add({});
@@ -240,6 +246,8 @@ void SplitLine(RowCells& cells, std::string_view line, char separator)
         else
             line.remove_prefix(p + 1);
         p = line.find(separator);
+        if (cells.Count() >= MaxColumns)
+            return false;
     }
     if (!line.empty()) {
         if (line.front() == Quote)
@@ -248,10 +256,19 @@ void SplitLine(RowCells& cells, std::string_view line, char separator)
             line.remove_suffix(1);
         PutField(cells, line, plain);
     }
+    return true;
 }
 
-// Detection, counting and filling over any line source; `restart` rewinds it.
-template <typename MakeSource> bool Fill(CatalogTable& table, MakeSource makeSource, char defaultSeparator, bool detect)
+enum class FillStatus
+{
+    Done,
+    ReadFailed,
+    TooLarge, // more lines or fields than a table holds
+};
+
+// Detection, counting and filling over any line source; makeSource() starts it from the beginning.
+template <typename MakeSource>
+FillStatus Fill(CatalogTable& table, MakeSource makeSource, char defaultSeparator, bool detect)
 {
     char separator = defaultSeparator;
     if (detect) {
@@ -265,45 +282,57 @@ template <typename MakeSource> bool Fill(CatalogTable& table, MakeSource makeSou
                 line2.assign(view);
         }
         if (source->Failed())
-            return false;
+            return FillStatus::ReadFailed;
         separator = DetectSeparator(line1, line2, defaultSeparator);
     }
 
-    int lines = 0;
+    std::int64_t lines = 0;
     {
         auto source = makeSource();
         lines = source->CountLines();
         if (source->Failed())
-            return false;
+            return FillStatus::ReadFailed;
     }
-    table.SetRowCount(table.RowCount() + lines);
+    // Row 0 is the header, and a reserve of 1000 rows may follow if the file grows meanwhile.
+    constexpr std::int64_t MaxLines = std::numeric_limits<int>::max() - 1002;
+    if (lines > MaxLines)
+        return FillStatus::TooLarge;
+    table.SetRowCount(static_cast<int>(lines) + 1);
 
     auto source = makeSource();
     std::string_view line;
     RowCells cells;
     int row = 1;
     while (source->Next(line)) {
+        if (row > MaxLines)
+            return FillStatus::TooLarge;
         if (row >= table.RowCount())
             table.SetRowCount(row + 1000); // only when the file grew between the passes
-        SplitLine(cells, line, separator);
+        if (!SplitLine(cells, line, separator))
+            return FillStatus::TooLarge;
         if (cells.Count() > table.ColCount())
             table.SetColCount(cells.Count());
         table.SetRow(row, cells);
         ++row;
     }
     if (source->Failed())
-        return false;
+        return FillStatus::ReadFailed;
     table.SetRowCount(row);
     NumberHeaderAndRows(table);
-    return true;
+    return FillStatus::Done;
+}
+
+Error FileError(ErrorCode code, std::string_view message, const std::filesystem::path& path)
+{
+    std::string detail(message);
+    detail += ' ';
+    detail += text::Utf8ToCp1251(path.string());
+    return Error{code, path.string(), std::move(detail)};
 }
 
 Error CannotOpenError(const std::filesystem::path& path)
 {
-    std::string message(texts::CannotOpenFile);
-    message += ' ';
-    message += text::Utf8ToCp1251(path.string());
-    return Error{ErrorCode::CannotOpen, path.string(), std::move(message)};
+    return FileError(ErrorCode::CannotOpen, texts::CannotOpenFile, path);
 }
 
 } // namespace
@@ -403,8 +432,10 @@ char DetectSeparator(std::string_view line1, std::string_view line2, char defaul
 CatalogTable ParseCsvCatalog(std::string_view bytes, char defaultSeparator, bool detectSeparator)
 {
     CatalogTable table;
-    Fill(
+    const FillStatus status = Fill(
         table, [bytes] { return std::make_unique<MemoryLines>(bytes); }, defaultSeparator, detectSeparator);
+    if (status != FillStatus::Done)
+        return CatalogTable();
     return table;
 }
 
@@ -414,17 +445,28 @@ Result<CatalogTable> ReadCsvCatalog(const std::filesystem::path& path, char defa
     const io::FilePtr file = io::OpenRegularFile(path);
     if (!file)
         return CannotOpenError(path);
-    CatalogTable table;
-    const bool ok = Fill(
-        table,
-        [&file] {
-            std::rewind(file.get());
-            return std::make_unique<FileLines>(file.get());
-        },
-        defaultSeparator, detectSeparator);
-    if (!ok)
-        return CannotOpenError(path);
-    return table;
+    try {
+        CatalogTable table;
+        const FillStatus status = Fill(
+            table,
+            [&file] {
+                std::rewind(file.get());
+                return std::make_unique<FileLines>(file.get());
+            },
+            defaultSeparator, detectSeparator);
+        switch (status) {
+        case FillStatus::Done:
+            return table;
+        case FillStatus::ReadFailed:
+            return CannotOpenError(path);
+        case FillStatus::TooLarge:
+            return FileError(ErrorCode::OutOfMemory, texts::TooManyRowsOrColumns, path);
+        }
+    } catch (const std::bad_alloc&) {
+        // The table under construction is gone already; the caller's tables are untouched.
+        return FileError(ErrorCode::OutOfMemory, texts::NotEnoughMemory, path);
+    }
+    return CannotOpenError(path);
 }
 
 } // namespace orvantis::catalog

@@ -3,8 +3,11 @@
 #include "core/text/Texts.h"
 #include "support/TestSupport.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -107,6 +110,50 @@ TEST(ReadingSpecialFiles, ALinkToARegularFileIsFollowed)
     const auto loaded = catalog::LoadCatalogFile(dir / "link.csv", 0, orvantis::text::RussianFormats());
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(loaded->Table.Cell(2, 2), "d");
+}
+
+// Sanitizers reserve far more address space than any limit below would leave them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressLimitWorks = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool AddressLimitWorks = false;
+#else
+constexpr bool AddressLimitWorks = true;
+#endif
+#else
+constexpr bool AddressLimitWorks = true;
+#endif
+
+// Runs in a child process whose address space is capped a little above what it uses: loading a
+// file that needs more ends in the memory message naming the file, not in std::bad_alloc.
+void LoadUnderAddressLimit(const std::filesystem::path& path, const std::string& expected)
+{
+    long pages = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    const auto used = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+    const rlimit limit{used + (48u << 20), used + (48u << 20)};
+    if (pages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
+        std::_Exit(2);
+    const auto loaded = catalog::LoadCatalogFile(path, 0, orvantis::text::RussianFormats());
+    const bool asExpected =
+        !loaded && loaded.error().Code == ErrorCode::OutOfMemory && loaded.error().Detail == expected;
+    std::_Exit(asExpected ? 0 : 1);
+}
+
+TEST(LoadingTooMuch, RunningOutOfMemoryGivesAMessageNamingTheFile)
+{
+    if (!AddressLimitWorks)
+        GTEST_SKIP() << "address-space limits and sanitizers do not mix";
+    const TempDir dir;
+    const auto path = dir / "huge.csv";
+    orvantis::testing::WriteFileBytes(path, "a;b\n" + std::string(96u << 20, 'x') + "\n");
+    const std::string expected = std::string(texts::NotEnoughMemory) + " " + path.string();
+    EXPECT_EXIT(LoadUnderAddressLimit(path, expected), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
