@@ -138,7 +138,9 @@ class WindowTest : public QObject
 
     void EnterAddsFromTheEntryFieldsAndKeepsTheFocus()
     {
-        FormFixture f;
+        // An empty ignore list of its own: a first start would begin with the default one.
+        FormFixture f(
+            [](const QString& folder) { apptest::WriteFile(folder + QStringLiteral("/IgnoreStrings.txt"), ""); });
         ShowAndActivate(*f.Form);
         for (const char* name : {"edAddSearchArt", "edAlbTypes"}) {
             auto* field = Find<QLineEdit>(*f.Form, QLatin1String(name));
@@ -186,6 +188,7 @@ class WindowTest : public QObject
         ShowAndActivate(*f.Form);
         auto* words = Find<QLineEdit>(*f.Form, QStringLiteral("edAlbTypes"));
         FocusOn(*f.Form, words);
+        words->clear(); // it shows the ignore list's first entry
         QTest::keyClicks(words, QStringLiteral("a b"));
         QCOMPARE(words->text(), QStringLiteral("A B")); // Space also stops a run: none goes
         QVERIFY(f.Dialogs->Messages.empty());

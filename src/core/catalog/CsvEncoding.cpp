@@ -1,6 +1,7 @@
 #include "core/catalog/CsvEncoding.h"
 
 #include "core/catalog/CsvReader.h"
+#include "core/io/FileRead.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 
@@ -13,11 +14,7 @@ namespace {
 
 constexpr std::size_t BlockSize = std::size_t{1} << 20;
 
-struct FileCloser
-{
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using io::FilePtr;
 
 Error CannotOpen(const std::filesystem::path& path)
 {
@@ -27,12 +24,10 @@ Error CannotOpen(const std::filesystem::path& path)
     return Error{ErrorCode::CannotOpen, path.string(), std::move(message)};
 }
 
+// Only regular files: a FIFO would block the guess for ever, /dev/zero would never end it.
 FilePtr OpenForReading(const std::filesystem::path& path)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return nullptr;
-    return FilePtr(std::fopen(path.c_str(), "rb"));
+    return io::OpenRegularFile(path);
 }
 
 } // namespace

@@ -2,11 +2,12 @@
 
 #include "core/catalog/Biff8Records.h"
 #include "core/catalog/CompoundFile.h"
+#include "core/io/FileRead.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 #include <optional>
 #include <unordered_map>
 
@@ -532,12 +533,15 @@ void SheetReader::ResolveNotes()
 Result<std::string> ReadWholeFile(const std::filesystem::path& path)
 {
     static constexpr std::string_view CompoundSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-    std::ifstream file(path, std::ios::binary);
+    // Only a regular file: a FIFO would block for ever, a link to a device read without end.
+    const io::FilePtr file = io::OpenRegularFile(path);
     if (!file)
         return ReadError(ErrorCode::CannotOpen);
     char start[8] = {};
-    file.read(start, sizeof start);
-    const std::string_view head(start, static_cast<std::size_t>(file.gcount()));
+    const std::size_t got = std::fread(start, 1, sizeof start, file.get());
+    const std::string_view head(start, got);
+    if (std::ferror(file.get()) != 0)
+        return ReadError(ErrorCode::CannotOpen);
     if (head != CompoundSignature)
         return ReadError(IsOlderWorkbookStart(head) ? ErrorCode::Unsupported : ErrorCode::BadFormat);
     std::error_code ec;
@@ -546,9 +550,13 @@ Result<std::string> ReadWholeFile(const std::filesystem::path& path)
     if (!ec)
         bytes.reserve(static_cast<std::size_t>(size));
     char buffer[1 << 16];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0)
-        bytes.append(buffer, static_cast<std::size_t>(file.gcount()));
-    if (file.bad())
+    while (true) {
+        const std::size_t read = std::fread(buffer, 1, sizeof buffer, file.get());
+        bytes.append(buffer, read);
+        if (read < sizeof buffer)
+            break;
+    }
+    if (std::ferror(file.get()) != 0)
         return ReadError(ErrorCode::CannotOpen);
     return bytes;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace orvantis::catalog {
 
@@ -101,20 +102,44 @@ CatalogTable SheetToTable(const WorkbookData& data, const text::RegionalFormats&
     table.SetRowCount(lastRow + 2);
     table.SetColCount(dataColumns + 1);
 
+    // Rows are built whole, in sheet order whatever the order of the records; of two records for
+    // one cell the later wins.
+    std::vector<std::size_t> order;
+    order.reserve(sheet.Cells.size());
+    for (std::size_t i = 0; i < sheet.Cells.size(); ++i)
+        if (sheet.Cells[i].Col < dataColumns && sheet.Cells[i].Row <= static_cast<std::uint32_t>(lastRow))
+            order.push_back(i);
+    const auto position = [&](std::size_t i) { return std::pair(sheet.Cells[i].Row, sheet.Cells[i].Col); };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return position(a) < position(b); });
+
     // Catalogues repeat their texts (artists, bitrates): convert each shared string once.
     std::vector<std::optional<std::string>> textCache(data.Strings.size());
-    for (const WorkbookCell& cell : sheet.Cells) {
-        if (cell.Col >= dataColumns || cell.Row > static_cast<std::uint32_t>(lastRow))
+    RowCells cells;
+    int row = -1;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const WorkbookCell& cell = sheet.Cells[order[k]];
+        if (k + 1 < order.size() && position(order[k + 1]) == position(order[k]))
             continue;
+        if (static_cast<int>(cell.Row) != row) {
+            if (row >= 0)
+                table.SetRow(row + 1, cells);
+            cells.Clear();
+            row = static_cast<int>(cell.Row);
+        }
+        while (cells.Count() <= cell.Col)
+            cells.Add({});
         if (cell.Kind == WorkbookCellKind::Text && cell.TextIndex < textCache.size()) {
             std::optional<std::string>& cached = textCache[cell.TextIndex];
             if (!cached)
                 cached = WorkbookCellText(data.TextOf(cell), formats);
-            table.SetCell(cell.Col + 1, static_cast<int>(cell.Row) + 1, *cached);
+            cells.Add(*cached);
         } else {
-            table.SetCell(cell.Col + 1, static_cast<int>(cell.Row) + 1, WorkbookCellText(data, cell, formats));
+            cells.Add(WorkbookCellText(data, cell, formats));
         }
     }
+    if (row >= 0)
+        table.SetRow(row + 1, cells);
     // Notes in sheet column A and sheet row 1 belong to the catalogue's own header and are left out.
     for (const WorkbookNote& note : sheet.Notes)
         if (note.Row > 0 && note.Col > 0 && note.Row <= lastRow && note.Col < dataColumns)

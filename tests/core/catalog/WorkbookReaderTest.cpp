@@ -414,6 +414,16 @@ TEST(WorkbookReader, LargestIndexesGiveABoundedTable)
     EXPECT_EQ(table.ColCount(), WorkbookColumnCap + 1);
 }
 
+TEST(WorkbookReader, CellsInAnyOrderFillTheTableAndTheLaterRecordWins)
+{
+    const std::string cells = Rec(biff::Number, Rcx(2, 1) + F64(5)) + Rec(biff::Number, Rcx(0, 0) + F64(1)) +
+                              Rec(biff::Number, Rcx(2, 0) + F64(3)) + Rec(biff::Number, Rcx(2, 1) + F64(7));
+    const CatalogTable table = SheetToTable(ReadOk(OneSheet(cells)), text::RussianFormats());
+    EXPECT_EQ(table.RowTexts(1), (std::vector<std::string>{"1", "1", ""}));
+    EXPECT_EQ(table.RowTexts(2), (std::vector<std::string>{"2", "", ""}));
+    EXPECT_EQ(table.RowTexts(3), (std::vector<std::string>{"3", "3", "7"}));
+}
+
 TEST(WorkbookReader, TextObjectClaimingMoreThanItHolds)
 {
     const std::string cells =
