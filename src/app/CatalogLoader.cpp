@@ -3,6 +3,7 @@
 #include "AppTexts.h"
 #include "CatalogPanel.h"
 #include "CatalogTableModel.h"
+#include "StatusPanels.h"
 #include "UserDialogs.h"
 #include "WaitCursor.h"
 #include "core/catalog/SavePaths.h"
@@ -91,6 +92,7 @@ bool CatalogLoader::LoadCatalogFile(CatalogPanel& side, const QString& path)
     }
     side.SetFilePath(path);
     side.AfterCatalogLoad(path);
+    side.Bar()->SetText(2, texts::LostTextNote(loaded->LostCells, loaded->LostCharacters));
     return true;
 }
 
@@ -123,6 +125,7 @@ void CatalogLoader::SheetChange(CatalogPanel& side, int index)
     else
         side.ReplaceTabs({QFileInfo(path).fileName()});
     side.AfterCatalogLoad(path);
+    side.Bar()->SetText(2, texts::LostTextNote(loaded->LostCells, loaded->LostCharacters));
 }
 
 void CatalogLoader::ViewFile(CatalogPanel& side)

@@ -45,7 +45,7 @@ bool ResultSaver::SaveResult(bool openAfterSave)
     }
     m_type = choice->Type;
     const QString path = QString::fromStdString(
-        catalog::WithSaveExtension(choice->Path.toStdString(), choice->Type == SaveType::Csv ? ".csv" : ".xls"));
+        catalog::WithSaveExtension(choice->Path.toStdString(), ExtensionOf(choice->Type).toStdString()));
     LastPathToSave = path;
 
     const Result<Done> written = [&] {
@@ -53,6 +53,8 @@ bool ResultSaver::SaveResult(bool openAfterSave)
         const std::filesystem::path file = ToFsPath(path);
         if (choice->Type == SaveType::Csv)
             return catalog::WriteResultCsv(m_result.Table(), file, catalog::CsvSeparatorFor(m_formats));
+        if (choice->Type == SaveType::Xlsx)
+            return catalog::WriteResultXlsx(m_result.Table(), file, m_formats);
         return catalog::WriteResultXls(m_result.Table(), file, m_formats);
     }();
     if (written) {

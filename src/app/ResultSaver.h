@@ -1,7 +1,7 @@
 #pragma once
 
-// Saving the result table (.xls or .csv), which moves the result's saved state, and the question
-// about an unsaved result when the window closes.
+// Saving the result table (.xls, .csv or .xlsx), which moves the result's saved state, and the
+// question about an unsaved result when the window closes.
 
 #include "UserDialogs.h"
 #include "core/text/RegionalFormats.h"

@@ -343,7 +343,8 @@ void TMainForm::OpenFiles(const QStringList& paths)
 void TMainForm::LoadLists()
 {
     m_settingsPage->SetSearchEntries(orvantis::settings::LoadSearchListFile(m_files.SearchListFile()));
-    m_settingsPage->SetIgnoreEntries(orvantis::settings::LoadIgnoreListFile(m_files.IgnoreListFile()));
+    // A first start (no file yet) begins with the default list; exit writes it out.
+    m_settingsPage->SetIgnoreEntries(orvantis::settings::LoadIgnoreListOrDefault(m_files.IgnoreListFile()));
 }
 
 void TMainForm::ReadSettings()

@@ -15,9 +15,13 @@ namespace orvantis::app {
 
 enum class SaveType
 {
-    Xls = 0, // filter entry 1
-    Csv = 1, // filter entry 2
+    Xls = 0,  // filter entry 1
+    Csv = 1,  // filter entry 2
+    Xlsx = 2, // filter entry 3
 };
+
+// ".xls", ".csv" or ".xlsx".
+QString ExtensionOf(SaveType type);
 
 struct SaveChoice
 {

@@ -95,6 +95,19 @@ class SavingTest : public QObject
         QVERIFY(f.Dialogs->Opened.isEmpty());
     }
 
+    void AnXlsxIsWrittenWhenThatTypeIsChosen()
+    {
+        FormFixture f;
+        f.Form->ShowResult(OneAlbumResult(), 1);
+        f.Dialogs->SaveAnswers.push_back(app::SaveChoice{f.Path(QStringLiteral("out")), app::SaveType::Xlsx});
+        QVERIFY(f.Form->Saver().SaveResult(false));
+        const QByteArray bytes = apptest::ReadFile(f.Path(QStringLiteral("out.xlsx")));
+        QVERIFY(bytes.startsWith(QByteArray("PK\x03\x04", 4))); // a zip package
+        QCOMPARE(f.Dialogs->MessageTexts(), QStringList{QStringLiteral("Результат успешно сохранён!")});
+        f.Form->Saver().SaveResult(false); // cancelled: the dialog offers the type chosen last
+        QCOMPARE(f.Dialogs->SaveRequests[1].Type, app::SaveType::Xlsx);
+    }
+
     void AFailedWriteIsReportedAndKeepsTheSavedState()
     {
         FormFixture f;

@@ -148,10 +148,12 @@ class StartupTest : public QObject
     {
         FormFixture f([](const QString& folder) {
             apptest::WriteFile(folder + QStringLiteral("/Artists.txt"), "b\r\nA\r\na\r\n");
+            // An existing but empty ignore list: not a first run, so no default list either.
+            apptest::WriteFile(folder + QStringLiteral("/IgnoreStrings.txt"), "");
         });
         QVERIFY(f.Form->close());
         QCOMPARE(apptest::ReadFile(f.Path(QStringLiteral("Artists.txt"))), QByteArray("A\r\nb\r\n"));
-        QVERIFY(!QFileInfo::exists(f.Path(QStringLiteral("IgnoreStrings.txt"))));
+        QCOMPARE(apptest::ReadFile(f.Path(QStringLiteral("IgnoreStrings.txt"))), QByteArray());
     }
 
     void HelpKeyOpensTheHelpFileAndEscCloses()

@@ -328,6 +328,8 @@ constexpr NameCase WithExtensionCases[] = {
     {"full_path_kept", "/home/u/Compare_Result.xls", ".xls", "/home/u/Compare_Result.xls"},
     {"several_dots_already_csv", "/r/a.b.csv", ".csv", "/r/a.b.csv"},
     {"upper_case_workbook_kept", "/r/LIST.XLS", ".xls", "/r/LIST.XLS"},
+    {"xls_name_as_xlsx", "/r/list.xls", ".xlsx", "/r/list.xls.xlsx"},
+    {"upper_case_xlsx_kept", "/r/list.XLSX", ".xlsx", "/r/list.XLSX"},
 };
 
 class SaveExtension : public testing::TestWithParam<NameCase>
