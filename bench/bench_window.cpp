@@ -17,6 +17,7 @@
 #include "SearchRunner.h"
 #include "TMainForm.h"
 #include "TStatusForm.h"
+#include "platform/TextConvert.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -145,6 +146,16 @@ int main(int argc, char** argv)
     clock.start();
     PaintClock paints(clock);
     progress.installEventFilter(&paints);
+    // Each state the window was handed, to tell a quiet run (nothing new to show) from a slow window.
+    struct Delivery
+    {
+        qint64 At;
+        QString Operation, Percent;
+    };
+    std::vector<Delivery> deliveries;
+    QObject::connect(&search.Runner(), &app::SearchRunner::ProgressChanged, &form, [&](const search::RunProgress& p) {
+        deliveries.push_back({clock.nsecsElapsed(), ToQString(p.Operation), QString::fromLatin1(p.Percent.c_str())});
+    });
 
     // 1. A whole run.
     const qint64 started = clock.nsecsElapsed();
@@ -159,6 +170,23 @@ int main(int argc, char** argv)
     std::printf("whole run: %.0f ms, %s\n", Ms(ended - started),
                 qPrintable(quiet.Last.section(QLatin1Char('\n'), 0, 0)));
     std::printf("progress repaints: %zu, longest gap between two: %.1f ms\n", paints.Paints.size(), Ms(longestGap));
+    // A delivery is a change the run reported; the window must show it soon after.
+    qint64 longestDeliveryGap = 0;
+    std::size_t at = 0;
+    qint64 slowestPaint = 0;
+    for (std::size_t i = 0; i < deliveries.size(); ++i) {
+        if (i > 0 && deliveries[i].At - deliveries[i - 1].At > longestDeliveryGap) {
+            longestDeliveryGap = deliveries[i].At - deliveries[i - 1].At;
+            at = i;
+        }
+        const auto paint = std::lower_bound(paints.Paints.begin(), paints.Paints.end(), deliveries[i].At);
+        if (paint != paints.Paints.end())
+            slowestPaint = std::max(slowestPaint, *paint - deliveries[i].At);
+    }
+    std::printf("changes handed to the window: %zu, longest gap between two: %.1f ms (before \"%s\", \"%s\"), "
+                "longest wait from a change to its repaint: %.1f ms\n",
+                deliveries.size(), Ms(longestDeliveryGap), deliveries.empty() ? "" : qPrintable(deliveries[at].Percent),
+                deliveries.empty() ? "" : qPrintable(deliveries[at].Operation.right(4)), Ms(slowestPaint));
 
     // 2. Stop during a run.
     paints.Paints.clear();
