@@ -75,6 +75,18 @@ class PaintClock final : public QObject
     const QElapsedTimer& m_clock;
 };
 
+// Resident memory now, from /proc (MB).
+long ResidentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong() / 1024;
+    return -1;
+}
+
 long PeakMegabytes()
 {
     rusage usage{};
@@ -129,6 +141,7 @@ int main(int argc, char** argv)
 
     auto dialogs = std::make_unique<QuietDialogs>();
     QuietDialogs& quiet = *dialogs;
+    std::printf("resident memory with Qt up and the pair generated: %ld MB\n", ResidentMegabytes());
     TMainForm::Environment environment;
     environment.ProgramFolder = folder.path();
     environment.Dialogs = std::move(dialogs);
@@ -139,6 +152,8 @@ int main(int argc, char** argv)
     form.Loader().LoadCatalogFile(form.MasterPanel(), master);
     form.Loader().LoadCatalogFile(form.SlavePanel(), slave);
     form.findChild<QComboBox*>(QStringLiteral("cbMode"))->setCurrentIndex(mode);
+    std::printf("resident memory with both catalogues loaded: %ld MB (peak so far %ld MB)\n", ResidentMegabytes(),
+                PeakMegabytes());
 
     app::SearchCommand& search = form.Search();
     TStatusForm& progress = search.StatusForm();
@@ -146,6 +161,8 @@ int main(int argc, char** argv)
     clock.start();
     PaintClock paints(clock);
     progress.installEventFilter(&paints);
+    for (QWidget* child : progress.findChildren<QWidget*>())
+        child->installEventFilter(&paints); // a changed label repaints itself, not the whole window
     // Each state the window was handed, to tell a quiet run (nothing new to show) from a slow window.
     struct Delivery
     {
@@ -154,7 +171,7 @@ int main(int argc, char** argv)
     };
     std::vector<Delivery> deliveries;
     QObject::connect(&search.Runner(), &app::SearchRunner::ProgressChanged, &form, [&](const search::RunProgress& p) {
-        deliveries.push_back({clock.nsecsElapsed(), ToQString(p.Operation), QString::fromLatin1(p.Percent.c_str())});
+        deliveries.push_back({clock.nsecsElapsed(), ToQString(p.Operation), ToQString(p.Percent)});
     });
 
     // 1. A whole run.
@@ -187,6 +204,8 @@ int main(int argc, char** argv)
                 "longest wait from a change to its repaint: %.1f ms\n",
                 deliveries.size(), Ms(longestDeliveryGap), deliveries.empty() ? "" : qPrintable(deliveries[at].Percent),
                 deliveries.empty() ? "" : qPrintable(deliveries[at].Operation.right(4)), Ms(slowestPaint));
+
+    std::printf("resident memory after the run: %ld MB (peak so far %ld MB)\n", ResidentMegabytes(), PeakMegabytes());
 
     // 2. Stop during a run.
     paints.Paints.clear();
