@@ -127,16 +127,21 @@ int main(int argc, char** argv)
     }
 
     QTemporaryDir folder;
-    const bench::CatalogPair pair = bench::GenerateCatalogPair(rows);
     const QString master = folder.filePath(QStringLiteral("master.csv"));
     const QString slave = folder.filePath(QStringLiteral("slave.csv"));
-    std::string list;
-    for (const std::string& name : pair.SearchList)
-        list += name + "\r\n";
-    if (!WriteBytes(master, pair.MasterCsv) || !WriteBytes(slave, pair.SlaveCsv) ||
-        !WriteBytes(folder.filePath(QStringLiteral("Artists.txt")), list)) {
-        std::fputs("cannot write the catalogue pair\n", stderr);
-        return 1;
+    {
+        // Only the files stay: the window's memory is measured, not the generator's.
+        const bench::CatalogPair pair = bench::GenerateCatalogPair(rows);
+        std::string list;
+        for (const std::string& name : pair.SearchList)
+            list += name + "\r\n";
+        // A list of one word (as orvantis-cli --ignore-list gets it), not the first start's default one.
+        if (!WriteBytes(master, pair.MasterCsv) || !WriteBytes(slave, pair.SlaveCsv) ||
+            !WriteBytes(folder.filePath(QStringLiteral("Artists.txt")), list) ||
+            !WriteBytes(folder.filePath(QStringLiteral("IgnoreStrings.txt")), "REMASTERED\r\n")) {
+            std::fputs("cannot write the catalogue pair\n", stderr);
+            return 1;
+        }
     }
 
     auto dialogs = std::make_unique<QuietDialogs>();
@@ -191,19 +196,28 @@ int main(int argc, char** argv)
     qint64 longestDeliveryGap = 0;
     std::size_t at = 0;
     qint64 slowestPaint = 0;
+    std::vector<qint64> waits;
     for (std::size_t i = 0; i < deliveries.size(); ++i) {
         if (i > 0 && deliveries[i].At - deliveries[i - 1].At > longestDeliveryGap) {
             longestDeliveryGap = deliveries[i].At - deliveries[i - 1].At;
             at = i;
         }
         const auto paint = std::lower_bound(paints.Paints.begin(), paints.Paints.end(), deliveries[i].At);
-        if (paint != paints.Paints.end())
+        if (paint != paints.Paints.end()) {
             slowestPaint = std::max(slowestPaint, *paint - deliveries[i].At);
+            waits.push_back(*paint - deliveries[i].At);
+        }
     }
+    std::sort(waits.begin(), waits.end());
+    const auto percentile = [&](double p) {
+        return waits.empty() ? 0.0 : Ms(waits[static_cast<std::size_t>(p * static_cast<double>(waits.size() - 1))]);
+    };
     std::printf("changes handed to the window: %zu, longest gap between two: %.1f ms (before \"%s\", \"%s\"), "
                 "longest wait from a change to its repaint: %.1f ms\n",
                 deliveries.size(), Ms(longestDeliveryGap), deliveries.empty() ? "" : qPrintable(deliveries[at].Percent),
                 deliveries.empty() ? "" : qPrintable(deliveries[at].Operation.right(4)), Ms(slowestPaint));
+    std::printf("wait from a change to its repaint: median %.1f ms, 99th percentile %.1f ms\n", percentile(0.5),
+                percentile(0.99));
 
     std::printf("resident memory after the run: %ld MB (peak so far %ld MB)\n", ResidentMegabytes(), PeakMegabytes());
 
