@@ -138,13 +138,14 @@ class WindowTest : public QObject
 
     void EnterAddsFromTheEntryFieldsAndKeepsTheFocus()
     {
-        // An empty ignore list of its own: a first start would begin with the default one.
-        FormFixture f(
-            [](const QString& folder) { apptest::WriteFile(folder + QStringLiteral("/IgnoreStrings.txt"), ""); });
+        FormFixture f([](const QString& folder) {
+            apptest::WriteFile(folder + QStringLiteral("/IgnoreStrings.txt"), "LIVE\r\n");
+        });
         ShowAndActivate(*f.Form);
         for (const char* name : {"edAddSearchArt", "edAlbTypes"}) {
             auto* field = Find<QLineEdit>(*f.Form, QLatin1String(name));
             FocusOn(*f.Form, field);
+            field->clear(); // the settings page shows the list's first entry
             QTest::keyClicks(field, QStringLiteral("queen"));
             QTest::keyClick(field, Qt::Key_Return);
             QCOMPARE(QApplication::focusWidget(), field);
@@ -152,7 +153,7 @@ class WindowTest : public QObject
             QTest::keyClick(field, Qt::Key_Enter); // the keypad's Enter as well: now a duplicate
         }
         QCOMPARE(Find<QListWidget>(*f.Form, QStringLiteral("lbSearchArt"))->count(), 1);
-        QCOMPARE(Find<QListWidget>(*f.Form, QStringLiteral("LB_Ignor"))->count(), 1);
+        QCOMPARE(Find<QListWidget>(*f.Form, QStringLiteral("LB_Ignor"))->count(), 2);
         QCOMPARE(f.Dialogs->MessageTexts(), QStringList(2, QStringLiteral("Такое значение уже имеется в списке!")));
     }
 
@@ -188,7 +189,7 @@ class WindowTest : public QObject
         ShowAndActivate(*f.Form);
         auto* words = Find<QLineEdit>(*f.Form, QStringLiteral("edAlbTypes"));
         FocusOn(*f.Form, words);
-        words->clear(); // it shows the ignore list's first entry
+        words->clear();
         QTest::keyClicks(words, QStringLiteral("a b"));
         QCOMPARE(words->text(), QStringLiteral("A B")); // Space also stops a run: none goes
         QVERIFY(f.Dialogs->Messages.empty());
