@@ -5,6 +5,7 @@
 #include "core/text/TextDecoding.h"
 #include "core/text/Texts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -115,6 +116,12 @@ std::string UnescapeCharacters(std::string_view text)
 // became '?'.
 std::string ToProgramText(std::string_view utf8, bool& lost)
 {
+    // Most catalogue texts are plain ASCII without escapes: the same bytes in Windows-1251.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) &&
+        utf8.find("_x") == std::string_view::npos) {
+        lost = false;
+        return std::string(utf8);
+    }
     std::size_t count = 0;
     std::string out = text::DecodeToCp1251(UnescapeCharacters(utf8), text::TextEncoding::Utf8, count);
     lost = count > 0;
