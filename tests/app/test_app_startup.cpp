@@ -5,6 +5,7 @@
 #include "CatalogPanel.h"
 #include "CatalogTableModel.h"
 #include "StatusPanels.h"
+#include "core/settings/WordLists.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -148,10 +149,21 @@ class StartupTest : public QObject
     {
         FormFixture f([](const QString& folder) {
             apptest::WriteFile(folder + QStringLiteral("/Artists.txt"), "b\r\nA\r\na\r\n");
+            apptest::WriteFile(folder + QStringLiteral("/IgnoreStrings.txt"), ""); // emptied by the user
         });
         QVERIFY(f.Form->close());
         QCOMPARE(apptest::ReadFile(f.Path(QStringLiteral("Artists.txt"))), QByteArray("A\r\nb\r\n"));
-        QVERIFY(!QFileInfo::exists(f.Path(QStringLiteral("IgnoreStrings.txt"))));
+        QCOMPARE(apptest::ReadFile(f.Path(QStringLiteral("IgnoreStrings.txt"))), QByteArray());
+    }
+
+    void AFirstStartBeginsWithTheDefaultIgnoreListAndKeepsIt()
+    {
+        FormFixture f;
+        QVERIFY(f.Form->close());
+        QByteArray expected;
+        for (const std::string& entry : settings::DefaultIgnoreList())
+            expected += QByteArray::fromStdString(entry) + "\r\n";
+        QCOMPARE(apptest::ReadFile(f.Path(QStringLiteral("IgnoreStrings.txt"))), expected);
     }
 
     void HelpKeyOpensTheHelpFileAndEscCloses()
