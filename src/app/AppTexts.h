@@ -75,6 +75,12 @@ inline QString CloseUnsavedQuestion()
     return QStringLiteral("Результат не был сохранён. Закрыть программу?");
 }
 
+// ---- Search ----
+inline QString SearchUnsavedQuestion()
+{
+    return QStringLiteral("Результат не был сохранён. Сохранить?");
+}
+
 // ---- Help ----
 inline QString HelpNotFound(const QString& path)
 {

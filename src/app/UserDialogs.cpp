@@ -1,13 +1,26 @@
 #include "UserDialogs.h"
 
 #include "AppTexts.h"
-#include "SaveNames.h"
+#include "core/catalog/SavePaths.h"
 #include "platform/Shell.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
 
 namespace orvantis::app {
+
+QString ExtensionOf(SaveType type)
+{
+    switch (type) {
+    case SaveType::Csv:
+        return QStringLiteral(".csv");
+    case SaveType::Xlsx:
+        return QStringLiteral(".xlsx");
+    case SaveType::Xls:
+        break;
+    }
+    return QStringLiteral(".xls");
+}
 
 QString QtDialogs::ChooseFileToOpen(const QString& title, const QString& folder, const QString& filter)
 {
@@ -34,7 +47,8 @@ std::optional<SaveChoice> QtDialogs::ChooseFileToSave(const QString& folder, Sav
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, typeOf](const QString& filter) {
         auto* nameBox = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         const QString current = nameBox != nullptr ? nameBox->text() : QString();
-        const QString renamed = SwapExtension(current, ExtensionOf(typeOf(filter)));
+        const QString renamed = QString::fromStdString(
+            catalog::SwapSaveExtension(current.toStdString(), ExtensionOf(typeOf(filter)).toStdString()));
         if (nameBox != nullptr)
             nameBox->setText(renamed);
         else
@@ -60,6 +74,11 @@ QMessageBox::StandardButton QtDialogs::Question(const QString& caption, const QS
 void QtDialogs::OpenWithApplication(const QString& path)
 {
     OpenWithAssociatedApplication(path);
+}
+
+void QtDialogs::StartCalculator()
+{
+    StartDesktopCalculator();
 }
 
 } // namespace orvantis::app

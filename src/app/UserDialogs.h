@@ -20,6 +20,9 @@ enum class SaveType
     Xlsx = 2, // filter entry 3
 };
 
+// ".xls", ".csv" or ".xlsx".
+QString ExtensionOf(SaveType type);
+
 struct SaveChoice
 {
     QString Path;
@@ -40,6 +43,8 @@ class UserDialogs
     virtual QMessageBox::StandardButton Question(const QString& caption, const QString& text,
                                                  QMessageBox::StandardButtons buttons) = 0;
     virtual void OpenWithApplication(const QString& path) = 0;
+    // The desktop's calculator, whichever is installed; nothing when there is none.
+    virtual void StartCalculator() = 0;
 };
 
 class QtDialogs final : public UserDialogs
@@ -54,6 +59,7 @@ class QtDialogs final : public UserDialogs
     QMessageBox::StandardButton Question(const QString& caption, const QString& text,
                                          QMessageBox::StandardButtons buttons) override;
     void OpenWithApplication(const QString& path) override;
+    void StartCalculator() override;
 
   private:
     QWidget* m_parent;
