@@ -32,31 +32,7 @@ std::filesystem::path Books()
 
 // ---- Every fixture sheet, in both regional settings ----
 
-struct GoldenCase
-{
-    std::string Book;
-    int Sheet = 0;
-    std::string Locale; // "ru" or "en"
-    std::filesystem::path Expected;
-};
-
-std::vector<GoldenCase> GoldenCases()
-{
-    std::vector<GoldenCase> cases;
-    for (const auto& entry : std::filesystem::directory_iterator(Books() / "expected")) {
-        const std::string name = entry.path().filename().string(); // book.sheet.locale.dump
-        if (entry.path().extension() != ".dump")
-            continue;
-        const std::size_t first = name.find('.');
-        const std::size_t second = name.find('.', first + 1);
-        const std::size_t third = name.find('.', second + 1);
-        cases.push_back({name.substr(0, first), std::stoi(name.substr(first + 1, second - first - 1)),
-                         name.substr(second + 1, third - second - 1), entry.path()});
-    }
-    std::sort(cases.begin(), cases.end(),
-              [](const GoldenCase& a, const GoldenCase& b) { return a.Expected < b.Expected; });
-    return cases;
-}
+using GoldenCase = support::GoldenDump;
 
 class WorkbookFixtures : public testing::TestWithParam<GoldenCase>
 {};
@@ -70,9 +46,10 @@ TEST_P(WorkbookFixtures, LoadAsTheReferenceDerivesThem)
     EXPECT_EQ(support::DumpTable(loaded->Table), support::ReadFileBytes(c.Expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Golden, WorkbookFixtures, testing::ValuesIn(GoldenCases()), [](const auto& row) {
-    return row.param.Book + "_" + std::to_string(row.param.Sheet) + "_" + row.param.Locale;
-});
+INSTANTIATE_TEST_SUITE_P(Golden, WorkbookFixtures, testing::ValuesIn(support::GoldenDumps(Books() / "expected")),
+                         [](const auto& row) {
+                             return row.param.Book + "_" + std::to_string(row.param.Sheet) + "_" + row.param.Locale;
+                         });
 
 TEST(WorkbookFixtures, SheetNamesInWorkbookOrder)
 {
