@@ -1,5 +1,5 @@
-// Loading catalogue files as a side does: every third-party workbook fixture against the table
-// a reference implementation derives from an independent reader's view of it
+// Loading catalogue files as a side does: every third-party workbook fixture (.xls and .xlsx)
+// against the table a reference implementation derives from an independent reader's view of it
 // (tests/data/catalog/reference/workbook_dump.py), the worked examples of sheet shapes, and the
 // dispatch by extension.
 
@@ -30,26 +30,32 @@ std::filesystem::path Books()
     return support::DataDir() / "catalog/workbooks";
 }
 
-// ---- Every fixture sheet, in both regional settings ----
+// ---- Every fixture sheet, .xls and .xlsx, in both regional settings ----
 
-using GoldenCase = support::GoldenDump;
+std::vector<support::GoldenDump> GoldenCases()
+{
+    std::vector<support::GoldenDump> cases = support::GoldenDumps(Books(), ".xls");
+    for (support::GoldenDump& c : support::GoldenDumps(support::DataDir() / "catalog/xlsx", ".xlsx"))
+        cases.push_back(std::move(c));
+    return cases;
+}
 
-class WorkbookFixtures : public testing::TestWithParam<GoldenCase>
+class WorkbookFixtures : public testing::TestWithParam<support::GoldenDump>
 {};
 
 TEST_P(WorkbookFixtures, LoadAsTheReferenceDerivesThem)
 {
-    const GoldenCase& c = GetParam();
+    const support::GoldenDump& c = GetParam();
     const auto formats = c.Locale == "ru" ? text::RussianFormats() : text::UsEnglishFormats();
-    const auto loaded = catalog::LoadCatalogFile(Books() / (c.Book + ".xls"), c.Sheet, formats);
-    ASSERT_TRUE(loaded) << loaded.error().Path;
+    const auto loaded = catalog::LoadCatalogFile(c.Workbook, c.Sheet, formats);
+    ASSERT_TRUE(loaded) << text::Cp1251ToUtf8(loaded.error().Detail);
     EXPECT_EQ(support::DumpTable(loaded->Table), support::ReadFileBytes(c.Expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Golden, WorkbookFixtures, testing::ValuesIn(support::GoldenDumps(Books() / "expected")),
-                         [](const auto& row) {
-                             return row.param.Book + "_" + std::to_string(row.param.Sheet) + "_" + row.param.Locale;
-                         });
+INSTANTIATE_TEST_SUITE_P(Golden, WorkbookFixtures, testing::ValuesIn(GoldenCases()), [](const auto& row) {
+    const std::string extension = row.param.Workbook.extension().string().substr(1);
+    return row.param.Book + "_" + extension + "_" + std::to_string(row.param.Sheet) + "_" + row.param.Locale;
+});
 
 TEST(WorkbookFixtures, SheetNamesInWorkbookOrder)
 {

@@ -1,6 +1,6 @@
-// .xlsx workbooks: every fixture written by another program against the table the workbook
-// reference derives from an independent reader's view of it (tests/data/catalog/xlsx/regenerate.sh),
-// damaged and hostile files, and the result writer read back.
+// .xlsx workbooks (their fixtures against the reference are in CatalogFileTest.cpp): converted
+// catalogues against their .xls originals, lost characters, 1904 dates, damaged and hostile files,
+// and the result writer read back.
 
 #include "core/catalog/CatalogFile.h"
 #include "core/catalog/ResultWriters.h"
@@ -30,25 +30,6 @@ std::filesystem::path Books()
 {
     return support::DataDir() / "catalog/xlsx";
 }
-
-using GoldenCase = support::GoldenDump;
-
-class XlsxFixtures : public testing::TestWithParam<GoldenCase>
-{};
-
-TEST_P(XlsxFixtures, LoadAsTheReferenceDerivesThem)
-{
-    const GoldenCase& c = GetParam();
-    const auto formats = c.Locale == "ru" ? text::RussianFormats() : text::UsEnglishFormats();
-    const auto loaded = catalog::LoadCatalogFile(Books() / (c.Book + ".xlsx"), c.Sheet, formats);
-    ASSERT_TRUE(loaded) << text::Cp1251ToUtf8(loaded.error().Detail);
-    EXPECT_EQ(support::DumpTable(loaded->Table), support::ReadFileBytes(c.Expected));
-}
-
-INSTANTIATE_TEST_SUITE_P(Golden, XlsxFixtures, testing::ValuesIn(support::GoldenDumps(Books() / "expected")),
-                         [](const auto& row) {
-                             return row.param.Book + "_" + std::to_string(row.param.Sheet) + "_" + row.param.Locale;
-                         });
 
 // The same catalogue saved by two other programs loads as the Excel 97 original does.
 TEST(XlsxFixtures, ConvertedWorkbooksLoadAsTheirOriginal)
