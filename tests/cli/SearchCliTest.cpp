@@ -113,6 +113,26 @@ TEST_F(SearchCli, WritesAWorkbookWhoseSheetHoldsTheResult)
     EXPECT_EQ(loaded->Table.Cell(2, 1), "Innuendo");
 }
 
+// The sample Slave catalogue as LibreOffice saved it in .xlsx: the same run, the same result,
+// written as .xlsx and as .xls.
+TEST_F(SearchCli, ReadsAndWritesXlsx)
+{
+    const fs::path examples = fs::path(ORVANTIS_SOURCE_DIR) / "examples";
+    std::string dumps[2];
+    int k = 0;
+    for (const char* slave : {"slave.xlsx", "slave.xls"}) {
+        const std::string out = PathOf(std::string("r-") + slave);
+        const CliRun run = Cli({"missing", "--master", (examples / "master.csv").string(), "--slave",
+                                (examples / slave).string(), "--out", out});
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        auto loaded = orvantis::catalog::LoadCatalogFile(out, 0, {});
+        ASSERT_TRUE(loaded.has_value()) << loaded.error().Detail;
+        dumps[k++] = orvantis::testing::DumpTable(loaded->Table);
+    }
+    EXPECT_EQ(dumps[0], dumps[1]);
+    EXPECT_NE(dumps[0].find("Pink Floyd"), std::string::npos);
+}
+
 TEST_F(SearchCli, BadArgumentsExitWithOne)
 {
     const std::vector<std::vector<std::string>> cases = {
