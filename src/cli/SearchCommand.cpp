@@ -152,9 +152,7 @@ std::optional<search::SideSnapshot> LoadSide(const SideArgs& args, const setting
         return search::MakeSideSnapshot(nullptr, "", {}, 0);
     auto loaded = catalog::LoadCatalogFile(PathOf(args.File), args.Sheet, formats);
     if (!loaded) {
-        const Error& error = loaded.error();
-        PrintError(!error.Detail.empty() ? error.Detail
-                                         : std::string(texts::CannotOpenFile) + " " + text::Utf8ToCp1251(args.File));
+        PrintLoadError(args.File, loaded.error());
         return std::nullopt;
     }
     auto table = std::make_shared<const catalog::CatalogTable>(std::move(loaded->Table));

@@ -416,6 +416,25 @@ bool CatalogTable::RowIsEmpty(int row) const
     return !cursor.Next(encoded, prefix);
 }
 
+int CatalogTable::LastTextColumn(int row) const
+{
+    if (row < 0 || row >= m_rowCount)
+        return -1;
+    // Records end at their last non-empty cell, so the last cell stored is the answer.
+    CellCursor cursor(RecordOf(row));
+    const std::vector<std::size_t>* marks = MarksOf(row);
+    int last = cursor.Seek(marks, marks != nullptr ? static_cast<int>(marks->size()) * MarkEvery : 0) - 1;
+    std::string_view encoded;
+    std::uint64_t prefix = 0;
+    while (cursor.Next(encoded, prefix))
+        ++last;
+    if (row == 0 && m_numberedColsEnd > 1)
+        return std::max(last, m_numberedColsEnd - 1); // the header numbers
+    if (last < 0 && RowNumbered(row))
+        return 0;
+    return last;
+}
+
 // ---- Writing cells ----
 
 detail::Page& CatalogTable::MutablePage(int row)

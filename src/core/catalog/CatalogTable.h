@@ -91,6 +91,9 @@ class CatalogTable
     void SetRowTexts(int row, const std::vector<std::string>& texts);
     // True when every cell of the row right of column 0 is empty.
     bool RowIsEmpty(int row) const;
+    // The last column of the row whose text is not empty; -1 when the whole row is empty.
+    // Costs the row's stored cells, not the column count.
+    int LastTextColumn(int row) const;
 
     bool HasComment(int col, int row) const;
     std::string_view Comment(int col, int row) const; // empty when none

@@ -70,25 +70,30 @@ std::string WorkbookCellText(std::string_view valueText, const text::RegionalFor
     return result;
 }
 
-void TrimEmptyTail(CatalogTable& table)
+namespace {
+
+// The trimming rule, given the last column and the last row (>= 1) that hold any text, 0 when none.
+void TrimTo(CatalogTable& table, int lastColumn, int lastRow)
 {
-    int lastColumn = table.ColCount() - 1;
-    while (lastColumn >= 1) {
-        bool empty = true;
-        for (int r = 1; r < table.RowCount() && empty; ++r)
-            empty = table.Cell(lastColumn, r).empty();
-        if (!empty)
-            break;
-        --lastColumn;
-    }
     if (lastColumn >= 1)
         table.SetColCount(lastColumn + 1);
-
-    int lastRow = table.RowCount() - 1;
-    while (lastRow >= 1 && table.RowIsEmpty(lastRow))
-        --lastRow;
     if (lastRow >= 1)
         table.SetRowCount(lastRow + 1);
+}
+
+} // namespace
+
+void TrimEmptyTail(CatalogTable& table)
+{
+    int lastColumn = 0;
+    int lastRow = 0;
+    for (int r = 1; r < table.RowCount(); ++r) {
+        const int last = table.LastTextColumn(r);
+        lastColumn = std::max(lastColumn, last);
+        if (last >= 1)
+            lastRow = r;
+    }
+    TrimTo(table, lastColumn, lastRow);
 }
 
 CatalogTable SheetToTable(const WorkbookData& data, const text::RegionalFormats& formats)
@@ -117,6 +122,8 @@ CatalogTable SheetToTable(const WorkbookData& data, const text::RegionalFormats&
     std::vector<std::optional<std::string>> textCache(data.Strings.size());
     RowCells cells;
     int row = -1;
+    int lastTextColumn = 0;
+    int lastTextRow = 0;
     for (std::size_t k = 0; k < order.size(); ++k) {
         const WorkbookCell& cell = sheet.Cells[order[k]];
         if (k + 1 < order.size() && position(order[k + 1]) == position(order[k]))
@@ -129,13 +136,22 @@ CatalogTable SheetToTable(const WorkbookData& data, const text::RegionalFormats&
         }
         while (cells.Count() <= cell.Col)
             cells.Add({});
+        std::string_view text;
+        std::string converted;
         if (cell.Kind == WorkbookCellKind::Text && cell.TextIndex < textCache.size()) {
             std::optional<std::string>& cached = textCache[cell.TextIndex];
             if (!cached)
                 cached = WorkbookCellText(data.TextOf(cell), formats);
-            cells.Add(*cached);
+            text = *cached;
         } else {
-            cells.Add(WorkbookCellText(data, cell, formats));
+            converted = WorkbookCellText(data, cell, formats);
+            text = converted;
+        }
+        cells.Add(text);
+        // Where text ends, for trimming the empty tail without another pass over the table.
+        if (!text.empty()) {
+            lastTextColumn = std::max(lastTextColumn, cell.Col + 1);
+            lastTextRow = std::max(lastTextRow, cell.Row + 1);
         }
     }
     if (row >= 0)
@@ -146,7 +162,7 @@ CatalogTable SheetToTable(const WorkbookData& data, const text::RegionalFormats&
             table.SetComment(note.Col + 1, note.Row + 1, note.Text);
 
     NumberHeaderAndRows(table);
-    TrimEmptyTail(table);
+    TrimTo(table, lastTextColumn, lastTextRow);
     table.SetCell(0, 0, {});
     return table;
 }

@@ -200,6 +200,24 @@ TEST(LoadCatalogFile, UnreadableWorkbooksGiveTheLoadMessage)
     }
 }
 
+// Third-party workbooks with one structure broken (tests/data/catalog/damaged/README.md): each
+// once loaded as a plausible table of blanks; now each is the load error.
+TEST(LoadCatalogFile, DamagedWorkbooksGiveTheLoadMessage)
+{
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(support::DataDir() / "catalog/damaged")) {
+        if (entry.path().extension() != ".xls")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++files;
+        const auto loaded = catalog::LoadCatalogFile(entry.path(), 0, text::RussianFormats());
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.error().Code, ErrorCode::BadFormat);
+        EXPECT_EQ(loaded.error().Detail, texts::XlsReadError);
+    }
+    EXPECT_EQ(files, 5);
+}
+
 TEST(LoadCatalogFile, MissingCsvKeepsItsOwnMessage)
 {
     const support::TempDir dir;

@@ -212,6 +212,12 @@ std::string FirstDifference(const catalog::CatalogTable& table, const ReferenceT
         }
         if (table.RowIsEmpty(r) != empty)
             return "RowIsEmpty of row " + std::to_string(r);
+        int lastText = -1;
+        for (int c = 0; c < reference.Cols; ++c)
+            if (!reference.Cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)].empty())
+                lastText = c;
+        if (table.LastTextColumn(r) != lastText)
+            return "LastTextColumn of row " + std::to_string(r);
     }
     if (!table.Cell(reference.Cols, 0).empty() || !table.Cell(0, reference.Rows).empty())
         return "text outside the table";
