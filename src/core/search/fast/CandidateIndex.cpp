@@ -1,0 +1,197 @@
+#include "core/search/fast/CandidateIndex.h"
+
+#include "core/text/Cp1251.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace orvantis::search::fast {
+
+namespace {
+
+constexpr std::size_t LengthCap = 256;
+
+// Counting sort of keys into buckets 0 .. bucketCount - 1.
+template <typename BucketOf>
+void Bucket(std::size_t keyCount, std::size_t bucketCount, const BucketOf& bucketOf, std::vector<std::uint32_t>& start,
+            std::vector<std::uint32_t>& items)
+{
+    start.assign(bucketCount + 1, 0);
+    for (std::uint32_t k = 0; k < keyCount; ++k)
+        ++start[bucketOf(k) + 1];
+    for (std::size_t b = 0; b < bucketCount; ++b)
+        start[b + 1] += start[b];
+    items.resize(keyCount);
+    std::vector<std::uint32_t> fill(start.begin(), start.end() - 1);
+    for (std::uint32_t k = 0; k < keyCount; ++k)
+        items[fill[bucketOf(k)]++] = k;
+}
+
+// The first four bytes of a text, big-endian, zero-padded: ordering these orders the texts up to
+// ties, which the full comparison then settles.
+std::uint32_t Head(std::string_view text) noexcept
+{
+    std::uint32_t head = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        head = (head << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+    return head;
+}
+
+} // namespace
+
+CandidateIndex::CandidateIndex(const KeyPool& pool, const EntryList& list, Field field) : m_pool(pool)
+{
+    m_localOf.assign(pool.Size(), -1);
+    std::vector<std::uint32_t> keyOfEntry(list.Entries.size(), 0);
+    for (const std::uint32_t id : list.Order) {
+        const KeyId key = field == Field::Artist ? list.Entries[id].Artist : list.Entries[id].Album;
+        if (m_localOf[key] < 0) {
+            m_localOf[key] = static_cast<std::int32_t>(m_keys.size());
+            m_keys.push_back(key);
+        }
+        keyOfEntry[id] = static_cast<std::uint32_t>(m_localOf[key]);
+    }
+    const std::size_t keyCount = m_keys.size();
+
+    // Entries by key.
+    m_entryStart.assign(keyCount + 1, 0);
+    for (const std::uint32_t id : list.Order)
+        ++m_entryStart[keyOfEntry[id] + 1];
+    for (std::size_t k = 0; k < keyCount; ++k)
+        m_entryStart[k + 1] += m_entryStart[k];
+    m_entries.resize(list.Order.size());
+    std::vector<std::uint32_t> fill(m_entryStart.begin(), m_entryStart.end() - 1);
+    for (const std::uint32_t id : list.Order)
+        m_entries[fill[keyOfEntry[id]]++] = id;
+
+    // First-letter buckets, shortest keys first; length buckets.
+    std::vector<std::uint32_t> byLength(keyCount);
+    for (std::uint32_t k = 0; k < keyCount; ++k)
+        byLength[k] = k;
+    std::stable_sort(byLength.begin(), byLength.end(),
+                     [this](std::uint32_t x, std::uint32_t y) { return Text(x).size() < Text(y).size(); });
+    std::vector<std::uint32_t> rankByLength(keyCount);
+    for (std::uint32_t i = 0; i < keyCount; ++i)
+        rankByLength[byLength[i]] = i;
+    // Keys are never empty; an empty one would sit in no first-letter bucket (bucket 256).
+    const auto letterOf = [this, &byLength](std::uint32_t i) -> std::size_t {
+        const std::string_view t = Text(byLength[i]);
+        return t.empty() ? 256 : static_cast<unsigned char>(text::ToUpper(t.front()));
+    };
+    Bucket(keyCount, 257, letterOf, m_letterStart, m_byLetter);
+    for (std::uint32_t& item : m_byLetter)
+        item = byLength[item];
+    Bucket(
+        keyCount, 65536, [this](std::uint32_t k) { return Text(k).size() & 0xFFFFu; }, m_lengthStart, m_byLength);
+
+    // Keys by their bytes, for prefixes; a hash table of their texts, for substrings.
+    m_sorted.resize(keyCount);
+    for (std::uint32_t k = 0; k < keyCount; ++k)
+        m_sorted[k] = k;
+    std::sort(m_sorted.begin(), m_sorted.end(), [this](std::uint32_t x, std::uint32_t y) { return Text(x) < Text(y); });
+    const std::size_t slots = std::bit_ceil(std::max<std::size_t>(16, 2 * keyCount));
+    m_hashSlots.assign(slots, 0);
+    m_hashKeys.assign(slots, 0);
+    m_lengthPresent.assign(LengthCap + 1, 0);
+    for (std::uint32_t k = 0; k < keyCount; ++k) {
+        const std::string_view t = Text(k);
+        m_lengthPresent[std::min(t.size(), LengthCap)] = 1;
+        std::size_t slot = RollingHash::Of(t) & (slots - 1);
+        while (m_hashSlots[slot] != 0)
+            slot = (slot + 1) & (slots - 1);
+        m_hashSlots[slot] = RollingHash::Of(t);
+        m_hashKeys[slot] = k;
+    }
+}
+
+std::span<const std::uint32_t> CandidateIndex::EntriesOf(std::uint32_t local) const noexcept
+{
+    return {m_entries.data() + m_entryStart[local], m_entryStart[local + 1] - m_entryStart[local]};
+}
+
+std::span<const std::uint32_t> CandidateIndex::FirstLetterBucket(std::string_view probe) const noexcept
+{
+    if (probe.empty())
+        return {};
+    const auto b = static_cast<unsigned char>(text::ToUpper(probe.front()));
+    return {m_byLetter.data() + m_letterStart[b], m_letterStart[b + 1u] - m_letterStart[b]};
+}
+
+std::span<const std::uint32_t> CandidateIndex::LengthBucket(std::size_t probeLength) const noexcept
+{
+    // A longer probe has a length text that no 16-bit length shows.
+    if (probeLength > 0xFFFF)
+        return {};
+    return {m_byLength.data() + m_lengthStart[probeLength],
+            m_lengthStart[probeLength + 1] - m_lengthStart[probeLength]};
+}
+
+std::size_t CandidateIndex::LowerBoundSorted(std::string_view text) const noexcept
+{
+    return static_cast<std::size_t>(
+        std::lower_bound(m_sorted.begin(), m_sorted.end(), text,
+                         [this](std::uint32_t k, std::string_view t) { return Text(k) < t; }) -
+        m_sorted.begin());
+}
+
+std::int32_t CandidateIndex::FindByHash(std::uint64_t hash, std::string_view text) const noexcept
+{
+    const std::size_t mask = m_hashSlots.size() - 1;
+    for (std::size_t slot = hash & mask; m_hashSlots[slot] != 0; slot = (slot + 1) & mask)
+        if (m_hashSlots[slot] == hash && Text(m_hashKeys[slot]) == text)
+            return static_cast<std::int32_t>(m_hashKeys[slot]);
+    return -1;
+}
+
+void CandidateIndex::PrepareContainment()
+{
+    if (m_containment)
+        return;
+    m_containment = true;
+    std::vector<std::uint32_t> keyStart;
+    for (std::uint32_t k = 0; k < m_keys.size(); ++k) {
+        keyStart.push_back(static_cast<std::uint32_t>(m_arena.size()));
+        m_arena.append(Text(k));
+    }
+    keyStart.push_back(static_cast<std::uint32_t>(m_arena.size()));
+    struct Suffix
+    {
+        std::uint32_t Head, Start, End, Key;
+    };
+    std::vector<Suffix> suffixes;
+    suffixes.reserve(m_arena.size());
+    for (std::uint32_t k = 0; k < m_keys.size(); ++k)
+        for (std::uint32_t p = keyStart[k]; p < keyStart[k + 1]; ++p)
+            suffixes.push_back({Head(std::string_view(m_arena).substr(p, keyStart[k + 1] - p)), p, keyStart[k + 1], k});
+    const std::string_view arena(m_arena);
+    std::sort(suffixes.begin(), suffixes.end(), [arena](const Suffix& x, const Suffix& y) {
+        if (x.Head != y.Head)
+            return x.Head < y.Head;
+        return arena.substr(x.Start, x.End - x.Start) < arena.substr(y.Start, y.End - y.Start);
+    });
+    m_suffixStart.reserve(suffixes.size());
+    m_suffixEnd.reserve(suffixes.size());
+    m_suffixKey.reserve(suffixes.size());
+    for (const Suffix& s : suffixes) {
+        m_suffixStart.push_back(s.Start);
+        m_suffixEnd.push_back(s.End);
+        m_suffixKey.push_back(s.Key);
+    }
+}
+
+std::size_t CandidateIndex::LowerBoundSuffix(std::string_view text) const noexcept
+{
+    std::size_t low = 0;
+    std::size_t high = m_suffixStart.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (Suffix(middle) < text)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+} // namespace orvantis::search::fast
