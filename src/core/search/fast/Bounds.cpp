@@ -5,10 +5,10 @@
 // pair; the left pair ends in b before the run and the right pair starts after it, so the b-parts
 // of all pairs ever stacked are disjoint from each other and from every earlier run. Each byte of b
 // is therefore counted at most once, and only when a holds that byte (the run pairs it with one of
-// a). So total / 2 <= |{j : b[j] occurs in a}| <= |b| - (classes that b has and a lacks), since each
-// such class stands for at least one byte of b that a does not hold. Texts that are empty or longer
-// than 255 bytes score 0. No bound of this kind holds with |a| in place of |b|: a run may overrun
-// the end of its region in a, so bytes of a can count twice ("bbaaab" against "bbbabaaa" scores 100).
+// a). So total / 2 <= |{j : b[j] occurs in a}| <= |b| - |{j : the class of b[j] is none of a's}|.
+// Texts that are empty or longer than 255 bytes score 0. No bound of this kind holds with |a| in
+// place of |b|: a run may overrun the end of its region in a, so bytes of a can count twice or
+// more ("bbaaab" against "bbbabaaa" scores 100).
 //
 // Runs. Let a', b' be the texts without blanks, ASCII-folded as the scan compares them. After a
 // run the scan's position in a' stays on the run's last byte and never moves back, so in a' the
@@ -17,25 +17,43 @@
 // b' lacks (a break). Cutting a' at its B breaks, every counted run lies inside one piece; in a
 // piece of s bytes, R such runs need s >= 2R + 1 bytes and add up to at most s + R - 1, that is
 // RunCover(s). RunCover(x) + RunCover(y) <= RunCover(x + y - 1), so the whole total is at most
-// RunCover(|a'| - B), and B is at least the number of pair classes that a' has and b' lacks. The
-// measure is trunc of 100 * total / max(|a'|, |b'|) computed with two roundings to 64-bit mantissas:
-// when the exact quotient is not a whole number it lies at least 1 / max below the next one, far
-// more than the roundings can add, so the result never exceeds the exact floor. Hence a result of
-// at least p needs 100 * RunCover(|a'| - B) >= p * max(|a'|, |b'|). The measure's first two steps
-// (a text without bytes other than blanks scores 0; texts equal ignoring case score 100) are
-// mirrored as they are.
+// RunCover(|a'| - B); B is at least the number of a's pairs whose class b' lacks. The measure is
+// trunc of 100 * total / max(|a'|, |b'|) computed with two roundings to 64-bit mantissas: when the
+// exact quotient is not a whole number it lies at least 1 / max below the next one, far more than
+// the roundings can add, so the result never exceeds the exact floor. Hence a result of at least p
+// needs 100 * RunCover(|a'| - B) >= p * max(|a'|, |b'|). A text without bytes other than blanks
+// scores 0, which the bound gives as well.
 
 #include "core/search/fast/Bounds.h"
 
-#include "core/text/Cp1251.h"
-
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 
 namespace orvantis::search::fast {
 
 namespace {
+
+constexpr std::array<std::uint8_t, 256> ClassOfByte = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int c = 0; c < 256; ++c) {
+        if (c >= 'a' && c <= 'z')
+            table[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 'a');
+        else if (c >= 'A' && c <= 'Z')
+            table[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c - 'A');
+        else if (c >= '0' && c <= '9')
+            table[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(26 + c - '0');
+        else
+            table[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(36 + c % 28);
+    }
+    return table;
+}();
+
+void Count(ClassCounts& counts, int cls) noexcept
+{
+    counts.Classes |= std::uint64_t{1} << cls;
+    std::uint8_t& n = counts.Count[static_cast<std::size_t>(cls)];
+    if (n < 255)
+        ++n;
+}
 
 int GestaltScore(int matched, int lengths) noexcept
 {
@@ -44,52 +62,108 @@ int GestaltScore(int matched, int lengths) noexcept
 
 } // namespace
 
-int GestaltBound(const KeyFeatures& a, const KeyFeatures& b) noexcept
+int LetterClass(unsigned char byte) noexcept
 {
-    const int max = GestaltFilter::MaxLength;
-    if (a.Length == 0 || b.Length == 0 || a.Length > max || b.Length > max)
+    return ClassOfByte[byte];
+}
+
+int PairClass(unsigned char first, unsigned char second) noexcept
+{
+    const unsigned mixed = (static_cast<unsigned>(first) * 0x9E3Du) ^ (static_cast<unsigned>(second) * 0x5BD1u);
+    return static_cast<int>((mixed ^ (mixed >> 7)) & 63u);
+}
+
+ClassCounts LetterCounts(std::string_view text) noexcept
+{
+    ClassCounts counts;
+    counts.Length = static_cast<std::uint32_t>(text.size());
+    for (const char c : text)
+        Count(counts, LetterClass(static_cast<unsigned char>(c)));
+    return counts;
+}
+
+std::uint64_t LetterClasses(std::string_view text) noexcept
+{
+    std::uint64_t classes = 0;
+    for (const char c : text)
+        classes |= std::uint64_t{1} << LetterClass(static_cast<unsigned char>(c));
+    return classes;
+}
+
+ClassCounts PairCounts(std::string_view text) noexcept
+{
+    ClassCounts counts;
+    int previous = -1;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == ' ')
+            continue;
+        ++counts.Length;
+        const unsigned char folded = AsciiFold(byte);
+        if (previous >= 0)
+            Count(counts, PairClass(static_cast<unsigned char>(previous), folded));
+        previous = folded;
+    }
+    return counts;
+}
+
+int GestaltBound(std::string_view a, std::string_view b) noexcept
+{
+    const std::size_t max = GestaltFilter::MaxLength;
+    if (a.empty() || b.empty() || a.size() > max || b.size() > max)
         return 0;
-    const int matched = static_cast<int>(b.Length) - std::popcount(b.Letters & ~a.Letters);
-    return GestaltScore(matched, static_cast<int>(a.Length + b.Length));
+    const std::uint64_t classes = LetterClasses(a);
+    int matched = 0;
+    for (const char c : b)
+        matched += (classes >> LetterClass(static_cast<unsigned char>(c))) & 1u ? 1 : 0;
+    return GestaltScore(matched, static_cast<int>(a.size() + b.size()));
 }
 
 GestaltFilter::GestaltFilter(int tolerance) : m_everything(tolerance <= 0)
 {
-    for (int lengths = 2; lengths <= 2 * MaxLength; ++lengths) {
+    for (std::uint32_t lengths = 2; lengths <= 2 * MaxLength; ++lengths) {
         int matched = 0;
-        while (matched <= lengths && GestaltScore(matched, lengths) < tolerance)
+        while (matched <= static_cast<int>(lengths) && GestaltScore(matched, static_cast<int>(lengths)) < tolerance)
             ++matched;
-        m_need[static_cast<std::size_t>(lengths)] = matched; // lengths + 1 = out of reach
+        m_need[lengths] = matched; // more than either length: out of reach
     }
     m_need[0] = m_need[1] = 1;
     // The need grows with |a|, so the lengths of a that may reach form a prefix.
-    for (int b = 1; b <= MaxLength; ++b) {
-        int a = 0;
-        while (a < MaxLength && b >= m_need[static_cast<std::size_t>(a + 1 + b)])
+    for (std::uint32_t b = 1; b <= MaxLength; ++b) {
+        std::uint32_t a = 0;
+        while (a < MaxLength && static_cast<int>(b) >= m_need[a + 1 + b])
             ++a;
-        m_longestA[static_cast<std::size_t>(b)] = a;
+        m_longestA[b] = static_cast<int>(a);
     }
 }
 
-int GestaltFilter::LongestA(int lengthB) const noexcept
+int GestaltFilter::LongestA(std::uint32_t lengthB) const noexcept
 {
     if (m_everything)
         return 1 << 30;
     if (lengthB < 1 || lengthB > MaxLength)
         return 0;
-    return m_longestA[static_cast<std::size_t>(lengthB)];
+    return m_longestA[lengthB];
 }
 
-bool RunsMayReach(std::string_view aText, const KeyFeatures& a, std::string_view bText, const KeyFeatures& b,
+bool RunsMayReach(const ClassCounts& aPairs, std::uint64_t bPairClasses, std::uint32_t bScanLength,
                   int threshold) noexcept
 {
-    if (a.ScanLength == 0 || b.ScanLength == 0)
-        return threshold <= 0;
-    const std::int64_t longest = std::max(a.ScanLength, b.ScanLength);
-    const int breaks = std::popcount(a.Pairs & ~b.Pairs);
-    if (std::int64_t{100} * RunCover(static_cast<int>(a.ScanLength) - breaks) >= threshold * longest)
-        return true;
-    return a.Length == b.Length && threshold <= 100 && text::EqualsIgnoreCase(aText, bText);
+    int breaks = 0;
+    for (std::uint64_t lacking = aPairs.Classes & ~bPairClasses; lacking != 0; lacking &= lacking - 1)
+        breaks += aPairs.Count[static_cast<std::size_t>(std::countr_zero(lacking))];
+    const std::int64_t longest = std::max(aPairs.Length, bScanLength);
+    const int cover = aPairs.Length == 0 || bScanLength == 0 ? 0 : RunCover(static_cast<int>(aPairs.Length) - breaks);
+    return std::int64_t{100} * cover >= threshold * longest;
+}
+
+bool RunsMayReach(std::uint64_t aPairClasses, std::uint32_t aScanLength, std::uint64_t bPairClasses,
+                  std::uint32_t bScanLength, int threshold) noexcept
+{
+    const int breaks = CountBits(aPairClasses & ~bPairClasses);
+    const std::int64_t longest = std::max(aScanLength, bScanLength);
+    const int cover = aScanLength == 0 || bScanLength == 0 ? 0 : RunCover(static_cast<int>(aScanLength) - breaks);
+    return std::int64_t{100} * cover >= threshold * longest;
 }
 
 } // namespace orvantis::search::fast

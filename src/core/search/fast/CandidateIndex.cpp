@@ -71,19 +71,26 @@ CandidateIndex::CandidateIndex(const KeyPool& pool, const EntryList& list, Field
         byLength[k] = k;
     std::stable_sort(byLength.begin(), byLength.end(),
                      [this](std::uint32_t x, std::uint32_t y) { return Text(x).size() < Text(y).size(); });
-    std::vector<std::uint32_t> rankByLength(keyCount);
-    for (std::uint32_t i = 0; i < keyCount; ++i)
-        rankByLength[byLength[i]] = i;
     // Keys are never empty; an empty one would sit in no first-letter bucket (bucket 256).
     const auto letterOf = [this, &byLength](std::uint32_t i) -> std::size_t {
         const std::string_view t = Text(byLength[i]);
         return t.empty() ? 256 : static_cast<unsigned char>(text::ToUpper(t.front()));
     };
-    Bucket(keyCount, 257, letterOf, m_letterStart, m_byLetter);
-    for (std::uint32_t& item : m_byLetter)
-        item = byLength[item];
+    std::vector<std::uint32_t> items;
+    Bucket(keyCount, 257, letterOf, m_letterStart, items);
+    m_byLetter.reserve(keyCount);
+    for (const std::uint32_t i : items) {
+        const std::uint32_t k = byLength[i];
+        m_byLetter.push_back({Features(k).Letters, Features(k).Length, k});
+    }
     Bucket(
-        keyCount, 65536, [this](std::uint32_t k) { return Text(k).size() & 0xFFFFu; }, m_lengthStart, m_byLength);
+        keyCount, 65536, [this](std::uint32_t k) { return Text(k).size() & 0xFFFFu; }, m_lengthStart, items);
+    m_byLength.reserve(keyCount);
+    for (const std::uint32_t k : items)
+        m_byLength.push_back({Features(k).Pairs, Features(k).ScanLength, k});
+    m_all.reserve(keyCount);
+    for (std::uint32_t k = 0; k < keyCount; ++k)
+        m_all.push_back({Features(k).Letters, Features(k).Length, k});
 
     // Keys by their bytes, for prefixes; a hash table of their texts, for substrings.
     m_sorted.resize(keyCount);
@@ -110,7 +117,7 @@ std::span<const std::uint32_t> CandidateIndex::EntriesOf(std::uint32_t local) co
     return {m_entries.data() + m_entryStart[local], m_entryStart[local + 1] - m_entryStart[local]};
 }
 
-std::span<const std::uint32_t> CandidateIndex::FirstLetterBucket(std::string_view probe) const noexcept
+std::span<const BucketItem> CandidateIndex::FirstLetterBucket(std::string_view probe) const noexcept
 {
     if (probe.empty())
         return {};
@@ -118,7 +125,7 @@ std::span<const std::uint32_t> CandidateIndex::FirstLetterBucket(std::string_vie
     return {m_byLetter.data() + m_letterStart[b], m_letterStart[b + 1u] - m_letterStart[b]};
 }
 
-std::span<const std::uint32_t> CandidateIndex::LengthBucket(std::size_t probeLength) const noexcept
+std::span<const BucketItem> CandidateIndex::LengthBucket(std::size_t probeLength) const noexcept
 {
     // A longer probe has a length text that no 16-bit length shows.
     if (probeLength > 0xFFFF)

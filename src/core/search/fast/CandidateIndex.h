@@ -16,6 +16,14 @@
 
 namespace orvantis::search::fast {
 
+// A key of a bucket with what the bounds read of it, so that a scan over a bucket reads one array.
+struct BucketItem
+{
+    std::uint64_t Classes; // letter classes (first-letter buckets) or pair classes (length buckets)
+    std::uint32_t Length;  // bytes (first-letter buckets) or bytes other than blanks (length buckets)
+    std::uint32_t Local;
+};
+
 class CandidateIndex
 {
   public:
@@ -37,13 +45,12 @@ class CandidateIndex
     // The local number of a pool key, or -1 when no entry has it.
     std::int32_t LocalOf(KeyId key) const noexcept { return key < m_localOf.size() ? m_localOf[key] : -1; }
 
-    // Keys whose first byte equals `first` through the upper-case table, shortest first.
-    std::span<const std::uint32_t> FirstLetterBucket(std::string_view probe) const noexcept;
-    // Keys whose 16-bit length is `length`.
-    std::span<const std::uint32_t> LengthBucket(std::size_t probeLength) const noexcept;
-
-    // Every key.
-    std::span<const std::uint32_t> AllKeys() const noexcept { return m_sorted; }
+    // Keys whose first byte equals the probe's through the upper-case table, shortest first.
+    std::span<const BucketItem> FirstLetterBucket(std::string_view probe) const noexcept;
+    // Keys whose 16-bit length is the probe's length.
+    std::span<const BucketItem> LengthBucket(std::size_t probeLength) const noexcept;
+    // Every key, with its letters.
+    std::span<const BucketItem> AllKeys() const noexcept { return m_all; }
 
     // Keys that start with `text`; keys of minLength bytes or more that `text` starts with (and
     // are shorter than it); keys of minLength bytes or more that occur inside `text` (shorter than
@@ -70,9 +77,10 @@ class CandidateIndex
     std::vector<std::uint32_t> m_entryStart; // CSR: entries of key k at [start[k], start[k + 1])
     std::vector<std::uint32_t> m_entries;
     std::vector<std::uint32_t> m_letterStart; // 257 bounds into m_byLetter
-    std::vector<std::uint32_t> m_byLetter;
+    std::vector<BucketItem> m_byLetter;
     std::vector<std::uint32_t> m_lengthStart; // 65537 bounds into m_byLength
-    std::vector<std::uint32_t> m_byLength;
+    std::vector<BucketItem> m_byLength;
+    std::vector<BucketItem> m_all;
     std::vector<std::uint32_t> m_sorted;    // keys by their bytes
     std::vector<std::uint64_t> m_hashSlots; // open addressing: hash, 0 = empty
     std::vector<std::uint32_t> m_hashKeys;

@@ -63,6 +63,7 @@ bool RunPass(FoundRun& run, CandidateIndex& candidates, int pass)
                 return;
             for (const std::uint32_t id : groups.EntriesOf(g)) {
                 const Entry& p = run.Probes.Entries[id];
+                const PassKernel::AlbumTest album(kernel, p.Album);
                 std::uint32_t spent = 0;
                 for (const std::uint32_t local : own.Keys) {
                     for (const std::uint32_t cid : candidates.EntriesOf(local)) {
@@ -70,7 +71,7 @@ bool RunPass(FoundRun& run, CandidateIndex& candidates, int pass)
                         if (run.SameList && c.Row == p.Row)
                             continue;
                         spent += Budget::MeasureUnits;
-                        if (kernel.AlbumHolds(p.Album, c.Album)) {
+                        if (album.Holds(c.Album)) {
                             matched[id] = 1;
                             break;
                         }

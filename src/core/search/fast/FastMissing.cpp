@@ -73,12 +73,13 @@ template <typename Visit>
 bool ForMatches(const MissingRun& run, const PassKernel& kernel, const KernelScratch& scratch, const Entry& s,
                 Budget& budget, const Visit& visit)
 {
+    const PassKernel::AlbumTest album(kernel, s.Album);
     std::uint32_t spent = 0;
     for (const std::uint32_t local : scratch.Keys) {
         for (const std::uint32_t mid : run.Candidates.EntriesOf(local)) {
             const Entry& m = run.Master.Entries[mid];
             spent += Budget::MeasureUnits;
-            if (kernel.AlbumHolds(s.Album, m.Album) && !visit(mid, m))
+            if (album.Holds(m.Album) && !visit(mid, m))
                 return budget.Spend(spent);
             if (spent >= 1024) {
                 if (!budget.Spend(spent))

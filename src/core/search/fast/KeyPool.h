@@ -15,24 +15,14 @@ namespace orvantis::search::fast {
 
 using KeyId = std::uint32_t;
 
+// What the bounds read of a key (see Bounds.h).
 struct KeyFeatures
 {
     std::uint64_t Letters = 0;    // LetterClass of every byte
-    std::uint64_t Pairs = 0;      // PairClass of every adjacent pair of the text without blanks
+    std::uint64_t Pairs = 0;      // PairClass of every adjacent pair of the folded text without blanks
     std::uint32_t Length = 0;     // bytes
     std::uint32_t ScanLength = 0; // bytes other than blanks
 };
-
-// Classes of bytes and of byte pairs for the 64-bit feature masks. Any mapping keeps the bounds
-// sound (merging classes only loosens them); this one keeps letters and digits apart. Pairs are
-// taken after the ASCII folding of RunSimilarity.
-int LetterClass(unsigned char byte) noexcept;
-int PairClass(unsigned char first, unsigned char second) noexcept;
-// RunSimilarity's folding: only a-z become A-Z.
-constexpr unsigned char AsciiFold(unsigned char c) noexcept
-{
-    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
-}
 
 KeyFeatures FeaturesOf(std::string_view key) noexcept;
 

@@ -1,6 +1,7 @@
 #include "core/search/fast/PassKernel.h"
 
 #include "core/matching/Similarity.h"
+#include "core/text/Cp1251.h"
 
 #include <algorithm>
 
@@ -31,6 +32,27 @@ void Add(KernelScratch& scratch, std::uint32_t local)
         scratch.Keys.push_back(local);
     }
 }
+
+// Work counted in a loop and handed to the budget in portions.
+class Meter
+{
+  public:
+    explicit Meter(Budget& budget) : m_budget(budget) {}
+    bool Add(std::uint32_t units)
+    {
+        m_spent += units;
+        if (m_spent < 1024)
+            return true;
+        const std::uint32_t spent = m_spent;
+        m_spent = 0;
+        return m_budget.Spend(spent);
+    }
+    bool Close() { return m_budget.Spend(m_spent); }
+
+  private:
+    Budget& m_budget;
+    std::uint32_t m_spent = 0;
+};
 
 } // namespace
 
@@ -67,119 +89,145 @@ PassKernel::PassKernel(const PassRule& rule, const MatchSettings& settings, cons
     : m_rule(rule), m_settings(settings), m_pool(pool), m_candidates(candidates), m_gestalt(settings.Tolerance)
 {}
 
-bool PassKernel::SimilarHolds(std::string_view p, const KeyFeatures& pf, std::string_view c,
-                              const KeyFeatures& cf) const noexcept
+// The bounds of both directions (or of the name's one), then the measure. Texts equal ignoring
+// case score 100 whatever the bounds say.
+bool PassKernel::RunsHold(KeyRule rule, std::string_view p, const KeyFeatures& pf, std::string_view c,
+                          const KeyFeatures& cf) const noexcept
 {
-    if (m_settings.Tolerance == 100)
-        return c == p;
-    return m_gestalt.MayReach(cf, pf) && GestaltSimilarity(c, p) >= m_settings.Tolerance;
+    const bool both = rule == KeyRule::RunsBothWays;
+    const bool mayReach = RunsMayReach(pf.Pairs, pf.ScanLength, cf.Pairs, cf.ScanLength, RunThreshold) &&
+                          (!both || RunsMayReach(cf.Pairs, cf.ScanLength, pf.Pairs, pf.ScanLength, RunThreshold));
+    if (!mayReach && !(p.size() == c.size() && text::EqualsIgnoreCase(p, c)))
+        return false;
+    return both ? RunsBoth(p, c) : RunSimilarity(p, c, MinRunLength) >= RunThreshold;
 }
 
-bool PassKernel::Test(KeyRule rule, KeyId probe, KeyId candidate) const noexcept
+PassKernel::AlbumTest::AlbumTest(const PassKernel& kernel, KeyId probe) noexcept
+    : m_kernel(kernel), m_probe(probe), m_text(kernel.m_pool.Text(probe)), m_bound(kernel.m_gestalt, m_text)
+{}
+
+bool PassKernel::AlbumTest::Holds(KeyId candidate) const noexcept
 {
-    const std::string_view p = m_pool.Text(probe);
-    const std::string_view c = m_pool.Text(candidate);
-    const KeyFeatures& pf = m_pool.Features(probe);
-    const KeyFeatures& cf = m_pool.Features(candidate);
+    const KeyRule rule = m_kernel.m_rule.Album;
+    const int t = m_kernel.m_settings.Tolerance;
+    const std::string_view c = m_kernel.m_pool.Text(candidate);
+    const KeyFeatures& cf = m_kernel.m_pool.Features(candidate);
     switch (rule) {
-    case KeyRule::Similar:
-        return SimilarHolds(p, pf, c, cf);
-    case KeyRule::SimilarOrPrefix:
-        return SimilarHolds(p, pf, c, cf) || StartsWithEntry(c, p);
-    case KeyRule::SimilarOrContains:
-        return SimilarHolds(p, pf, c, cf) || ContainsEntry(c, p);
-    case KeyRule::RunsBothWays:
-        return RunsMayReach(c, cf, p, pf, RunThreshold) && RunsMayReach(p, pf, c, cf, RunThreshold) && RunsBoth(p, c);
-    case KeyRule::NameRuns:
-        return RunsMayReach(p, pf, c, cf, RunThreshold) && RunSimilarity(p, c, MinRunLength) >= RunThreshold;
     case KeyRule::Always:
+        return true;
+    case KeyRule::Similar:
+    case KeyRule::SimilarOrPrefix:
+    case KeyRule::SimilarOrContains: {
+        // Equal keys are one pool key; they score 100 (0 when empty or too long to score).
+        bool similar = false;
+        if (t == 100)
+            similar = candidate == m_probe;
+        else if (candidate == m_probe)
+            similar = (c.empty() || c.size() > GestaltFilter::MaxLength ? 0 : 100) >= t;
+        else
+            similar = m_bound.MayReach(cf.Letters, cf.Length) && GestaltSimilarity(c, m_text) >= t;
+        if (similar || rule == KeyRule::Similar)
+            return similar;
+        return rule == KeyRule::SimilarOrPrefix ? StartsWithEntry(c, m_text) : ContainsEntry(c, m_text);
+    }
+    case KeyRule::RunsBothWays:
+    case KeyRule::NameRuns:
+        return m_kernel.RunsHold(rule, m_text, m_kernel.m_pool.Features(m_probe), c, cf);
     case KeyRule::Contains:
     case KeyRule::NameSimilar:
     case KeyRule::NameInside:
         break;
     }
-    return RuleHolds(rule, m_settings, p, c);
+    return RuleHolds(rule, m_kernel.m_settings, m_text, c);
 }
 
-bool PassKernel::AlbumHolds(KeyId probe, KeyId candidate) const noexcept
+bool PassKernel::ScanSimilar(KeyId probe, std::span<const BucketItem> bucket, KernelScratch& scratch,
+                             Budget& budget) const
 {
-    return m_rule.Album == KeyRule::Always || Test(m_rule.Album, probe, candidate);
+    const std::string_view p = m_pool.Text(probe);
+    Meter meter(budget);
+    if (m_gestalt.Everything()) {
+        for (const BucketItem& item : bucket)
+            Add(scratch, item.Local);
+        return meter.Close();
+    }
+    const GestaltProbe bound(m_gestalt, p);
+    // Buckets by first letter are sorted by length: a longer candidate cannot reach the tolerance.
+    const auto longest = static_cast<std::uint32_t>(m_gestalt.LongestA(static_cast<std::uint32_t>(p.size())));
+    for (const BucketItem& item : bucket) {
+        if (item.Length > longest)
+            break;
+        if (bound.MayReach(item.Classes, item.Length)) {
+            if (GestaltSimilarity(m_candidates.Text(item.Local), p) >= m_settings.Tolerance)
+                Add(scratch, item.Local);
+            if (!meter.Add(Budget::MeasureUnits))
+                return false;
+        } else if (!meter.Add(1)) {
+            return false;
+        }
+    }
+    return meter.Close();
 }
 
-bool PassKernel::ScanBucket(KeyId probe, std::span<const std::uint32_t> bucket, KernelScratch& scratch,
-                            Budget& budget) const
+bool PassKernel::ScanRuns(KeyId probe, std::span<const BucketItem> bucket, KernelScratch& scratch, Budget& budget) const
 {
-    const KeyRule rule = m_rule.Artist;
     const std::string_view p = m_pool.Text(probe);
     const KeyFeatures& pf = m_pool.Features(probe);
-    const bool gestalt = rule == KeyRule::Similar || rule == KeyRule::SimilarOrPrefix;
-    // Buckets by first letter are sorted by length: a longer candidate cannot reach the tolerance.
-    const std::size_t longest = gestalt && m_rule.Bucket == BucketRule::FirstLetter
-                                    ? static_cast<std::size_t>(m_gestalt.LongestA(static_cast<int>(pf.Length)))
-                                    : SIZE_MAX;
-    std::uint32_t spent = 0;
-    for (const std::uint32_t local : bucket) {
-        const KeyFeatures& cf = m_candidates.Features(local);
-        if (gestalt && cf.Length > longest)
-            break;
-        ++spent;
-        bool holds = false;
-        if (gestalt && m_gestalt.Everything()) {
-            holds = true;
-        } else if (gestalt) {
-            if (m_gestalt.MayReach(cf, pf)) {
-                spent += Budget::MeasureUnits;
-                holds = GestaltSimilarity(m_candidates.Text(local), p) >= m_settings.Tolerance;
-            }
-        } else if (rule == KeyRule::RunsBothWays || rule == KeyRule::NameRuns) {
-            const std::string_view c = m_candidates.Text(local);
-            if (RunsMayReach(p, pf, c, cf, RunThreshold) &&
-                (rule == KeyRule::NameRuns || RunsMayReach(c, cf, p, pf, RunThreshold))) {
-                spent += Budget::MeasureUnits;
-                holds = rule == KeyRule::NameRuns ? RunSimilarity(p, c, MinRunLength) >= RunThreshold : RunsBoth(p, c);
-            }
-        } else {
-            spent += Budget::MeasureUnits;
-            holds = RuleHolds(rule, m_settings, p, m_candidates.Text(local));
-        }
-        if (holds)
-            Add(scratch, local);
-        if (spent >= 1024) {
-            if (!budget.Spend(spent))
+    const ClassCounts probePairs = PairCounts(p);
+    const bool both = m_rule.Artist == KeyRule::RunsBothWays;
+    Meter meter(budget);
+    for (const BucketItem& item : bucket) {
+        const std::string_view c = m_candidates.Text(item.Local);
+        // The probe's own pairs are counted exactly; the candidate's only by their classes.
+        const bool mayReach = RunsMayReach(probePairs, item.Classes, item.Length, RunThreshold) &&
+                              (!both || RunsMayReach(item.Classes, item.Length, pf.Pairs, pf.ScanLength, RunThreshold));
+        if (mayReach || (p.size() == c.size() && text::EqualsIgnoreCase(p, c))) {
+            if (both ? RunsBoth(p, c) : RunSimilarity(p, c, MinRunLength) >= RunThreshold)
+                Add(scratch, item.Local);
+            if (!meter.Add(Budget::MeasureUnits))
                 return false;
-            spent = 0;
+        } else if (!meter.Add(1)) {
+            return false;
         }
     }
-    return budget.Spend(spent);
+    return meter.Close();
 }
 
-bool PassKernel::ScanNames(KeyId name, std::span<const std::uint32_t> bucket, KernelScratch& scratch,
-                           Budget& budget) const
+bool PassKernel::ScanNames(KeyId name, std::span<const BucketItem> bucket, KernelScratch& scratch, Budget& budget) const
 {
     const std::string_view p = m_pool.Text(name);
-    const KeyFeatures& pf = m_pool.Features(name);
-    std::uint32_t spent = 0;
-    for (const std::uint32_t local : bucket) {
-        const std::string_view c = m_candidates.Text(local);
+    const std::uint64_t nameLetters = m_pool.Features(name).Letters;
+    Meter meter(budget);
+    for (const BucketItem& item : bucket) {
+        const std::string_view c = m_candidates.Text(item.Local);
         // Under a joined structure only the beginning of the key (the artist) is compared.
-        const bool cut = m_settings.NamePrefix && c.size() > p.size();
-        const std::string_view x = cut ? c.substr(0, p.size()) : c;
-        const KeyFeatures xf = cut ? FeaturesOf(x) : m_candidates.Features(local);
-        spent += cut ? 2u : 1u;
+        const std::string_view x = m_settings.NamePrefix ? c.substr(0, p.size()) : c;
+        // Here the candidate is the measure's second text: its bytes are counted against the name's.
         bool holds = m_gestalt.Everything();
-        if (!holds && m_gestalt.MayReach(pf, xf)) {
-            spent += Budget::MeasureUnits;
+        if (!holds && GestaltProbe(m_gestalt, x).MayReach(nameLetters, static_cast<std::uint32_t>(p.size()))) {
             holds = GestaltSimilarity(p, x) >= m_settings.Tolerance;
+            if (!meter.Add(Budget::MeasureUnits))
+                return false;
         }
         if (holds)
-            Add(scratch, local);
-        if (spent >= 1024) {
-            if (!budget.Spend(spent))
-                return false;
-            spent = 0;
-        }
+            Add(scratch, item.Local);
+        if (!meter.Add(2))
+            return false;
     }
-    return budget.Spend(spent);
+    return meter.Close();
+}
+
+bool PassKernel::ScanAll(KeyId probe, std::span<const BucketItem> bucket, KernelScratch& scratch, Budget& budget) const
+{
+    const std::string_view p = m_pool.Text(probe);
+    Meter meter(budget);
+    for (const BucketItem& item : bucket) {
+        if (RuleHolds(m_rule.Artist, m_settings, p, m_candidates.Text(item.Local)))
+            Add(scratch, item.Local);
+        if (!meter.Add(Budget::MeasureUnits))
+            return false;
+    }
+    return meter.Close();
 }
 
 bool PassKernel::MatchArtist(KeyId probe, KernelScratch& scratch, Budget& budget) const
@@ -192,7 +240,7 @@ bool PassKernel::MatchArtist(KeyId probe, KernelScratch& scratch, Budget& budget
         scratch.Epoch = 1;
     }
     const std::string_view p = m_pool.Text(probe);
-    std::span<const std::uint32_t> bucket;
+    std::span<const BucketItem> bucket;
     switch (m_rule.Bucket) {
     case BucketRule::FirstLetter:
         bucket = m_candidates.FirstLetterBucket(p);
@@ -205,19 +253,18 @@ bool PassKernel::MatchArtist(KeyId probe, KernelScratch& scratch, Budget& budget
         break;
     }
     scratch.BucketHasCandidates = !bucket.empty();
-    if (!scratch.BucketHasCandidates)
+    if (bucket.empty())
         return true;
-    const int t = m_settings.Tolerance;
     const auto add = [&scratch](std::uint32_t local) { Add(scratch, local); };
 
     switch (m_rule.Artist) {
     case KeyRule::Similar:
     case KeyRule::SimilarOrPrefix:
-        if (t == 100) {
+        if (m_settings.Tolerance == 100) {
             // Equal keys are one pool key, and share the bucket.
             if (const std::int32_t local = m_candidates.LocalOf(probe); local >= 0)
                 Add(scratch, static_cast<std::uint32_t>(local));
-        } else if (!ScanBucket(probe, bucket, scratch, budget)) {
+        } else if (!ScanSimilar(probe, bucket, scratch, budget)) {
             return false;
         }
         // Prefixes share the first letter, so they are in the bucket too.
@@ -227,20 +274,19 @@ bool PassKernel::MatchArtist(KeyId probe, KernelScratch& scratch, Budget& budget
         }
         return true;
     case KeyRule::NameSimilar:
-        if (t == 100 && !m_settings.NamePrefix) {
+        if (m_settings.Tolerance != 100)
+            return ScanNames(probe, bucket, scratch, budget);
+        if (!m_settings.NamePrefix) {
             if (const std::int32_t local = m_candidates.LocalOf(probe); local >= 0)
                 Add(scratch, static_cast<std::uint32_t>(local));
-            return true;
-        }
-        if (t == 100) {
+        } else {
             // The first |p| bytes equal p only in keys that start with p.
             m_candidates.ForKeysStartingWith(p, add);
-            return true;
         }
-        return ScanNames(probe, bucket, scratch, budget);
+        return true;
     case KeyRule::RunsBothWays:
     case KeyRule::NameRuns:
-        return ScanBucket(probe, bucket, scratch, budget);
+        return ScanRuns(probe, bucket, scratch, budget);
     case KeyRule::Contains:
         if (p.size() >= 3) {
             m_candidates.ForKeysContaining(p, add);
@@ -255,8 +301,8 @@ bool PassKernel::MatchArtist(KeyId probe, KernelScratch& scratch, Budget& budget
     case KeyRule::SimilarOrContains:
         break;
     }
-    // Not an artist rule of any pass: test every candidate of the bucket.
-    return ScanBucket(probe, bucket, scratch, budget);
+    // Not an artist rule of any pass: every candidate of the bucket is tested.
+    return ScanAll(probe, bucket, scratch, budget);
 }
 
 } // namespace orvantis::search::fast

@@ -73,17 +73,30 @@ class PassKernel
     // The candidate keys whose artist test holds against the probe key. False when the user
     // stopped the run meanwhile (the scratch is then incomplete).
     bool MatchArtist(KeyId probe, KernelScratch& scratch, Budget& budget) const;
-    // The album test of one entry pair.
-    bool AlbumHolds(KeyId probe, KeyId candidate) const noexcept;
+    // The album test of one probe entry against candidate entries.
+    class AlbumTest
+    {
+      public:
+        AlbumTest(const PassKernel& kernel, KeyId probe) noexcept;
+        bool Holds(KeyId candidate) const noexcept;
+
+      private:
+        const PassKernel& m_kernel;
+        KeyId m_probe;
+        std::string_view m_text;
+        GestaltProbe m_bound; // the probe is the measure's second text
+    };
 
     const PassRule& Rule() const noexcept { return m_rule; }
 
   private:
-    bool SimilarHolds(std::string_view p, const KeyFeatures& pf, std::string_view c,
-                      const KeyFeatures& cf) const noexcept;
-    bool Test(KeyRule rule, KeyId probe, KeyId candidate) const noexcept;
-    bool ScanBucket(KeyId probe, std::span<const std::uint32_t> bucket, KernelScratch& scratch, Budget& budget) const;
-    bool ScanNames(KeyId name, std::span<const std::uint32_t> bucket, KernelScratch& scratch, Budget& budget) const;
+    bool SimilarHolds(std::string_view p, std::string_view c, const KeyFeatures& cf) const noexcept;
+    bool RunsHold(KeyRule rule, std::string_view p, const KeyFeatures& pf, std::string_view c,
+                  const KeyFeatures& cf) const noexcept;
+    bool ScanSimilar(KeyId probe, std::span<const BucketItem> bucket, KernelScratch& scratch, Budget& budget) const;
+    bool ScanRuns(KeyId probe, std::span<const BucketItem> bucket, KernelScratch& scratch, Budget& budget) const;
+    bool ScanNames(KeyId name, std::span<const BucketItem> bucket, KernelScratch& scratch, Budget& budget) const;
+    bool ScanAll(KeyId probe, std::span<const BucketItem> bucket, KernelScratch& scratch, Budget& budget) const;
 
     PassRule m_rule;
     MatchSettings m_settings;
