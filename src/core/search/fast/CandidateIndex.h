@@ -54,8 +54,8 @@ class CandidateIndex
 
     // Keys that start with `text`; keys of minLength bytes or more that `text` starts with (and
     // are shorter than it); keys of minLength bytes or more that occur inside `text` (shorter than
-    // it); keys that contain `text`. Starting-with and containing report each key once; the two
-    // others may repeat a key. Keys containing a text need PrepareContainment() first.
+    // it); keys that contain `text`. Only starting-with reports each key once; the others report a
+    // key once per occurrence. Keys containing a text need PrepareContainment() first.
     template <typename F> void ForKeysStartingWith(std::string_view text, const F& f) const;
     template <typename F> void ForKeysPrefixOf(std::string_view text, std::size_t minLength, const F& f) const;
     template <typename F> void ForKeysInside(std::string_view text, std::size_t minLength, const F& f) const;
