@@ -83,8 +83,11 @@ CandidateIndex::CandidateIndex(const KeyPool& pool, const EntryList& list, Field
         const std::uint32_t k = byLength[i];
         m_byLetter.push_back({Features(k).Letters, Features(k).Length, k});
     }
+    std::size_t longest = 0; // of the 16-bit lengths
+    for (std::uint32_t k = 0; k < keyCount; ++k)
+        longest = std::max(longest, Text(k).size() & 0xFFFFu);
     Bucket(
-        keyCount, 65536, [this](std::uint32_t k) { return Text(k).size() & 0xFFFFu; }, m_lengthStart, items);
+        keyCount, longest + 1, [this](std::uint32_t k) { return Text(k).size() & 0xFFFFu; }, m_lengthStart, items);
     m_byLength.reserve(keyCount);
     for (const std::uint32_t k : items)
         m_byLength.push_back({Features(k).Pairs, Features(k).ScanLength, k});
@@ -128,7 +131,7 @@ std::span<const BucketItem> CandidateIndex::FirstLetterBucket(std::string_view p
 std::span<const BucketItem> CandidateIndex::LengthBucket(std::size_t probeLength) const noexcept
 {
     // A longer probe has a length text that no 16-bit length shows.
-    if (probeLength > 0xFFFF)
+    if (probeLength + 1 >= m_lengthStart.size())
         return {};
     return {m_byLength.data() + m_lengthStart[probeLength],
             m_lengthStart[probeLength + 1] - m_lengthStart[probeLength]};

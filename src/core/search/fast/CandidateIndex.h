@@ -78,7 +78,7 @@ class CandidateIndex
     std::vector<std::uint32_t> m_entries;
     std::vector<std::uint32_t> m_letterStart; // 257 bounds into m_byLetter
     std::vector<BucketItem> m_byLetter;
-    std::vector<std::uint32_t> m_lengthStart; // 65537 bounds into m_byLength
+    std::vector<std::uint32_t> m_lengthStart; // bounds into m_byLength, by 16-bit length up to the longest
     std::vector<BucketItem> m_byLength;
     std::vector<BucketItem> m_all;
     std::vector<std::uint32_t> m_sorted;    // keys by their bytes
