@@ -83,15 +83,16 @@ class GestaltProbe
         const std::uint32_t b = m_letters.Length;
         if (aLength == 0 || b == 0 || aLength > GestaltFilter::MaxLength || b > GestaltFilter::MaxLength)
             return false;
-        // Bytes of b that a cannot pair with; stop as soon as too many.
+        // Bytes of b that a cannot pair with: at least one per class that a lacks, which turns
+        // most pairs down without a loop; the others are counted byte by byte.
         const int allowed = static_cast<int>(b) - m_filter.Need(aLength + b);
+        const std::uint64_t lacking = m_letters.Classes & ~aClasses;
+        if (CountBits(lacking) > allowed)
+            return false;
         int missing = 0;
-        for (std::uint64_t lacking = m_letters.Classes & ~aClasses; lacking != 0; lacking &= lacking - 1) {
-            missing += m_letters.Count[static_cast<std::size_t>(LowestBit(lacking))];
-            if (missing > allowed)
-                return false;
-        }
-        return allowed >= 0;
+        for (std::uint64_t rest = lacking; rest != 0; rest &= rest - 1)
+            missing += m_letters.Count[static_cast<std::size_t>(LowestBit(rest))];
+        return missing <= allowed;
     }
 
   private:

@@ -63,23 +63,12 @@ bool RunPass(FoundRun& run, CandidateIndex& candidates, int pass)
                 return;
             for (const std::uint32_t id : groups.EntriesOf(g)) {
                 const Entry& p = run.Probes.Entries[id];
-                const PassKernel::AlbumTest album(kernel, p.Album);
-                std::uint32_t spent = 0;
-                for (const std::uint32_t local : own.Keys) {
-                    for (const std::uint32_t cid : candidates.EntriesOf(local)) {
-                        const Entry& c = run.Candidates.Entries[cid];
-                        if (run.SameList && c.Row == p.Row)
-                            continue;
-                        spent += Budget::MeasureUnits;
-                        if (album.Holds(c.Album)) {
-                            matched[id] = 1;
-                            break;
-                        }
-                    }
-                    if (matched[id] != 0)
-                        break;
-                }
-                if (!budget.Spend(spent))
+                if (!kernel.ForEachMatch(own, p.Album, run.Candidates.Entries, budget, [&](std::uint32_t cid) {
+                        if (run.SameList && run.Candidates.Entries[cid].Row == p.Row)
+                            return true;
+                        matched[id] = 1;
+                        return false;
+                    }))
                     return;
                 if (matched[id] != 0)
                     found.fetch_add(1, std::memory_order_relaxed);

@@ -68,29 +68,6 @@ PassRule RuleOf(const MissingRun& run, int pass)
     return rule;
 }
 
-// The candidates of s's passing artist groups, in no particular order; `visit` returns false to stop.
-template <typename Visit>
-bool ForMatches(const MissingRun& run, const PassKernel& kernel, const KernelScratch& scratch, const Entry& s,
-                Budget& budget, const Visit& visit)
-{
-    const PassKernel::AlbumTest album(kernel, s.Album);
-    std::uint32_t spent = 0;
-    for (const std::uint32_t local : scratch.Keys) {
-        for (const std::uint32_t mid : run.Candidates.EntriesOf(local)) {
-            const Entry& m = run.Master.Entries[mid];
-            spent += Budget::MeasureUnits;
-            if (album.Holds(m.Album) && !visit(mid, m))
-                return budget.Spend(spent);
-            if (spent >= 1024) {
-                if (!budget.Spend(spent))
-                    return false;
-                spent = 0;
-            }
-        }
-    }
-    return budget.Spend(spent);
-}
-
 // Found as soon as one match counts as found; otherwise the event the literal scan would leave
 // last: "Unknown Bitrate" for any candidate when the rule applies (then nothing can match, or
 // the entry would be found), else the note of the last upgrade in candidate order.
@@ -99,7 +76,8 @@ Outcome Decide(const MissingRun& run, const PassKernel& kernel, const KernelScra
 {
     Outcome outcome;
     std::int32_t lastUpgrade = -1;
-    ForMatches(run, kernel, scratch, s, budget, [&](std::uint32_t mid, const Entry& m) {
+    kernel.ForEachMatch(scratch, s.Album, run.Master.Entries, budget, [&](std::uint32_t mid) {
+        const Entry& m = run.Master.Entries[mid];
         if (matching::ApplyMatchRule(run.Rules, m.Bitrate, s.Bitrate) == matching::MatchVerdict::Found) {
             outcome.What = Outcome::Found;
             return false;
@@ -129,7 +107,8 @@ bool FoundWithoutBlank(MissingRun& run, const PassKernel& kernel, const std::vec
     kernel.MatchArtist(s.Artist, scratch, budget);
     std::int32_t first = INT_MAX;
     std::uint16_t bitrate = 0;
-    ForMatches(run, kernel, scratch, s, budget, [&](std::uint32_t mid, const Entry& m) {
+    kernel.ForEachMatch(scratch, s.Album, run.Master.Entries, budget, [&](std::uint32_t mid) {
+        const Entry& m = run.Master.Entries[mid];
         if (matching::ApplyMatchRule(run.Rules, m.Bitrate, s.Bitrate) == matching::MatchVerdict::Found &&
             positions[mid] < first) {
             first = positions[mid];

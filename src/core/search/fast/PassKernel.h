@@ -7,6 +7,7 @@
 
 #include "core/search/fast/Bounds.h"
 #include "core/search/fast/CandidateIndex.h"
+#include "core/search/fast/EntryList.h"
 #include "core/search/fast/KeyPool.h"
 #include "core/search/fast/Workers.h"
 
@@ -87,6 +88,13 @@ class PassKernel
         GestaltProbe m_bound; // the probe is the measure's second text
     };
 
+    // Visits the candidate entries of the artist groups in the scratch whose album test holds
+    // against the probe's album, in no particular order, until visit(entry id) returns false.
+    // `entries` are the candidate list's. False when the user stopped the run.
+    template <typename Visit>
+    bool ForEachMatch(const KernelScratch& scratch, KeyId probeAlbum, const std::vector<Entry>& entries, Budget& budget,
+                      const Visit& visit) const;
+
     const PassRule& Rule() const noexcept { return m_rule; }
 
   private:
@@ -104,6 +112,27 @@ class PassKernel
     const CandidateIndex& m_candidates;
     GestaltFilter m_gestalt;
 };
+
+template <typename Visit>
+bool PassKernel::ForEachMatch(const KernelScratch& scratch, KeyId probeAlbum, const std::vector<Entry>& entries,
+                              Budget& budget, const Visit& visit) const
+{
+    const AlbumTest album(*this, probeAlbum);
+    std::uint32_t spent = 0;
+    for (const std::uint32_t local : scratch.Keys) {
+        for (const std::uint32_t id : m_candidates.EntriesOf(local)) {
+            spent += Budget::MeasureUnits;
+            if (album.Holds(entries[id].Album) && !visit(id))
+                return budget.Spend(spent);
+            if (spent >= 1024) {
+                if (!budget.Spend(spent))
+                    return false;
+                spent = 0;
+            }
+        }
+    }
+    return budget.Spend(spent);
+}
 
 // The exact test of a rule on two texts, without bounds: the literal engine's rule as it stands.
 bool RuleHolds(KeyRule rule, const MatchSettings& settings, std::string_view probe,
