@@ -6,6 +6,7 @@
 #include "core/search/fast/Bounds.h"
 #include "core/text/Cp1251.h"
 
+#include <array>
 #include <bit>
 #include <gtest/gtest.h>
 #include <random>
@@ -128,6 +129,37 @@ TEST(LongerKeys, NeitherMeasureExceedsItsBound)
                 ASSERT_TRUE(fast::RunsMayReach(fast::PairCounts(a), bPairs.Classes, bPairs.Length, 90))
                     << a << " / " << b;
             }
+        }
+    }
+}
+
+// The bound over 64 keys at once (bit planes) says of each key what the bound of one key says.
+TEST(Bounds, BlocksOfKeysAgreeWithOneKeyAtATime)
+{
+    std::mt19937 random(17);
+    const std::string alphabet = "aaabbcdefgz0\xE0";
+    const auto text = [&](std::size_t length) {
+        std::string t;
+        for (std::size_t i = 0; i < length; ++i)
+            t += alphabet[random() % alphabet.size()];
+        return t;
+    };
+    for (const int tolerance : {0, 20, 50, 67, 80, 90, 100, 101}) {
+        const fast::GestaltFilter filter(tolerance);
+        for (int round = 0; round < 300; ++round) {
+            const std::string b = text(1 + random() % 40);
+            const fast::GestaltProbe probe(filter, b);
+            const auto length = static_cast<std::uint32_t>(1 + random() % 40);
+            const auto count = static_cast<std::uint32_t>(1 + random() % 64);
+            std::array<std::uint64_t, 64> has{};
+            std::uint64_t expected = 0;
+            for (std::uint32_t i = 0; i < count; ++i) {
+                const std::uint64_t classes = fast::LetterClasses(text(length));
+                for (int c = 0; c < 64; ++c)
+                    has[static_cast<std::size_t>(c)] |= ((classes >> c) & 1u) << i;
+                expected |= std::uint64_t{probe.MayReach(classes, length)} << i;
+            }
+            ASSERT_EQ(probe.MayReachBlock(has, count, length), expected) << b << " at " << tolerance;
         }
     }
 }

@@ -146,6 +146,65 @@ int GestaltFilter::LongestA(std::uint32_t lengthB) const noexcept
     return m_longestA[lengthB];
 }
 
+std::uint64_t GestaltProbe::MayReachBlock(const std::array<std::uint64_t, 64>& has, std::uint32_t count,
+                                          std::uint32_t length) const noexcept
+{
+    const std::uint64_t valid = count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+    if (m_filter.Everything())
+        return valid;
+    const std::uint32_t b = m_letters.Length;
+    if (length == 0 || b == 0 || length > GestaltFilter::MaxLength || b > GestaltFilter::MaxLength)
+        return 0;
+    const int allowed = static_cast<int>(b) - m_filter.Need(length + b);
+    if (allowed < 0)
+        return 0;
+    if (allowed > 7) { // beyond the three-bit counters below: one text at a time
+        std::uint64_t alive = 0;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            std::uint64_t classes = 0;
+            for (std::uint64_t rest = m_letters.Classes; rest != 0; rest &= rest - 1) {
+                const int c = LowestBit(rest);
+                classes |= ((has[static_cast<std::size_t>(c)] >> i) & 1u) << c;
+            }
+            alive |= std::uint64_t{MayReach(classes, length)} << i;
+        }
+        return alive;
+    }
+    // Every text's missing bytes in three bit planes; a sum past 7, or a single class weighing
+    // more than allowed, puts a text out.
+    std::uint64_t dead = 0;
+    std::uint64_t plane[3] = {0, 0, 0};
+    for (std::uint64_t rest = m_letters.Classes; rest != 0; rest &= rest - 1) {
+        const int c = LowestBit(rest);
+        const std::uint64_t lacking = ~has[static_cast<std::size_t>(c)];
+        const int weight = m_letters.Count[static_cast<std::size_t>(c)];
+        if (weight > allowed) {
+            dead |= lacking;
+            continue;
+        }
+        std::uint64_t carry = 0;
+        for (int k = 0; k < 3; ++k) {
+            const std::uint64_t add = (weight >> k) & 1 ? lacking : 0;
+            const std::uint64_t sum = plane[k] ^ add ^ carry;
+            carry = (plane[k] & add) | (carry & (plane[k] ^ add));
+            plane[k] = sum;
+        }
+        dead |= carry;
+    }
+    // Sums above allowed, compared plane by plane from the highest.
+    std::uint64_t greater = 0;
+    std::uint64_t equal = ~std::uint64_t{0};
+    for (int k = 2; k >= 0; --k) {
+        if ((allowed >> k) & 1) {
+            equal &= plane[k];
+        } else {
+            greater |= equal & plane[k];
+            equal &= ~plane[k];
+        }
+    }
+    return valid & ~dead & ~greater;
+}
+
 bool RunsMayReach(const ClassCounts& aPairs, std::uint64_t bPairClasses, std::uint32_t bScanLength,
                   int threshold) noexcept
 {

@@ -95,6 +95,12 @@ class GestaltProbe
         return missing <= allowed;
     }
 
+    // MayReach for up to 64 texts a of one length at once, given by their classes transposed:
+    // bit i of has[c] tells whether text i holds a byte of class c. Bit i of the result is
+    // MayReach(classes of text i, length); texts from `count` on are 0.
+    std::uint64_t MayReachBlock(const std::array<std::uint64_t, 64>& has, std::uint32_t count,
+                                std::uint32_t length) const noexcept;
+
   private:
     static int LowestBit(std::uint64_t x) noexcept { return std::countr_zero(x); }
 

@@ -83,6 +83,25 @@ CandidateIndex::CandidateIndex(const KeyPool& pool, const EntryList& list, Field
         const std::uint32_t k = byLength[i];
         m_byLetter.push_back({Features(k).Letters, Features(k).Length, k});
     }
+    m_blockStart.assign(258, 0);
+    for (std::size_t b = 0; b < 257; ++b) {
+        m_blockStart[b] = static_cast<std::uint32_t>(m_blocks.size());
+        const std::uint32_t begin = m_letterStart[b];
+        const std::uint32_t end = m_letterStart[b + 1];
+        for (std::uint32_t i = begin; i < end;) {
+            LetterBlock block{};
+            block.First = i - begin;
+            block.Length = m_byLetter[i].Length;
+            while (i < end && block.Count < 64 && m_byLetter[i].Length == block.Length) {
+                for (std::uint64_t rest = m_byLetter[i].Classes; rest != 0; rest &= rest - 1)
+                    block.Has[static_cast<std::size_t>(std::countr_zero(rest))] |= std::uint64_t{1} << block.Count;
+                ++block.Count;
+                ++i;
+            }
+            m_blocks.push_back(block);
+        }
+    }
+    m_blockStart[257] = static_cast<std::uint32_t>(m_blocks.size());
     std::size_t longest = 0; // of the 16-bit lengths
     for (std::uint32_t k = 0; k < keyCount; ++k)
         longest = std::max(longest, Text(k).size() & 0xFFFFu);
@@ -126,6 +145,14 @@ std::span<const BucketItem> CandidateIndex::FirstLetterBucket(std::string_view p
         return {};
     const auto b = static_cast<unsigned char>(text::ToUpper(probe.front()));
     return {m_byLetter.data() + m_letterStart[b], m_letterStart[b + 1u] - m_letterStart[b]};
+}
+
+std::span<const LetterBlock> CandidateIndex::FirstLetterBlocks(std::string_view probe) const noexcept
+{
+    if (probe.empty())
+        return {};
+    const auto b = static_cast<unsigned char>(text::ToUpper(probe.front()));
+    return {m_blocks.data() + m_blockStart[b], m_blockStart[b + 1u] - m_blockStart[b]};
 }
 
 std::span<const BucketItem> CandidateIndex::LengthBucket(std::size_t probeLength) const noexcept

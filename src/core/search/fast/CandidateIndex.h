@@ -8,6 +8,7 @@
 #include "core/search/fast/EntryList.h"
 #include "core/search/fast/KeyPool.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -22,6 +23,16 @@ struct BucketItem
     std::uint64_t Classes; // letter classes (first-letter buckets) or pair classes (length buckets)
     std::uint32_t Length;  // bytes (first-letter buckets) or bytes other than blanks (length buckets)
     std::uint32_t Local;
+};
+
+// Up to 64 keys of a first-letter bucket with one length, their letter classes transposed (bit
+// i of Has[c]: key First + i of the bucket holds class c), so that a bound tests them together.
+struct LetterBlock
+{
+    std::array<std::uint64_t, 64> Has;
+    std::uint32_t First; // within the bucket
+    std::uint32_t Count;
+    std::uint32_t Length;
 };
 
 class CandidateIndex
@@ -47,6 +58,8 @@ class CandidateIndex
 
     // Keys whose first byte equals the probe's through the upper-case table, shortest first.
     std::span<const BucketItem> FirstLetterBucket(std::string_view probe) const noexcept;
+    // The same bucket in blocks, shortest first.
+    std::span<const LetterBlock> FirstLetterBlocks(std::string_view probe) const noexcept;
     // Keys whose 16-bit length is the probe's length.
     std::span<const BucketItem> LengthBucket(std::size_t probeLength) const noexcept;
     // Every key, with its letters.
@@ -78,6 +91,8 @@ class CandidateIndex
     std::vector<std::uint32_t> m_entries;
     std::vector<std::uint32_t> m_letterStart; // 257 bounds into m_byLetter
     std::vector<BucketItem> m_byLetter;
+    std::vector<std::uint32_t> m_blockStart; // 257 bounds into m_blocks
+    std::vector<LetterBlock> m_blocks;
     std::vector<std::uint32_t> m_lengthStart; // bounds into m_byLength, by 16-bit length up to the longest
     std::vector<BucketItem> m_byLength;
     std::vector<BucketItem> m_all;

@@ -4,6 +4,7 @@
 #include "core/text/Cp1251.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace orvantis::search::fast {
 
@@ -162,15 +163,30 @@ bool PassKernel::ScanSimilar(KeyId probe, std::span<const BucketItem> bucket, Ke
         return meter.Close();
     }
     const GestaltProbe bound(m_gestalt, p);
-    // Buckets by first letter are sorted by length: a longer candidate cannot reach the tolerance.
+    const auto tryItem = [&](const BucketItem& item) {
+        if (GestaltSimilarity(m_candidates.Text(item.Local), p) >= m_settings.Tolerance)
+            Add(scratch, item.Local);
+        return meter.Add(Budget::MeasureUnits);
+    };
+    // A longer candidate than this cannot reach the tolerance.
     const auto longest = static_cast<std::uint32_t>(m_gestalt.LongestA(static_cast<std::uint32_t>(p.size())));
+    if (m_rule.Bucket == BucketRule::FirstLetter) {
+        // The bucket's blocks, shortest first: 64 keys a test.
+        for (const LetterBlock& block : m_candidates.FirstLetterBlocks(p)) {
+            if (block.Length > longest)
+                break;
+            for (std::uint64_t alive = bound.MayReachBlock(block.Has, block.Count, block.Length); alive != 0;
+                 alive &= alive - 1)
+                if (!tryItem(bucket[block.First + static_cast<std::uint32_t>(std::countr_zero(alive))]))
+                    return false;
+            if (!meter.Add(block.Count / 8 + 1))
+                return false;
+        }
+        return meter.Close();
+    }
     for (const BucketItem& item : bucket) {
-        if (item.Length > longest)
-            break;
         if (bound.MayReach(item.Classes, item.Length)) {
-            if (GestaltSimilarity(m_candidates.Text(item.Local), p) >= m_settings.Tolerance)
-                Add(scratch, item.Local);
-            if (!meter.Add(Budget::MeasureUnits))
+            if (!tryItem(item))
                 return false;
         } else if (!meter.Add(1)) {
             return false;
