@@ -164,6 +164,25 @@ TEST(Bounds, BlocksOfKeysAgreeWithOneKeyAtATime)
     }
 }
 
+// The fewest matched bytes that reach a tolerance, against the measure's own rounding.
+TEST(Bounds, GestaltNeedIsTheFewestMatchedBytesThatReach)
+{
+    const auto score = [](int matched, int lengths) { return (2 * matched * 1000 / lengths + 5) / 10; };
+    for (int tolerance = -5; tolerance <= 210; ++tolerance) {
+        const fast::GestaltFilter filter(tolerance);
+        for (std::uint32_t lengths = 2; lengths <= 510; ++lengths) {
+            const int need = filter.Need(lengths);
+            const int l = static_cast<int>(lengths);
+            if (need <= l) {
+                ASSERT_GE(score(need, l), tolerance) << lengths;
+            }
+            if (need > 0) {
+                ASSERT_LT(score(need - 1, l), tolerance) << lengths;
+            }
+        }
+    }
+}
+
 TEST(Bounds, TextsTooLongForTheGestaltMeasureReachNothing)
 {
     const std::string longest(255, 'a');

@@ -121,11 +121,12 @@ int GestaltBound(std::string_view a, std::string_view b) noexcept
 
 GestaltFilter::GestaltFilter(int tolerance) : m_everything(tolerance <= 0)
 {
+    // (2m * 1000 div L + 5) div 10 >= t  <=>  2000m >= (10t - 5) * L, so the fewest m is the ceiling
+    // of (10t - 5) * L / 2000; more than either length means out of reach.
     for (std::uint32_t lengths = 2; lengths <= 2 * MaxLength; ++lengths) {
-        int matched = 0;
-        while (matched <= static_cast<int>(lengths) && GestaltScore(matched, static_cast<int>(lengths)) < tolerance)
-            ++matched;
-        m_need[lengths] = matched; // more than either length: out of reach
+        const long long scaled = (10LL * tolerance - 5) * lengths;
+        const long long matched = scaled <= 0 ? 0 : (scaled + 1999) / 2000;
+        m_need[lengths] = static_cast<int>(std::min<long long>(matched, lengths + 1));
     }
     m_need[0] = m_need[1] = 1;
     // The need grows with |a|, so the lengths of a that may reach form a prefix.
