@@ -220,9 +220,8 @@ search::SearchRequest GeneratedRequest(std::uint32_t seed, int rows)
     }
     if (request.SearchList.empty() && request.Mode == search::SearchMode::SearchListArtists && d.Chance(80))
         request.SearchList.push_back(Utf8ToCp(artists.front()));
-    const std::int64_t start = 1000;
     auto calls = std::make_shared<int>(0);
-    request.Clock = [calls, start]() { return (*calls)++ == 0 ? start : start + 65432; };
+    request.Clock = [calls]() { return std::int64_t{(*calls)++ == 0 ? 1000 : 66432}; };
     return request;
 }
 

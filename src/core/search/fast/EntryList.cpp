@@ -85,9 +85,10 @@ void EntryList::SortByKeyLength()
         char by[8];
         return DecimalOf(x, bx) < DecimalOf(y, by);
     };
+    const std::uint16_t longest = lengths.empty() ? 0 : *std::max_element(lengths.begin(), lengths.end());
     const auto ranks =
         RankValues(std::move(lengths), textLess, [](std::uint16_t x, std::uint16_t y) { return x == y; });
-    std::vector<std::int32_t> rankOf(65536, 0);
+    std::vector<std::int32_t> rankOf(std::size_t{longest} + 1, 0);
     for (const auto& [length, rank] : ranks)
         rankOf[length] = rank;
     SortBy(*this, [&rankOf](const Entry& e) { return rankOf[e.KeyLength]; });
