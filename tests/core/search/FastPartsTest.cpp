@@ -132,8 +132,9 @@ TEST(FastCandidateIndex, FindsWhatAPlainSearchFinds)
             list.Entries.push_back(e);
             list.Order.push_back(static_cast<std::uint32_t>(r));
         }
-        fast::CandidateIndex index(pool, list);
-        index.PrepareContainment();
+        fast::CandidateIndex index(pool);
+        ASSERT_TRUE(index.Build(list));
+        ASSERT_TRUE(index.PrepareContainment());
         ASSERT_EQ(index.KeyCount(), keys.size());
         for (const std::string& probe : {std::string("ka"), std::string("lok"), std::string("kalok"),
                                          std::string("aklo"), std::string("\xEA"), std::string("akaka")}) {

@@ -1,5 +1,6 @@
 #include "core/search/fast/CandidateIndex.h"
 
+#include "core/search/QuickSort.h"
 #include "core/text/Cp1251.h"
 
 #include <algorithm>
@@ -40,9 +41,13 @@ std::uint32_t Head(std::string_view text) noexcept
 
 } // namespace
 
-CandidateIndex::CandidateIndex(const KeyPool& pool, const EntryList& list, Field field) : m_pool(pool)
+bool CandidateIndex::Build(const EntryList& list, Budget* budget, Field field)
 {
-    m_localOf.assign(pool.Size(), -1);
+    // Lets the run breathe between the steps below, which are linear but long on big lists.
+    const auto breathe = [budget](std::size_t work) {
+        return budget == nullptr || budget->Spend(static_cast<std::uint32_t>(std::min<std::size_t>(work, 1u << 30)));
+    };
+    m_localOf.assign(m_pool.Size(), -1);
     std::vector<std::uint32_t> keyOfEntry(list.Entries.size(), 0);
     for (const std::uint32_t id : list.Order) {
         const KeyId key = field == Field::Artist ? list.Entries[id].Artist : list.Entries[id].Album;
@@ -65,12 +70,16 @@ CandidateIndex::CandidateIndex(const KeyPool& pool, const EntryList& list, Field
     for (const std::uint32_t id : list.Order)
         m_entries[fill[keyOfEntry[id]]++] = id;
 
-    // First-letter buckets, shortest keys first; length buckets.
-    std::vector<std::uint32_t> byLength(keyCount);
-    for (std::uint32_t k = 0; k < keyCount; ++k)
-        byLength[k] = k;
-    std::stable_sort(byLength.begin(), byLength.end(),
-                     [this](std::uint32_t x, std::uint32_t y) { return Text(x).size() < Text(y).size(); });
+    if (!breathe(list.Order.size() / 4))
+        return false;
+
+    // First-letter buckets, shortest keys first (lengths from 65535 on share the last place: they
+    // reach no tolerance anyway); length buckets.
+    std::vector<std::uint32_t> lengthStart;
+    std::vector<std::uint32_t> byLength;
+    Bucket(
+        keyCount, 65536, [this](std::uint32_t k) { return std::min<std::size_t>(Text(k).size(), 65535); }, lengthStart,
+        byLength);
     // Keys are never empty; an empty one would sit in no first-letter bucket (bucket 256).
     const auto letterOf = [this, &byLength](std::uint32_t i) -> std::size_t {
         const std::string_view t = Text(byLength[i]);
@@ -114,11 +123,21 @@ CandidateIndex::CandidateIndex(const KeyPool& pool, const EntryList& list, Field
     for (std::uint32_t k = 0; k < keyCount; ++k)
         m_all.push_back({Features(k).Letters, Features(k).Length, k});
 
+    if (!breathe(keyCount))
+        return false;
+
     // Keys by their bytes, for prefixes; a hash table of their texts, for substrings.
     m_sorted.resize(keyCount);
     for (std::uint32_t k = 0; k < keyCount; ++k)
         m_sorted[k] = k;
-    std::sort(m_sorted.begin(), m_sorted.end(), [this](std::uint32_t x, std::uint32_t y) { return Text(x) < Text(y); });
+    const auto compare = [this](std::uint32_t x, std::uint32_t y) {
+        const int c = Text(x).compare(Text(y));
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    };
+    if (!detail::QuickSort(
+            m_sorted, 0, static_cast<int>(keyCount) - 1, [](std::uint32_t k) { return k; }, compare,
+            [&breathe](int elements) { return elements < 4096 || breathe(static_cast<std::size_t>(elements)); }))
+        return false;
     const std::size_t slots = std::bit_ceil(std::max<std::size_t>(16, 2 * keyCount));
     m_hashSlots.assign(slots, 0);
     m_hashKeys.assign(slots, 0);
@@ -132,6 +151,7 @@ CandidateIndex::CandidateIndex(const KeyPool& pool, const EntryList& list, Field
         m_hashSlots[slot] = RollingHash::Of(t);
         m_hashKeys[slot] = k;
     }
+    return breathe(keyCount);
 }
 
 std::span<const std::uint32_t> CandidateIndex::EntriesOf(std::uint32_t local) const noexcept
@@ -181,11 +201,14 @@ std::int32_t CandidateIndex::FindByHash(std::uint64_t hash, std::string_view tex
     return -1;
 }
 
-void CandidateIndex::PrepareContainment()
+bool CandidateIndex::PrepareContainment(Budget* budget)
 {
     if (m_containment)
-        return;
-    m_containment = true;
+        return true;
+    const auto breathe = [budget](std::size_t work) {
+        return budget == nullptr || budget->Spend(static_cast<std::uint32_t>(std::min<std::size_t>(work, 1u << 30)));
+    };
+    m_arena.clear();
     std::vector<std::uint32_t> keyStart;
     for (std::uint32_t k = 0; k < m_keys.size(); ++k) {
         keyStart.push_back(static_cast<std::uint32_t>(m_arena.size()));
@@ -201,12 +224,39 @@ void CandidateIndex::PrepareContainment()
     for (std::uint32_t k = 0; k < m_keys.size(); ++k)
         for (std::uint32_t p = keyStart[k]; p < keyStart[k + 1]; ++p)
             suffixes.push_back({Head(std::string_view(m_arena).substr(p, keyStart[k + 1] - p)), p, keyStart[k + 1], k});
+    // By the first four bytes (radix, a byte a round), then each run of equal heads by the rest.
+    std::vector<Suffix> swapped(suffixes.size());
+    for (int shift = 0; shift < 32; shift += 8) {
+        std::array<std::size_t, 257> start{};
+        for (const Suffix& s : suffixes)
+            ++start[((s.Head >> shift) & 0xFFu) + 1];
+        for (std::size_t b = 0; b < 256; ++b)
+            start[b + 1] += start[b];
+        for (const Suffix& s : suffixes)
+            swapped[start[(s.Head >> shift) & 0xFFu]++] = s;
+        suffixes.swap(swapped);
+        if (!breathe(suffixes.size()))
+            return false;
+    }
+    swapped = {};
     const std::string_view arena(m_arena);
-    std::sort(suffixes.begin(), suffixes.end(), [arena](const Suffix& x, const Suffix& y) {
-        if (x.Head != y.Head)
-            return x.Head < y.Head;
+    const auto rest = [arena](const Suffix& x, const Suffix& y) {
         return arena.substr(x.Start, x.End - x.Start) < arena.substr(y.Start, y.End - y.Start);
-    });
+    };
+    for (std::size_t first = 0; first < suffixes.size();) {
+        std::size_t last = first + 1;
+        while (last < suffixes.size() && suffixes[last].Head == suffixes[first].Head)
+            ++last;
+        if (last - first > 1)
+            std::sort(suffixes.begin() + static_cast<std::ptrdiff_t>(first),
+                      suffixes.begin() + static_cast<std::ptrdiff_t>(last), rest);
+        if (!breathe(4 * (last - first)))
+            return false;
+        first = last;
+    }
+    m_suffixStart.clear();
+    m_suffixEnd.clear();
+    m_suffixKey.clear();
     m_suffixStart.reserve(suffixes.size());
     m_suffixEnd.reserve(suffixes.size());
     m_suffixKey.reserve(suffixes.size());
@@ -215,6 +265,8 @@ void CandidateIndex::PrepareContainment()
         m_suffixEnd.push_back(s.End);
         m_suffixKey.push_back(s.Key);
     }
+    m_containment = true;
+    return true;
 }
 
 std::size_t CandidateIndex::LowerBoundSuffix(std::string_view text) const noexcept

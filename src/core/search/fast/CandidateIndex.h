@@ -7,6 +7,7 @@
 
 #include "core/search/fast/EntryList.h"
 #include "core/search/fast/KeyPool.h"
+#include "core/search/fast/Workers.h"
 
 #include <array>
 #include <cstdint>
@@ -44,8 +45,10 @@ class CandidateIndex
         Album,
     };
 
-    // The keys of the listed entries (those in list.Order).
-    CandidateIndex(const KeyPool& pool, const EntryList& list, Field field = Field::Artist);
+    explicit CandidateIndex(const KeyPool& pool) : m_pool(pool) {}
+    // Indexes the keys of the listed entries (those in list.Order). False when the user stopped
+    // the run meanwhile (the index is then unusable).
+    bool Build(const EntryList& list, Budget* budget = nullptr, Field field = Field::Artist);
 
     std::size_t KeyCount() const noexcept { return m_keys.size(); }
     KeyId Key(std::uint32_t local) const noexcept { return m_keys[local]; }
@@ -68,12 +71,13 @@ class CandidateIndex
     // Keys that start with `text`; keys of minLength bytes or more that `text` starts with (and
     // are shorter than it); keys of minLength bytes or more that occur inside `text` (shorter than
     // it); keys that contain `text`. Only starting-with reports each key once; the others report a
-    // key once per occurrence. Keys containing a text need PrepareContainment() first.
+    // key once per occurrence. Keys containing a text need PrepareContainment() first (false when
+    // the user stopped the run meanwhile).
     template <typename F> void ForKeysStartingWith(std::string_view text, const F& f) const;
     template <typename F> void ForKeysPrefixOf(std::string_view text, std::size_t minLength, const F& f) const;
     template <typename F> void ForKeysInside(std::string_view text, std::size_t minLength, const F& f) const;
     template <typename F> void ForKeysContaining(std::string_view text, const F& f) const;
-    void PrepareContainment();
+    bool PrepareContainment(Budget* budget = nullptr);
 
   private:
     std::size_t LowerBoundSorted(std::string_view text) const noexcept;

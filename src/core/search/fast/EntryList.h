@@ -5,6 +5,7 @@
 // included, comes out exactly as there.
 
 #include "core/search/fast/KeyPool.h"
+#include "core/search/fast/Workers.h"
 
 #include <cstdint>
 #include <vector>
@@ -32,13 +33,14 @@ class EntryList
     Entry& At(std::size_t index) noexcept { return Entries[Order[index]]; }
     const Entry& At(std::size_t index) const noexcept { return Entries[Order[index]]; }
 
-    // The literal sorts over the whole list.
-    void SortByArtistKey(const KeyPool& keys);
-    void SortByKeyLength();
-    void SortByRow();
+    // The literal sorts over the whole list. With a budget they let the run breathe on long
+    // lists and return false when the user stopped it (the order is then unspecified).
+    bool SortByArtistKey(const KeyPool& keys, Budget* budget = nullptr);
+    bool SortByKeyLength(Budget* budget = nullptr);
+    bool SortByRow(Budget* budget = nullptr);
     // SortByMarked, then the last `count` entries are cut (count = the marked ones); nothing
     // happens when count is 0 or the list is empty.
-    void DropMarked(int count);
+    bool DropMarked(int count, Budget* budget = nullptr);
 
     // Position of every entry id in the current order; -1 for entries cut off.
     std::vector<std::int32_t> Positions() const;

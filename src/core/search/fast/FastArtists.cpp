@@ -41,9 +41,11 @@ const OperationTexts ArtistsTexts{texts::OperationSearchListArtists, texts::Foun
 bool MatchNames(Workers& workers, KeyPool& pool, const std::vector<KeyId>& names, EntryList& list, const PassRule& rule,
                 const MatchSettings& settings, ProgressBoard* board, std::vector<std::vector<std::uint32_t>>& matches)
 {
-    CandidateIndex candidates(pool, list);
-    if (rule.Bucket == BucketRule::Everything)
-        candidates.PrepareContainment();
+    CandidateIndex candidates(pool);
+    Budget setup = workers.OwnBudget();
+    if (!candidates.Build(list, &setup) ||
+        (rule.Bucket == BucketRule::Everything && !candidates.PrepareContainment(&setup)))
+        return false;
     const PassKernel kernel(rule, settings, pool, candidates);
     const std::vector<std::int32_t> positions = list.Positions();
     const KeyId empty = pool.Intern(matching::EmptyMark);
@@ -148,10 +150,8 @@ bool BuildKeys(ArtistsRun& run, const matching::NormalizeSwitches& switches)
         values.Order[i] = static_cast<std::uint32_t>(i);
     }
     run.Frame.SetBar(100);
-    values.DropMarked(dropped);
-    if (!values.Empty())
-        values.SortByArtistKey(run.Pool);
-    return true;
+    Budget budget = run.Work.OwnBudget();
+    return values.DropMarked(dropped, &budget) && (values.Empty() || values.SortByArtistKey(run.Pool, &budget));
 }
 
 void Report(ArtistsRun& run, Entry& s, std::string_view tag)
@@ -182,14 +182,28 @@ bool RunPass(ArtistsRun& run, int pass, const MatchSettings& settings, std::stri
     return true;
 }
 
-// Prepares a later pass: bar, step text, cut of the reported entries. False when none are left.
-bool StartLaterPass(ArtistsRun& run, int pass)
+enum class Later
+{
+    Ready,
+    Empty,
+    Stopped,
+};
+
+// Prepares a later pass: bar, step text, cut of the reported entries (then, for pass 2, the sort
+// by key length).
+Later StartLaterPass(ArtistsRun& run, int pass)
 {
     run.Frame.SetBar(100);
     run.Board.Pass(pass);
-    run.List.DropMarked(run.Marked);
+    Budget budget = run.Work.OwnBudget();
+    if (!run.List.DropMarked(run.Marked, &budget))
+        return Later::Stopped;
     run.Marked = 0;
-    return !run.List.Empty();
+    if (run.List.Empty())
+        return Later::Empty;
+    if (pass == 2 && !run.List.SortByKeyLength(&budget))
+        return Later::Stopped;
+    return Later::Ready;
 }
 
 // False when the user stopped the run.
@@ -202,19 +216,19 @@ bool RunPasses(ArtistsRun& run, bool joined, bool greedy, int tolerance)
     // Under a joined structure only the beginning of the joined text (the artist) is compared.
     if (!RunPass(run, 1, {tolerance, joined}, texts::SearchedFound))
         return false;
-    if (!joined) {
-        if (!StartLaterPass(run, 2))
+    for (const int pass : {2, 3}) {
+        if ((pass == 2 && joined) || (pass == 3 && !greedy))
+            continue;
+        switch (StartLaterPass(run, pass)) {
+        case Later::Ready:
+            break;
+        case Later::Empty:
             return true;
-        run.List.SortByKeyLength();
-        run.Frame.SetBar(0);
-        if (!RunPass(run, 2, {tolerance, false}, texts::SearchedFound))
+        case Later::Stopped:
             return false;
-    }
-    if (greedy) {
-        if (!StartLaterPass(run, 3))
-            return true;
+        }
         run.Frame.SetBar(0);
-        if (!RunPass(run, 3, {tolerance, false}, texts::SearchedGuess))
+        if (!RunPass(run, pass, {tolerance, false}, pass == 2 ? texts::SearchedFound : texts::SearchedGuess))
             return false;
     }
     return true;
@@ -318,25 +332,26 @@ void TagSearchListArtists(RunFrame& frame, Workers& workers, KeyPool& pool)
     // Column 0 never changes while tagging, so the first row showing a number stays the first.
     for (int r = 0; r < rowCount; ++r)
         t.RowOf.emplace(std::string(result.Cell(0, r)), r);
-    t.Entries.DropMarked(t.Marked);
+    Budget budget = workers.OwnBudget();
+    if (!t.Entries.DropMarked(t.Marked, &budget) || (!t.Entries.Empty() && !t.Entries.SortByArtistKey(pool, &budget)))
+        return;
     t.Marked = 0;
-    if (!t.Entries.Empty())
-        t.Entries.SortByArtistKey(pool);
 
     // Under a joined structure the artist cell holds the whole joined text: compare its beginning.
     if (!TagPass(t, TaggingPasses[0], {tolerance, joinedSlave}, texts::SearchedFound, true))
         return;
     if (!joinedSlave) {
-        t.Entries.DropMarked(t.Marked);
-        t.Marked = 0;
-        if (t.Entries.Empty())
+        if (!t.Entries.DropMarked(t.Marked, &budget))
             return;
-        t.Entries.SortByKeyLength();
+        t.Marked = 0;
+        if (t.Entries.Empty() || !t.Entries.SortByKeyLength(&budget))
+            return;
         if (!TagPass(t, TaggingPasses[1], {tolerance, false}, texts::SearchedFound, true))
             return;
     }
     if (request.Options.GreedModeSearchArt) {
-        t.Entries.DropMarked(t.Marked);
+        if (!t.Entries.DropMarked(t.Marked, &budget))
+            return;
         t.Marked = 0;
         if (t.Entries.Size() >= 2)
             TagPass(t, TaggingPasses[2], {tolerance, false}, texts::SearchedGuess, false);

@@ -48,9 +48,12 @@ bool RunPass(FoundRun& run, CandidateIndex& candidates, int pass)
     PassRule rule = FoundPasses[pass - 1];
     if (run.Joined)
         rule.Album = KeyRule::Always;
+    Budget setup = run.Work.OwnBudget();
+    if (pass == 1 && !candidates.Build(run.Candidates, &setup))
+        return false;
+    if (pass == 3 && !candidates.PrepareContainment(&setup))
+        return false;
     const PassKernel kernel(rule, {run.Tolerance, false}, run.Pool, candidates);
-    if (pass == 3)
-        candidates.PrepareContainment();
     const ProbeGroups groups = GroupProbes(run.Probes, run.Pool.Size(), [](const Entry& e) { return e.Marked == 0; });
     std::vector<std::uint8_t> matched(run.Probes.Entries.size(), 0);
     KernelScratch scratch[2];
@@ -119,7 +122,7 @@ RunOutcome MatchAndOutput(FoundRun& run, std::string_view foundBeforePass1, cons
     const SearchRequest& request = frame.Request();
     const bool greedy = request.Options.DupGreedMode;
     const std::string_view done = run.Board.Texts().Completion;
-    CandidateIndex candidates(run.Pool, run.Candidates);
+    CandidateIndex candidates(run.Pool); // built when the first pass starts
     run.Reasons.assign(run.Probes.Entries.size(), Reason{});
     const int passes = greedy ? 3 : 2;
     for (int pass = 1; pass <= passes; ++pass) {
@@ -128,11 +131,14 @@ RunOutcome MatchAndOutput(FoundRun& run, std::string_view foundBeforePass1, cons
             run.Found = 0;
             frame.SetFound(foundBeforePass1);
         }
-        if (pass == 2)
+        bool sorted = true;
+        if (pass == 2) {
+            Budget budget = run.Work.OwnBudget();
             for (EntryList* list : lists)
-                list->SortByKeyLength();
+                sorted = sorted && list->SortByKeyLength(&budget);
+        }
         frame.SetBar(0);
-        if (!RunPass(run, candidates, pass)) {
+        if (!sorted || !RunPass(run, candidates, pass)) {
             frame.EndRun(done, false);
             return frame.FinishCancelled();
         }

@@ -122,9 +122,12 @@ bool FoundWithoutBlank(MissingRun& run, const PassKernel& kernel, const std::vec
 // One matching pass over the Slave list; false when the user stopped the run.
 bool RunPass(MissingRun& run, int pass)
 {
+    Budget setup = run.Work.OwnBudget();
+    if (pass == 1 && !run.Candidates.Build(run.Master, &setup))
+        return false;
+    if (pass == 3 && !run.Candidates.PrepareContainment(&setup))
+        return false;
     const PassKernel kernel(RuleOf(run, pass), {run.Tolerance, false}, run.Pool, run.Candidates);
-    if (pass == 3)
-        run.Candidates.PrepareContainment();
     const std::vector<std::int32_t> positions = run.Master.Positions();
     const ProbeGroups groups = GroupProbes(run.Slave, run.Pool.Size(), [](const Entry&) { return true; });
     std::vector<Outcome> outcomes(run.Slave.Entries.size());
@@ -176,12 +179,21 @@ bool RunPass(MissingRun& run, int pass)
     return true;
 }
 
-// Cuts the found entries off the Slave list; false when it is then empty.
-bool CutFound(MissingRun& run)
+enum class Cut
 {
-    run.Slave.DropMarked(run.Marked);
+    Ready,
+    Empty,
+    Stopped,
+};
+
+// Cuts the found entries off the Slave list.
+Cut CutFound(MissingRun& run)
+{
+    Budget budget = run.Work.OwnBudget();
+    if (!run.Slave.DropMarked(run.Marked, &budget))
+        return Cut::Stopped;
     run.Marked = 0;
-    return !run.Slave.Empty();
+    return run.Slave.Empty() ? Cut::Empty : Cut::Ready;
 }
 
 } // namespace
@@ -231,7 +243,7 @@ RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observe
     }
 
     const std::string_view done = MissingTexts.Completion;
-    CandidateIndex candidates(pool, masterList);
+    CandidateIndex candidates(pool); // built when the first pass starts
     MissingRun run{frame,           board,      workers,   pool,       rules, tolerance, options.DiffGreedMode,
                    switches.Joined, masterList, slaveList, candidates, {},    0};
     run.Reasons.assign(slaveList.Entries.size(), Reason{});
@@ -239,13 +251,16 @@ RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observe
     for (int pass = 1; pass <= passes; ++pass) {
         board.Pass(pass);
         if (pass > 1) {
-            if (!CutFound(run)) {
+            const Cut cut = CutFound(run);
+            Budget budget = workers.OwnBudget();
+            if (cut == Cut::Empty) {
                 frame.EndRun(done, false);
                 return frame.FinishNothingFound();
             }
-            if (pass == 2) {
-                slaveList.SortByKeyLength();
-                masterList.SortByKeyLength();
+            if (cut == Cut::Stopped ||
+                (pass == 2 && !(slaveList.SortByKeyLength(&budget) && masterList.SortByKeyLength(&budget)))) {
+                frame.EndRun(done, false);
+                return frame.FinishCancelled();
             }
         }
         frame.SetBar(0);
@@ -257,9 +272,15 @@ RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observe
             frame.SetBar(100);
     }
     // The entries found by the last pass are not reported.
-    if (!CutFound(run)) {
+    switch (CutFound(run)) {
+    case Cut::Ready:
+        break;
+    case Cut::Empty:
         frame.EndRun(done, false);
         return frame.FinishNothingFound();
+    case Cut::Stopped:
+        frame.EndRun(done, false);
+        return frame.FinishCancelled();
     }
 
     frame.SetOperation(texts::OperationOutput);

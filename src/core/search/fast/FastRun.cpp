@@ -93,11 +93,12 @@ ListState BuildList(RunFrame& frame, Workers& workers, KeyPool& pool, const List
     rows = {};
     if (input.BarTo100)
         frame.SetBar(100);
-    list.DropMarked(dropped);
+    Budget budget = workers.OwnBudget();
+    if (!list.DropMarked(dropped, &budget))
+        return ListState::Cancelled;
     if (list.Empty())
         return ListState::Empty;
-    list.SortByArtistKey(pool);
-    return ListState::Ready;
+    return list.SortByArtistKey(pool, &budget) ? ListState::Ready : ListState::Cancelled;
 }
 
 std::string ReasonText(const Reason& reason, std::uint16_t ownBitrate)
