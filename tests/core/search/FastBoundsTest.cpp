@@ -100,6 +100,18 @@ TEST_P(ShortKeys, RunSimilarityNeverExceedsItsBound)
     }
 }
 
+TEST_P(ShortKeys, ContainmentNeedsTheShorterTextsClasses)
+{
+    const std::vector<std::string> texts = AllTexts(GetParam().Letters, GetParam().MaxLength);
+    for (const std::string& a : texts)
+        for (const std::string& b : texts)
+            if (matching::ContainsEntry(a, b)) {
+                ASSERT_TRUE(fast::ContainsMayHold(fast::LetterClasses(a), static_cast<std::uint32_t>(a.size()),
+                                                  fast::LetterClasses(b), static_cast<std::uint32_t>(b.size())))
+                    << a << " / " << b;
+            }
+}
+
 INSTANTIATE_TEST_SUITE_P(Bounds, ShortKeys, testing::ValuesIn(Alphabets),
                          [](const auto& row) { return std::string(row.param.Name); });
 

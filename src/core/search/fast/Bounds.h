@@ -108,6 +108,16 @@ class GestaltProbe
     ClassCounts m_letters;
 };
 
+// ---- ContainsEntry ----
+
+// Whether ContainsEntry(a, b) is possible: a text inside another holds no class that the other
+// lacks, so the shorter one's classes (b's when the lengths are equal) must be among the longer's.
+constexpr bool ContainsMayHold(std::uint64_t aClasses, std::uint32_t aLength, std::uint64_t bClasses,
+                               std::uint32_t bLength) noexcept
+{
+    return aLength >= bLength ? (bClasses & ~aClasses) == 0 : (aClasses & ~bClasses) == 0;
+}
+
 // ---- RunSimilarity ----
 
 // The most that counted runs can add up to over a piece of s bytes free of breaks.

@@ -25,13 +25,6 @@ bool Inside(std::string_view p, std::string_view c) noexcept
     return p.size() >= MinNameInside && p.size() <= c.size() && c.find(p) != std::string_view::npos;
 }
 
-// A text inside another holds no letter that the other lacks: ContainsEntry(c, p) needs the letters
-// of the shorter (p when the lengths are equal) among those of the longer.
-bool ContainsMay(const KeyFeatures& c, const KeyFeatures& p) noexcept
-{
-    return c.Length >= p.Length ? (p.Letters & ~c.Letters) == 0 : (c.Letters & ~p.Letters) == 0;
-}
-
 // Marks a key as matching once.
 void Add(KernelScratch& scratch, std::uint32_t local)
 {
@@ -138,10 +131,14 @@ bool PassKernel::AlbumTest::Holds(KeyId candidate) const noexcept
             return similar;
         if (rule == KeyRule::SimilarOrPrefix)
             return StartsWithEntry(c, m_text);
-        return ContainsMay(cf, m_kernel.m_pool.Features(m_probe)) && ContainsEntry(c, m_text);
+        return ContainsMayHold(cf.Letters, cf.Length, m_kernel.m_pool.Features(m_probe).Letters,
+                               m_kernel.m_pool.Features(m_probe).Length) &&
+               ContainsEntry(c, m_text);
     }
     case KeyRule::Contains:
-        return ContainsMay(cf, m_kernel.m_pool.Features(m_probe)) && ContainsEntry(c, m_text);
+        return ContainsMayHold(cf.Letters, cf.Length, m_kernel.m_pool.Features(m_probe).Letters,
+                               m_kernel.m_pool.Features(m_probe).Length) &&
+               ContainsEntry(c, m_text);
     case KeyRule::RunsBothWays:
     case KeyRule::NameRuns:
         return m_kernel.RunsHold(rule, m_text, m_kernel.m_pool.Features(m_probe), c, cf);
