@@ -79,7 +79,9 @@ bool RunPass(FoundRun& run, CandidateIndex& candidates, int pass)
         },
         [&](std::size_t doneGroups) {
             run.Board.Share(static_cast<long long>(groups.Keys.size()), static_cast<long long>(doneGroups));
-            run.Board.Counter(run.Found + found.load(std::memory_order_relaxed));
+            // The counter moves with the finds only, as the window shows it.
+            if (const long long n = found.load(std::memory_order_relaxed); n > 0)
+                run.Board.Counter(run.Found + n);
         });
     if (!done)
         return false;

@@ -149,7 +149,8 @@ bool RunPass(MissingRun& run, int pass)
         },
         [&](std::size_t doneGroups) {
             run.Board.Share(static_cast<long long>(groups.Keys.size()), static_cast<long long>(doneGroups));
-            run.Board.Counter(remaining - found.load(std::memory_order_relaxed));
+            if (const long long n = found.load(std::memory_order_relaxed); n > 0)
+                run.Board.Counter(remaining - n);
         });
     if (!done)
         return false;
