@@ -72,6 +72,7 @@ struct SearchArgs
     std::string Out;
     std::string Separator;
     std::string Marks;
+    std::string Engine = "fast";
 };
 
 const std::map<std::string, search::SearchMode>& Modes()
@@ -230,6 +231,7 @@ int RunSearchCommand(const SearchArgs& args)
 
     search::SearchRequest request;
     request.Mode = mode;
+    request.Engine = args.Engine == "literal" ? search::SearchEngine::Literal : search::SearchEngine::Fast;
     if (!args.SettingsFile.empty()) {
         if (!Readable(args.SettingsFile))
             return ExitUnreadable;
@@ -314,6 +316,8 @@ void AddSearchCommand(CLI::App& app, int& status)
     sub->add_option("--out", args->Out, "result file, .csv, .xls or .xlsx")->required();
     sub->add_option("--separator", args->Separator, ".csv separator (default: by the regional settings)");
     sub->add_option("--marks", args->Marks, "file of reasons and colours, one line per result row");
+    sub->add_option("--engine", args->Engine, "fast (default) or literal: the reference engine, same results")
+        ->check(CLI::IsMember({"fast", "literal"}));
     sub->callback([args, &status]() { status = RunSearchCommand(*args); });
 }
 

@@ -43,18 +43,35 @@ std::vector<std::string> GoldenCases()
     return names;
 }
 
-class SearchGolden : public ::testing::TestWithParam<std::string>
+// Each golden folder with both engines: the literal one and the fast default.
+struct GoldenRun
+{
+    std::string Case;
+    std::string Engine;
+};
+
+std::vector<GoldenRun> GoldenRuns()
+{
+    std::vector<GoldenRun> runs;
+    for (const std::string& name : GoldenCases())
+        for (const char* engine : {"fast", "literal"})
+            runs.push_back({name, engine});
+    return runs;
+}
+
+class SearchGolden : public ::testing::TestWithParam<GoldenRun>
 {};
 
 TEST_P(SearchGolden, WritesTheExpectedResultMarksAndMessage)
 {
-    const fs::path folder = DataDir() / "search" / GetParam();
+    const fs::path folder = DataDir() / "search" / GetParam().Case;
     TempDir temp;
     std::vector<std::string> args = {"search"};
     std::istringstream words(ReadFileBytes(folder / "args"));
     for (std::string word; words >> word;)
         args.push_back(fs::exists(folder / word) ? (folder / word).string() : word);
-    args.insert(args.end(), {"--out", (temp / "result.csv").string(), "--marks", (temp / "marks.tsv").string()});
+    args.insert(args.end(), {"--out", (temp / "result.csv").string(), "--marks", (temp / "marks.tsv").string(),
+                             "--engine", GetParam().Engine});
 
     const CliRun run = RunCli(args);
     ASSERT_EQ(run.Status, 0) << run.Err;
@@ -64,8 +81,8 @@ TEST_P(SearchGolden, WritesTheExpectedResultMarksAndMessage)
     EXPECT_EQ(run.Err, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Golden, SearchGolden, ::testing::ValuesIn(GoldenCases()),
-                         [](const auto& row) { return row.param; });
+INSTANTIATE_TEST_SUITE_P(Golden, SearchGolden, ::testing::ValuesIn(GoldenRuns()),
+                         [](const auto& row) { return row.param.Case + "_" + row.param.Engine; });
 
 // ---- the contract ----
 
