@@ -3,10 +3,13 @@
 #include "AppTexts.h"
 #include "CatalogGrid.h"
 #include "CatalogTableModel.h"
+#include "FileDropTarget.h"
+#include "GridFrame.h"
 #include "RefuseTyping.h"
 #include "RunCommand.h"
 #include "StatusPanels.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
@@ -57,7 +60,13 @@ CatalogPanel::CatalogPanel(CatalogSide side, SettingsProbe settings, QWidget* pa
     m_grid = new CatalogGrid(this);
     m_grid->setObjectName(name + QStringLiteral("Grid"));
     m_grid->SetCatalogModel(m_model);
-    layout->addWidget(m_grid, 1);
+
+    m_bar = new StatusPanels(this);
+    m_bar->setObjectName(name + QStringLiteral("Bar"));
+    m_bar->SetText(0, QStringLiteral("0"));
+    m_frame = new GridFrame(IsMaster() ? TableKind::Master : TableKind::Slave, m_grid, m_bar, this);
+    layout->addWidget(m_frame, 1);
+    m_drop = new FileDropTarget(name + QStringLiteral("DropFiles"), m_grid);
 
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(name + QStringLiteral("Tab"));
@@ -66,16 +75,20 @@ CatalogPanel::CatalogPanel(CatalogSide side, SettingsProbe settings, QWidget* pa
     m_tabs->setDrawBase(false);
     m_tabs->addTab(texts::FirstSheetTab());
     layout->addWidget(m_tabs);
-
-    m_bar = new StatusPanels(this);
-    m_bar->setObjectName(name + QStringLiteral("Bar"));
-    m_bar->SetText(0, QStringLiteral("0"));
     layout->addWidget(m_bar);
 
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0)
             emit SheetChosen(index);
     });
+    // The detection follows a column deletion when switched on, and a double click on a cell always.
+    connect(m_frame, &GridFrame::ColumnsDeleted, this, [this] {
+        RunCommand([&] {
+            if (m_settings.AutoSetNumCols())
+                AutoSetColumnNumbers();
+        });
+    });
+    connect(m_grid, &CatalogGrid::CellDoubleClicked, this, [this] { RunCommand([&] { AutoSetColumnNumbers(); }); });
 }
 
 void CatalogPanel::BuildHeaderStrip()
@@ -112,8 +125,22 @@ void CatalogPanel::BuildHeaderStrip()
     m_btView->setToolTip(IsMaster() ? QStringLiteral("Просмотр Master-файла в Excel [Ctrl+E]")
                                     : QStringLiteral("Просмотр Slave-файла в Excel [Ctrl+E]"));
     row->addWidget(m_btView);
+    auto* loadMyCat = new QToolButton(strip);
+    loadMyCat->setObjectName(QStringLiteral("btLoadMyCatTo") + name);
+    loadMyCat->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
+    loadMyCat->setToolTip(QStringLiteral("Загрузить в ") + name + QStringLiteral(" \"Свой каталог\""));
+    row->insertWidget(row->indexOf(m_btView), loadMyCat);
+    auto* copyFromResult = new QToolButton(strip);
+    copyFromResult->setObjectName(QStringLiteral("btCopyTo") + name);
+    copyFromResult->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    copyFromResult->setToolTip(QStringLiteral("Копировать из результата в ") + name);
+    row->insertWidget(row->indexOf(m_btView), copyFromResult);
+    for (QToolButton* button : {m_btOpen, loadMyCat, copyFromResult, m_btView})
+        button->setAccessibleName(button->toolTip());
     connect(m_btOpen, &QToolButton::clicked, this, &CatalogPanel::OpenRequested);
     connect(m_btView, &QToolButton::clicked, this, &CatalogPanel::ViewRequested);
+    connect(loadMyCat, &QToolButton::clicked, this, &CatalogPanel::LoadMyCatRequested);
+    connect(copyFromResult, &QToolButton::clicked, this, &CatalogPanel::CopyFromResultRequested);
 
     row->addSpacing(4);
     row->addWidget(StripLabel(QStringLiteral("СТРУКТУРА >"), strip));
@@ -144,6 +171,16 @@ void CatalogPanel::BuildHeaderStrip()
                 [this, number](int value) { RunCommand([&] { NumberChange(number, value); }); });
     }
     row->addStretch(1);
+    m_chbPanel = new QCheckBox(strip);
+    m_chbPanel->setObjectName(IsMaster() ? QStringLiteral("chbMPanel") : QStringLiteral("chbSPanel"));
+    m_chbPanel->setToolTip(QStringLiteral("Показать - скрыть боковую панель"));
+    m_chbPanel->setAccessibleName(m_chbPanel->toolTip());
+    m_chbPanel->setChecked(true);
+    row->addWidget(m_chbPanel);
+    connect(m_chbPanel, &QCheckBox::clicked, this, [this](bool checked) {
+        SetSidePanelShown(checked);
+        emit SidePanelToggled(checked);
+    });
     static_cast<QVBoxLayout*>(layout())->addWidget(strip);
 }
 
@@ -196,6 +233,22 @@ void CatalogPanel::AutoSetColumnNumbers()
     catalog::SideColumns columns = m_columns;
     catalog::AutoSetColumnNumbers(columns, m_model->Table(), Structure());
     ShowColumns(columns);
+}
+
+void CatalogPanel::ReapplyStructure()
+{
+    StructureChange(Structure());
+}
+
+void CatalogPanel::SetSidePanelShown(bool shown)
+{
+    m_chbPanel->setChecked(shown);
+    m_frame->SidePanel()->setVisible(shown);
+}
+
+bool CatalogPanel::SidePanelShown() const
+{
+    return m_chbPanel->isChecked();
 }
 
 void CatalogPanel::StructureChange(int index)

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QSpinBox;
@@ -21,6 +22,8 @@ namespace orvantis::app {
 
 class CatalogGrid;
 class CatalogTableModel;
+class FileDropTarget;
+class GridFrame;
 class StatusPanels;
 
 enum class CatalogSide
@@ -46,6 +49,9 @@ class CatalogPanel final : public QWidget
     bool IsMaster() const noexcept { return m_side == CatalogSide::Master; }
     CatalogTableModel& Model() noexcept { return *m_model; }
     CatalogGrid* Grid() const noexcept { return m_grid; }
+    GridFrame* Frame() const noexcept { return m_frame; }
+    // MasterDropFiles / SlaveDropFiles, switched on at start-up.
+    FileDropTarget* DropFiles() const noexcept { return m_drop; }
     QTabBar* Tabs() const noexcept { return m_tabs; }
     StatusPanels* Bar() const noexcept { return m_bar; }
     QToolButton* OpenButton() const noexcept { return m_btOpen; }
@@ -73,10 +79,20 @@ class CatalogPanel final : public QWidget
     void SetBitrateInUse(bool inUse);
     // Runs the column detection again with the side's current structure.
     void AutoSetColumnNumbers();
+    // The structure change as if the user had chosen the current structure again: column-number
+    // ranges, the album number's state, the detection when switched on.
+    void ReapplyStructure();
+
+    // The side panel of table buttons and its switch (chbMPanel / chbSPanel) in the header strip.
+    void SetSidePanelShown(bool shown);
+    bool SidePanelShown() const;
 
   signals:
     void OpenRequested();
     void ViewRequested();
+    void LoadMyCatRequested();     // btLoadMyCatToMaster / btLoadMyCatToSlave
+    void CopyFromResultRequested(); // btCopyToMaster / btCopyToSlave
+    void SidePanelToggled(bool shown); // the user clicked the side-panel switch
     void SheetChosen(int index);
 
   private:
@@ -98,6 +114,9 @@ class CatalogPanel final : public QWidget
     SettingsProbe m_settings;
     CatalogTableModel* m_model = nullptr;
     CatalogGrid* m_grid = nullptr;
+    GridFrame* m_frame = nullptr;
+    FileDropTarget* m_drop = nullptr;
+    QCheckBox* m_chbPanel = nullptr;
     QTabBar* m_tabs = nullptr;
     StatusPanels* m_bar = nullptr;
     QToolButton* m_btOpen = nullptr;
