@@ -14,6 +14,7 @@
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -147,11 +148,8 @@ bool Readable(const std::string& file)
 std::optional<search::SideSnapshot> LoadSide(const SideArgs& args, const settings::Options& options,
                                              const text::RegionalFormats& formats)
 {
-    search::SideSnapshot side;
-    if (args.File.empty()) {
-        side.Table = std::make_shared<const catalog::CatalogTable>();
-        return side;
-    }
+    if (args.File.empty())
+        return search::MakeSideSnapshot(nullptr, "", {}, 0);
     auto loaded = catalog::LoadCatalogFile(PathOf(args.File), args.Sheet, formats);
     if (!loaded) {
         const Error& error = loaded.error();
@@ -162,21 +160,15 @@ std::optional<search::SideSnapshot> LoadSide(const SideArgs& args, const setting
     auto table = std::make_shared<const catalog::CatalogTable>(std::move(loaded->Table));
     catalog::SideColumns columns;
     catalog::ColumnsAfterLoad(columns, *table, options.AutoSetBitrateCol);
-    if (args.Structure >= 0) {
+    if (args.Structure >= 0)
         catalog::ApplyStructureChange(columns, *table, args.Structure, options.AutoSetBitrateCol);
-        side.Structure = static_cast<matching::CatalogStructure>(args.Structure);
-    }
     if (const auto numbers = ParseColumns(args.Columns)) {
         columns.Artist.Set((*numbers)[0]);
         columns.Album.Set((*numbers)[1]);
         columns.Bitrate.Set((*numbers)[2]);
     }
-    side.Table = std::move(table);
-    side.Path = text::Utf8ToCp1251(args.File);
-    side.ArtistColumn = columns.Artist.Value;
-    side.AlbumColumn = columns.Album.Value;
-    side.BitrateColumn = columns.Bitrate.Value;
-    return side;
+    return search::MakeSideSnapshot(std::move(table), text::Utf8ToCp1251(args.File), columns,
+                                    std::max(args.Structure, 0));
 }
 
 // One line per result row: reason, row colour, artist-cell colour.

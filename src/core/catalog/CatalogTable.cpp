@@ -286,6 +286,146 @@ void CatalogTable::ClearColumns(int first, int last)
     std::erase_if(m_colours, inRange);
 }
 
+namespace {
+
+// Old index -> new index after removing the marked ones; -1 for the removed.
+std::vector<int> Compaction(int count, const std::vector<bool>& removed)
+{
+    std::vector<int> next(static_cast<std::size_t>(count));
+    int kept = 0;
+    for (std::size_t i = 0; i < next.size(); ++i)
+        next[i] = removed[i] ? -1 : kept++;
+    return next;
+}
+
+std::vector<int> Identity(int count)
+{
+    std::vector<int> same(static_cast<std::size_t>(std::max(count, 0)));
+    for (std::size_t i = 0; i < same.size(); ++i)
+        same[i] = static_cast<int>(i);
+    return same;
+}
+
+template <typename Map> Map Remapped(Map& map, const std::vector<int>& newCol, const std::vector<int>& newRow)
+{
+    Map moved;
+    moved.reserve(map.size());
+    for (auto& [key, value] : map) {
+        const auto col = static_cast<std::size_t>(key & 0xFFFFFFFFu);
+        const auto row = static_cast<std::size_t>(key >> 32);
+        if (col >= newCol.size() || row >= newRow.size() || newCol[col] < 0 || newRow[row] < 0)
+            continue;
+        const std::uint64_t to = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(newRow[row])) << 32) |
+                                 static_cast<std::uint32_t>(newCol[col]);
+        moved.emplace(to, std::move(value));
+    }
+    return moved;
+}
+
+} // namespace
+
+void CatalogTable::RemapProperties(const std::vector<int>& newCol, const std::vector<int>& newRow)
+{
+    if (!m_comments.empty())
+        m_comments = Remapped(m_comments, newCol, newRow);
+    if (!m_colours.empty())
+        m_colours = Remapped(m_colours, newCol, newRow);
+}
+
+void CatalogTable::RemoveRows(int first, int last)
+{
+    first = std::max(first, 0);
+    last = std::min(last, m_rowCount - 1);
+    if (first > last)
+        return;
+    std::vector<int> rows;
+    rows.reserve(static_cast<std::size_t>(last - first + 1));
+    for (int r = first; r <= last; ++r)
+        rows.push_back(r);
+    RemoveRows(rows);
+}
+
+void CatalogTable::RemoveRows(const std::vector<int>& rows)
+{
+    std::vector<bool> removed(static_cast<std::size_t>(m_rowCount), false);
+    bool any = false;
+    for (const int r : rows)
+        if (r >= 0 && r < m_rowCount) {
+            removed[static_cast<std::size_t>(r)] = true;
+            any = true;
+        }
+    if (!any)
+        return;
+    const std::vector<int> newRow = Compaction(m_rowCount, removed);
+    for (auto& column : m_columns) {
+        std::size_t kept = 0;
+        for (std::size_t r = 0; r < column.size(); ++r)
+            if (newRow[r] >= 0)
+                column[kept++] = column[r];
+        column.resize(kept);
+        column.shrink_to_fit();
+    }
+    RemapProperties(Identity(ColCount()), newRow);
+    m_rowCount = static_cast<int>(std::count_if(newRow.begin(), newRow.end(), [](int i) { return i >= 0; }));
+}
+
+void CatalogTable::RemoveColumns(int first, int last)
+{
+    first = std::max(first, 0);
+    last = std::min(last, ColCount() - 1);
+    if (first > last)
+        return;
+    std::vector<int> cols;
+    cols.reserve(static_cast<std::size_t>(last - first + 1));
+    for (int c = first; c <= last; ++c)
+        cols.push_back(c);
+    RemoveColumns(cols);
+}
+
+void CatalogTable::RemoveColumns(const std::vector<int>& cols)
+{
+    std::vector<bool> removed(m_columns.size(), false);
+    bool any = false;
+    for (const int c : cols)
+        if (c >= 0 && c < ColCount()) {
+            removed[static_cast<std::size_t>(c)] = true;
+            any = true;
+        }
+    if (!any)
+        return;
+    const std::vector<int> newCol = Compaction(ColCount(), removed);
+    std::size_t kept = 0;
+    for (std::size_t c = 0; c < m_columns.size(); ++c)
+        if (newCol[c] >= 0) {
+            if (kept != c) // a self-move would empty the column
+                m_columns[kept] = std::move(m_columns[c]);
+            ++kept;
+        }
+    m_columns.resize(kept);
+    RemapProperties(newCol, Identity(m_rowCount));
+}
+
+bool CatalogTable::ReorderRows(const std::vector<int>& order)
+{
+    if (order.size() != static_cast<std::size_t>(m_rowCount))
+        return false;
+    std::vector<int> newRow(order.size(), -1);
+    for (std::size_t r = 0; r < order.size(); ++r) {
+        const int from = order[r];
+        if (from < 0 || from >= m_rowCount || newRow[static_cast<std::size_t>(from)] >= 0)
+            return false;
+        newRow[static_cast<std::size_t>(from)] = static_cast<int>(r);
+    }
+    std::vector<Handle> moved(order.size());
+    for (auto& column : m_columns) {
+        for (std::size_t r = 0; r < order.size(); ++r)
+            moved[r] = column[static_cast<std::size_t>(order[r])];
+        column.swap(moved);
+    }
+    RemapProperties(Identity(ColCount()), newRow);
+    return true;
+}
+
 std::size_t CatalogTable::MemoryUsage() const noexcept
 {
     std::size_t bytes = sizeof(*this) + m_columns.capacity() * sizeof(m_columns[0]);

@@ -75,6 +75,17 @@ class CatalogTable
     // Clears texts, comments and colours of columns first..last (inclusive, clipped to the table).
     void ClearColumns(int first, int last);
 
+    // Removing rows or columns: the ones after move up or left, keeping their texts, comments
+    // and colours (row-number and header texts included, so the numbers show gaps). Indices
+    // outside the table are ignored; a set may be in any order and hold duplicates.
+    void RemoveRows(int first, int last); // inclusive
+    void RemoveRows(const std::vector<int>& rows);
+    void RemoveColumns(int first, int last); // inclusive
+    void RemoveColumns(const std::vector<int>& cols);
+    // Row r of the result is the old row order[r], with its comments and colours. Returns false
+    // and changes nothing unless order is a permutation of 0..RowCount()-1.
+    [[nodiscard]] bool ReorderRows(const std::vector<int>& order);
+
     // Bytes held by the table (handles, arena, comments, colours); for benchmarks.
     std::size_t MemoryUsage() const noexcept;
 
@@ -90,6 +101,8 @@ class CatalogTable
     {
         return col >= 0 && row >= 0 && col < ColCount() && row < m_rowCount;
     }
+    // newRow/newCol: old index -> new index, -1 where the row or column goes away.
+    void RemapProperties(const std::vector<int>& newCol, const std::vector<int>& newRow);
     std::string_view Resolve(const Handle& handle) const noexcept;
     Handle Store(std::string_view text);
 
