@@ -244,8 +244,7 @@ void CatalogGrid::GoToRow(int modelRow)
 QModelIndex CatalogGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
     // Home and End go to the first and last row, staying in the column.
-    if (m_model != nullptr && m_model->rowCount() > 0 &&
-        (cursorAction == MoveHome || cursorAction == MoveEnd)) {
+    if (m_model != nullptr && m_model->rowCount() > 0 && (cursorAction == MoveHome || cursorAction == MoveEnd)) {
         const int col = currentIndex().isValid() ? currentIndex().column() : std::max(0, columnAt(0));
         return m_model->index(cursorAction == MoveHome ? 0 : m_model->rowCount() - 1, col);
     }

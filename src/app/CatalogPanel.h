@@ -90,8 +90,8 @@ class CatalogPanel final : public QWidget
   signals:
     void OpenRequested();
     void ViewRequested();
-    void LoadMyCatRequested();     // btLoadMyCatToMaster / btLoadMyCatToSlave
-    void CopyFromResultRequested(); // btCopyToMaster / btCopyToSlave
+    void LoadMyCatRequested();         // btLoadMyCatToMaster / btLoadMyCatToSlave
+    void CopyFromResultRequested();    // btCopyToMaster / btCopyToSlave
     void SidePanelToggled(bool shown); // the user clicked the side-panel switch
     void SheetChosen(int index);
 

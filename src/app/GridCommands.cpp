@@ -10,6 +10,7 @@
 #include "UserDialogs.h"
 #include "platform/Clipboard.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -30,18 +31,18 @@ GridCommands::GridCommands(std::array<GridFrame*, 3> frames, TestPage& testPage,
         });
         return action;
     };
-    m_items[0] = item("Copy2ClpBrd", QStringLiteral("Копировать выделенное в буфер [Ctrl+C]"),
-                      &GridCommands::Copy2ClpBrdClick);
+    m_items[0] =
+        item("Copy2ClpBrd", QStringLiteral("Копировать выделенное в буфер [Ctrl+C]"), &GridCommands::Copy2ClpBrdClick);
     m_popup->addSeparator();
     m_items[1] =
         item("DelSelected", QStringLiteral("Удалить выделенные строки [Del]"), &GridCommands::DelSelectedClick);
     m_items[2] = item("DelSelectedCols", QStringLiteral("Удалить выделенные колонки [Ctrl+Del]"),
                       &GridCommands::DelSelectedColsClick);
     m_popup->addSeparator();
-    m_items[3] = item("Copy2Test1", QStringLiteral("Копировать выделенное в Test [Значение_1]"),
-                      &GridCommands::Copy2Test1Click);
-    m_items[4] = item("Copy2Test2", QStringLiteral("Копировать выделенное в Test [Значение_2]"),
-                      &GridCommands::Copy2Test2Click);
+    m_items[3] =
+        item("Copy2Test1", QStringLiteral("Копировать выделенное в Test [Значение_1]"), &GridCommands::Copy2Test1Click);
+    m_items[4] =
+        item("Copy2Test2", QStringLiteral("Копировать выделенное в Test [Значение_2]"), &GridCommands::Copy2Test2Click);
 
     for (GridFrame* frame : m_frames) {
         connect(frame->Grid(), &CatalogGrid::RightPressed, this, [this, frame] { GridRightPressed(frame); });
@@ -122,11 +123,18 @@ void GridCommands::CopyToTest(int value)
 
 bool GridCommands::ToggleSearchPanelOfFocused()
 {
-    GridFrame* frame = FocusedFrame();
-    if (frame == nullptr)
-        return false;
-    frame->Search()->Toggle();
-    return true;
+    // The table's own search field counts as the table here, so that Ctrl+F also closes the panel.
+    const QWidget* focus = QApplication::focusWidget();
+    for (GridFrame* frame : m_frames) {
+        const bool inSearch = focus != nullptr && frame->Search()->isAncestorOf(focus);
+        if (!frame->Grid()->hasFocus() && !inSearch)
+            continue;
+        frame->Search()->Toggle();
+        if (inSearch)
+            frame->Grid()->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+    return false;
 }
 
 bool GridCommands::ToggleColumnWidthsOfFocused()

@@ -6,6 +6,7 @@
 #include "SearchPanel.h"
 #include "StatusPanels.h"
 
+#include <QDir>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -29,22 +30,27 @@ Names NamesOf(TableKind kind)
 {
     switch (kind) {
     case TableKind::Master:
-        return {QStringLiteral("Master"), QStringLiteral("btDelRowsMaster"), QStringLiteral("btDelColsMaster"),
-                QStringLiteral("btMasterUp"), QStringLiteral("btMasterDown"), QStringLiteral("btMasterColResize"),
-                QStringLiteral("btMasterSearch"), QStringLiteral("MasterRightPanel"),
+        return {QStringLiteral("Master"),
+                QStringLiteral("btDelRowsMaster"),
+                QStringLiteral("btDelColsMaster"),
+                QStringLiteral("btMasterUp"),
+                QStringLiteral("btMasterDown"),
+                QStringLiteral("btMasterColResize"),
+                QStringLiteral("btMasterSearch"),
+                QStringLiteral("MasterRightPanel"),
                 QStringLiteral("Подсветка найденного")};
     case TableKind::Slave:
-        return {QStringLiteral("Slave"), QStringLiteral("btDelRowsSlave"), QStringLiteral("btDelColsSlave"),
-                QStringLiteral("btSlaveUp"), QStringLiteral("btSlaveDown"), QStringLiteral("btSlaveColResize"),
-                QStringLiteral("btSlaveSearch"), QStringLiteral("SlaveRightPanel"),
-                QStringLiteral("Highlight occurences")};
+        return {
+            QStringLiteral("Slave"),         QStringLiteral("btDelRowsSlave"),  QStringLiteral("btDelColsSlave"),
+            QStringLiteral("btSlaveUp"),     QStringLiteral("btSlaveDown"),     QStringLiteral("btSlaveColResize"),
+            QStringLiteral("btSlaveSearch"), QStringLiteral("SlaveRightPanel"), QStringLiteral("Highlight occurences")};
     case TableKind::Result:
         break;
     }
-    return {QStringLiteral("Rezult"), QStringLiteral("btDelRows"), QStringLiteral("btDelColsRezult"),
-            QStringLiteral("btRezultUp"), QStringLiteral("btRezultDown"), QStringLiteral("btRezultColResize"),
-            QStringLiteral("btRezultSearch"), QStringLiteral("RezultRightPanel"),
-            QStringLiteral("Подсветка найденного")};
+    return {
+        QStringLiteral("Rezult"),         QStringLiteral("btDelRows"),        QStringLiteral("btDelColsRezult"),
+        QStringLiteral("btRezultUp"),     QStringLiteral("btRezultDown"),     QStringLiteral("btRezultColResize"),
+        QStringLiteral("btRezultSearch"), QStringLiteral("RezultRightPanel"), QStringLiteral("Подсветка найденного")};
 }
 
 QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle* style)
@@ -125,8 +131,8 @@ GridFrame::GridFrame(TableKind kind, CatalogGrid* grid, StatusPanels* bar, QWidg
                                ThemeIcon("edit-delete", QStyle::SP_TrashIcon, look));
     auto* delCols = SideButton(names.DelCols, QStringLiteral("Удалить выбранные колонки [Ctrl+Del]"),
                                ThemeIcon("edit-table-delete-column", QStyle::SP_DialogDiscardButton, look));
-    auto* up = SideButton(names.Up, QStringLiteral("В начало таблицы [Home]"),
-                          ThemeIcon("go-top", QStyle::SP_ArrowUp, look));
+    auto* up =
+        SideButton(names.Up, QStringLiteral("В начало таблицы [Home]"), ThemeIcon("go-top", QStyle::SP_ArrowUp, look));
     auto* down = SideButton(names.Down, QStringLiteral("В конец таблицы [End]"),
                             ThemeIcon("go-bottom", QStyle::SP_ArrowDown, look));
     auto* widths = SideButton(names.ColResize, QStringLiteral("Расширить / сузить колонки [Ctrl+R]"),

@@ -130,8 +130,9 @@ bool SearchPanel::Find(bool forward, bool includeStart)
     const std::string needle = FromQString(m_edit->text());
     const catalog::FindRequest request{needle, m_matchCase->isChecked(), forward, includeStart};
     const QModelIndex current = m_grid->currentIndex();
-    const catalog::CellPosition start =
-        current.isValid() ? catalog::CellPosition{current.column() + 1, current.row() + 1} : catalog::CellPosition{0, 0};
+    const catalog::CellPosition start = current.isValid()
+                                            ? catalog::CellPosition{current.column() + 1, current.row() + 1}
+                                            : catalog::CellPosition{0, 0};
     const auto found = catalog::FindCell(model->Table(), request, start);
     ShowFound(found.has_value());
     if (!found)

@@ -19,8 +19,7 @@
 namespace {
 
 // A link: blue, underlined, the hand pointer; a flat button so that it can take the keyboard too.
-QPushButton* LinkButton(const QString& name, const QString& text, const QString& hint, int pointSize,
-                        QWidget* parent)
+QPushButton* LinkButton(const QString& name, const QString& text, const QString& hint, int pointSize, QWidget* parent)
 {
     auto* link = new QPushButton(text, parent);
     link->setObjectName(name);
@@ -80,12 +79,12 @@ TAboutForm::TAboutForm(orvantis::app::UserDialogs& dialogs, QWidget* parent)
     m_L2->setFont(purpose);
     m_L5 = TextLabel(QStringLiteral("L5"), this);
 
-    auto* L3 = LinkButton(QStringLiteral("L3"), QStringLiteral("HomePage"),
-                          orvantis::app::contacts::DownloadPage(), 0, this);
-    auto* L4 = LinkButton(QStringLiteral("L4"), QStringLiteral("E-Mail"), orvantis::app::contacts::MailAddress(), 0,
-                          this);
-    auto* L6 = LinkButton(QStringLiteral("L6"), QStringLiteral("ICQ"), orvantis::app::contacts::MessengerNumber(), 8,
-                          this);
+    auto* L3 =
+        LinkButton(QStringLiteral("L3"), QStringLiteral("HomePage"), orvantis::app::contacts::DownloadPage(), 0, this);
+    auto* L4 =
+        LinkButton(QStringLiteral("L4"), QStringLiteral("E-Mail"), orvantis::app::contacts::MailAddress(), 0, this);
+    auto* L6 =
+        LinkButton(QStringLiteral("L6"), QStringLiteral("ICQ"), orvantis::app::contacts::MessengerNumber(), 8, this);
     connect(L3, &QPushButton::clicked, this, &TAboutForm::L3Click);
     connect(L4, &QPushButton::clicked, this, &TAboutForm::L4Click);
     connect(L6, &QPushButton::clicked, this, &TAboutForm::L6Click);

@@ -10,6 +10,7 @@
 #include "ResultSaver.h"
 #include "RunCommand.h"
 #include "StatusPanels.h"
+#include "TAboutForm.h"
 #include "core/settings/Settings.h"
 #include "core/settings/WordLists.h"
 #include "core/text/Texts.h"
@@ -94,6 +95,7 @@ void TMainForm::FormCreate()
     BuildCommands();
     ConnectSide(*m_master);
     ConnectSide(*m_slave);
+    BuildTableCommands();
 
     // Lists first, then the settings (which may run handlers that need the lists).
     LoadLists();
@@ -107,7 +109,9 @@ void TMainForm::FormCreate()
     m_master->Bar()->SetText(0, QStringLiteral("0"));
     m_slave->Bar()->SetText(0, QStringLiteral("0"));
     cbModeChange(m_ui->cbMode->currentIndex());
+    ApplyTableSettings();
     m_settingsPage->ShowFirstEntries();
+    m_about = new TAboutForm(*m_dialogs, this);
 }
 
 void TMainForm::BuildSettingsPage()
@@ -234,6 +238,7 @@ bool TMainForm::WriteSettings()
     m_options.LastPathMaster = PathSettingText(m_master->FilePath());
     m_options.LastPathSlave = PathSettingText(m_slave->FilePath());
     m_options.LastPathToSave = PathSettingText(m_saver->LastPathToSave);
+    StoreTableSettings();
     const std::filesystem::path file = m_files.SettingsFile();
     const auto written = orvantis::settings::WriteSettings(m_options, file);
     if (written)

@@ -22,10 +22,15 @@ namespace orvantis::app {
 class CatalogLoader;
 class CatalogPanel;
 class CatalogTableModel;
+class CatalogTransfers;
 class ControlHints;
+class GridCommands;
+class GridFrame;
 class ResultSaver;
+class TestPage;
 } // namespace orvantis::app
 
+class TAboutForm;
 class TSettingsPage;
 
 class TMainForm final : public QMainWindow
@@ -49,6 +54,10 @@ class TMainForm final : public QMainWindow
     orvantis::app::CatalogTableModel& ResultModel() noexcept { return *m_resultModel; }
     orvantis::app::CatalogLoader& Loader() noexcept { return *m_loader; }
     orvantis::app::ResultSaver& Saver() noexcept { return *m_saver; }
+    orvantis::app::GridFrame& ResultFrame() noexcept { return *m_resultFrame; }
+    orvantis::app::GridCommands& TableCommands() noexcept { return *m_gridCommands; }
+    orvantis::app::CatalogTransfers& Transfers() noexcept { return *m_transfers; }
+    TAboutForm& About() noexcept { return *m_about; }
 
     // Puts a finished result into RezultGrid; resultRows is what panel 0 of RezultBar shows.
     void ShowResult(orvantis::catalog::CatalogTable table, int resultRows);
@@ -68,6 +77,12 @@ class TMainForm final : public QMainWindow
 
     void FormCreate();
     void FormDestroy();
+    // The grid commands of the three tables, the test page, the About window, the own catalogue,
+    // dropped files and copying the result back (TMainFormTables.cpp).
+    void BuildTableCommands();
+    void ApplyTableSettings();
+    void StoreTableSettings();
+    void btInfoClick();
     void LoadLists();
     void ReadSettings();
     bool WriteSettings();
@@ -91,6 +106,11 @@ class TMainForm final : public QMainWindow
     orvantis::app::CatalogLoader* m_loader = nullptr;
     orvantis::app::ResultSaver* m_saver = nullptr;
     orvantis::app::ControlHints* m_hints = nullptr;
+    orvantis::app::GridFrame* m_resultFrame = nullptr;
+    orvantis::app::GridCommands* m_gridCommands = nullptr;
+    orvantis::app::TestPage* m_testPage = nullptr;
+    orvantis::app::CatalogTransfers* m_transfers = nullptr;
+    TAboutForm* m_about = nullptr;
     TSettingsPage* m_settingsPage = nullptr;
     bool m_firstShow = true;
     bool m_shutDown = false;

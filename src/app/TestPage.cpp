@@ -97,7 +97,8 @@ void TestPage::btTestClick()
         return;
     m_results[0]->setText(first + QString::number(matching::GestaltSimilarity(d, e)));
     m_results[1]->setText(second + QString::number(matching::RunSimilarity(d, e, 3)));
-    m_results[2]->setText(third + (matching::ContainsEntry(d, e) ? QStringLiteral("Найдено!") : QStringLiteral("не найдено")));
+    m_results[2]->setText(third +
+                          (matching::ContainsEntry(d, e) ? QStringLiteral("Найдено!") : QStringLiteral("не найдено")));
 }
 
 } // namespace orvantis::app
