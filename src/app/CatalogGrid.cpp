@@ -132,6 +132,8 @@ void CatalogGrid::FitColumnWidths()
     const int dataColumns = m_model->Table().ColCount() - 1;
     if (dataColumns < 1)
         return;
+    // A layout still pending from a reset would put the default widths back afterwards.
+    executeDelayedItemsLayout();
     // The client width is taken without the vertical scroll bar exactly when the rows need one;
     // right after a reset the bar may still show (or not yet show) for the previous table.
     const QRect inside = contentsRect();
@@ -260,6 +262,7 @@ void CatalogGrid::ToggleColumnWidths()
         m_columnsFitted = false;
         return;
     }
+    executeDelayedItemsLayout();
     for (int c = 0; c < m_model->columnCount(); ++c) {
         resizeColumnToContents(c);
         horizontalHeader()->resizeSection(c, horizontalHeader()->sectionSize(c) + 2);

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
@@ -110,6 +111,10 @@ GridFrame::GridFrame(TableKind kind, CatalogGrid* grid, StatusPanels* bar, QWidg
 {
     const Names names = NamesOf(kind);
     setObjectName(names.Prefix + QStringLiteral("GridFrame"));
+    // The frame takes the grid's place in a layout that already holds it (the result page).
+    if (QWidget* owner = grid->parentWidget();
+        owner != nullptr && owner->layout() != nullptr && owner->layout()->indexOf(grid) >= 0)
+        delete owner->layout()->replaceWidget(grid, this);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(1);
