@@ -53,7 +53,10 @@ class SortMarkHeader final : public QHeaderView
   protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
     {
+        // The base leaves an empty clip region behind when the painter had none.
+        painter->save();
         QHeaderView::paintSection(painter, rect, logicalIndex);
+        painter->restore();
         if (!m_grid->SortsByHeader())
             return;
         const std::vector<catalog::SortKey>& keys = m_grid->SortKeys();

@@ -23,14 +23,17 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QHeaderView>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <memory>
 
 using namespace orvantis;
@@ -467,6 +470,20 @@ class GridTest : public QObject
                  (QStringList{QStringLiteral("Ария"), QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("10"),
                               QStringLiteral("9"), QString()}));
         QCOMPARE(g.Result()->SortKeys(), (std::vector<catalog::SortKey>{{1, true}}));
+        // The header shows the key in blue in the sorted column only.
+        const auto bluePixels = [header](int section) {
+            const QImage image = header->grab().toImage();
+            int count = 0;
+            const int left = header->sectionViewportPosition(section);
+            for (int x = left; x < left + header->sectionSize(section); ++x)
+                for (int y = 0; y < image.height(); ++y) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    count += pixel.blue() > 150 && pixel.red() < 100 && pixel.green() < 100 ? 1 : 0;
+                }
+            return count;
+        };
+        QVERIFY(bluePixels(0) > 0);
+        QCOMPARE(bluePixels(1), 0);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, first);
         QCOMPARE(Column(*g.Result()->model(), 0), unsorted);
         QVERIFY(g.Result()->SortKeys().empty());
@@ -500,6 +517,38 @@ class GridTest : public QObject
         g.PutMaster(table);
         QTest::mouseClick(g.Master()->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(g.Master()->model()->index(0, 0).data().toString(), QStringLiteral("c"));
+    }
+
+    void EachCommandIsOneModelReset()
+    {
+        GridFixture g;
+        g.PutResult(Numbered(4, 50));
+        QAbstractItemModel* model = g.Result()->model();
+        QSignalSpy resets(model, &QAbstractItemModel::modelReset);
+        QSignalSpy cells(model, &QAbstractItemModel::dataChanged);
+        QSignalSpy rows(model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy cols(model, &QAbstractItemModel::columnsRemoved);
+        QSignalSpy layouts(model, &QAbstractItemModel::layoutChanged);
+        const auto command = [&](const char* what, const std::function<void()>& run) {
+            resets.clear();
+            run();
+            QVERIFY2(resets.size() == 1, what);
+        };
+        command("sort", [&] { g.Result()->SortByHeader(2, false); });
+        command("restore", [&] {
+            g.Result()->SortByHeader(2, false);
+            resets.clear();
+            g.Result()->SortByHeader(2, false);
+        });
+        command("delete rows", [&] {
+            SelectRows(g.Result(), {{0, 0}, {5, 9}, {20, 20}});
+            g.Click("btDelRows");
+        });
+        command("delete columns", [&] {
+            SelectColumns(g.Result(), {0, 2});
+            g.Click("btDelColsRezult");
+        });
+        QCOMPARE(cells.size() + rows.size() + cols.size() + layouts.size(), 0);
     }
 
     // ---- Status bars ----
