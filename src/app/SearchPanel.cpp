@@ -59,7 +59,6 @@ SearchPanel::SearchPanel(const QString& name, const QString& highlightHint, Cata
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("ed") + name + QStringLiteral("Find"));
     m_edit->setAccessibleName(QStringLiteral("Найти"));
-    m_edit->setClearButtonEnabled(true);
     m_edit->installEventFilter(this);
     row->addWidget(m_edit, 1);
 

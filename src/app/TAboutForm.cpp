@@ -78,6 +78,9 @@ TAboutForm::TAboutForm(orvantis::app::UserDialogs& dialogs, QWidget* parent)
     purpose.setPixelSize(13);
     m_L2->setFont(purpose);
     m_L5 = TextLabel(QStringLiteral("L5"), this);
+    // Tahoma is not everywhere; a wider stand-in font must not cut the texts off.
+    m_L2->setWordWrap(true);
+    m_L5->setWordWrap(true);
 
     auto* L3 =
         LinkButton(QStringLiteral("L3"), QStringLiteral("HomePage"), orvantis::app::contacts::DownloadPage(), 0, this);
@@ -90,8 +93,8 @@ TAboutForm::TAboutForm(orvantis::app::UserDialogs& dialogs, QWidget* parent)
     connect(L6, &QPushButton::clicked, this, &TAboutForm::L6Click);
 
     auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(8, 6, 8, 6);
-    grid->setHorizontalSpacing(10);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(2);
     grid->addWidget(picture, 0, 0, 3, 1, Qt::AlignTop);
     grid->addWidget(m_L1, 0, 1);

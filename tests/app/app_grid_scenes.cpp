@@ -47,6 +47,7 @@ catalog::CatalogTable ResultFrom(const catalog::CatalogTable& slave)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Orvantis")); // how the accessibility tools find it
     const QStringList args = QApplication::arguments();
     if (args.size() < 4) {
         std::fputs("usage: app_grid_scenes SCENE MASTER.csv SLAVE.csv [SECONDS]\n", stderr);
