@@ -1,6 +1,7 @@
 #include "CatalogGrid.h"
 
 #include "CatalogTableModel.h"
+#include "core/text/Cp1251.h"
 #include "platform/TextConvert.h"
 
 #include <QContextMenuEvent>
@@ -217,7 +218,21 @@ QString CatalogGrid::SelectedText(catalog::BlockTextStyle style) const
 {
     if (m_model == nullptr)
         return {};
-    return ToQString(catalog::BlockText(m_model->Table(), SelectedRows(), SelectedColumns(), style));
+    const std::vector<int> rows = SelectedRows();
+    const std::vector<int> cols = SelectedColumns();
+    const catalog::CatalogTable& table = m_model->Table();
+    // Built straight into its final size: a whole large table is copied without a second copy of
+    // its text (every Windows-1251 byte is one UTF-16 unit).
+    qsizetype size = 0;
+    catalog::VisitBlockText(table, rows, cols, style,
+                            [&size](std::string_view piece) { size += static_cast<qsizetype>(piece.size()); });
+    QString text(size, Qt::Uninitialized);
+    QChar* out = text.data();
+    catalog::VisitBlockText(table, rows, cols, style, [&out](std::string_view piece) {
+        for (const char c : piece)
+            *out++ = QChar(static_cast<char16_t>(text::ToUnicode(c)));
+    });
+    return text;
 }
 
 void CatalogGrid::GoToFirstRow()

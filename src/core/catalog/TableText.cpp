@@ -6,52 +6,14 @@
 
 namespace orvantis::catalog {
 
-namespace {
-
-void AppendClipboardCell(std::string& out, std::string_view cell)
-{
-    if (cell.find_first_of("\r\n") == std::string_view::npos) {
-        out += cell;
-        return;
-    }
-    out += '"';
-    for (const char c : cell) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
-} // namespace
-
 std::string BlockText(const CatalogTable& table, std::span<const int> rows, std::span<const int> cols,
                       BlockTextStyle style)
 {
+    std::size_t size = 0;
+    VisitBlockText(table, rows, cols, style, [&size](std::string_view piece) { size += piece.size(); });
     std::string out;
-    std::size_t estimate = 0;
-    for (const int row : rows)
-        for (const int col : cols)
-            estimate += table.Cell(col, row).size() + 1;
-    out.reserve(estimate + rows.size() * 2);
-    bool firstRow = true;
-    for (const int row : rows) {
-        if (style == BlockTextStyle::Joined && !firstRow)
-            out += "\r\n";
-        firstRow = false;
-        bool firstCell = true;
-        for (const int col : cols) {
-            if (!firstCell)
-                out += '\t';
-            firstCell = false;
-            if (style == BlockTextStyle::Clipboard)
-                AppendClipboardCell(out, table.Cell(col, row));
-            else
-                out += table.Cell(col, row);
-        }
-        if (style == BlockTextStyle::Clipboard)
-            out += "\r\n";
-    }
+    out.reserve(size);
+    VisitBlockText(table, rows, cols, style, [&out](std::string_view piece) { out += piece; });
     return out;
 }
 

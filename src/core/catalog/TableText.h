@@ -26,6 +26,47 @@ enum class BlockTextStyle
 std::string BlockText(const CatalogTable& table, std::span<const int> rows, std::span<const int> cols,
                       BlockTextStyle style);
 
+// The same text handed out in pieces (cell texts, quotes, separators), in order, so that a caller
+// can build it in another encoding without holding it twice. emit(std::string_view) is called
+// for every piece; the pieces joined are BlockText's result.
+template <typename Emit>
+void VisitBlockText(const CatalogTable& table, std::span<const int> rows, std::span<const int> cols,
+                    BlockTextStyle style, Emit&& emit)
+{
+    bool firstRow = true;
+    for (const int row : rows) {
+        if (style == BlockTextStyle::Joined && !firstRow)
+            emit(std::string_view("\r\n"));
+        firstRow = false;
+        bool firstCell = true;
+        for (const int col : cols) {
+            if (!firstCell)
+                emit(std::string_view("\t"));
+            firstCell = false;
+            const std::string_view cell = table.Cell(col, row);
+            if (style == BlockTextStyle::Joined || cell.find_first_of("\r\n") == std::string_view::npos) {
+                emit(cell);
+                continue;
+            }
+            // Quoted, with its own quotes doubled.
+            emit(std::string_view("\""));
+            for (std::size_t from = 0;;) {
+                const std::size_t quote = cell.find('"', from);
+                if (quote == std::string_view::npos) {
+                    emit(cell.substr(from));
+                    break;
+                }
+                emit(cell.substr(from, quote + 1 - from));
+                emit(std::string_view("\""));
+                from = quote + 1;
+            }
+            emit(std::string_view("\""));
+        }
+        if (style == BlockTextStyle::Clipboard)
+            emit(std::string_view("\r\n"));
+    }
+}
+
 struct CellPosition
 {
     int Col = 1;
