@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFrame>
 #include <QWidget>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -52,7 +53,8 @@ struct ResultTable
         grid->SetCatalogModel(model);
         grid->EnableHeaderSorting(',');
         bar = new app::StatusPanels(&window);
-        frame = new app::GridFrame(app::TableKind::Result, grid, bar, &window);
+        side = new QFrame(&window);
+        frame = new app::GridFrame(app::TableKind::Result, grid, bar, side, &window);
         frame->resize(880, 560);
         window.show();
     }
@@ -60,6 +62,7 @@ struct ResultTable
     app::CatalogGrid* grid = nullptr;
     app::CatalogTableModel* model = nullptr;
     app::StatusPanels* bar = nullptr;
+    QFrame* side = nullptr;
     app::GridFrame* frame = nullptr;
 };
 

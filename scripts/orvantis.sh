@@ -13,7 +13,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgsf-1-dev libcli11-dev
-          libgtest-dev libgmock-dev libbenchmark-dev python3 python3-xlrd)
+          libgtest-dev libgmock-dev libbenchmark-dev python3 python3-xlrd qt6-translations-l10n)
 
 install_missing() {
     local missing=()

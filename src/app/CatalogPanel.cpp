@@ -60,12 +60,23 @@ CatalogPanel::CatalogPanel(CatalogSide side, SettingsProbe settings, QWidget* pa
     m_grid = new CatalogGrid(this);
     m_grid->setObjectName(name + QStringLiteral("Grid"));
     m_grid->SetCatalogModel(m_model);
-
     m_bar = new StatusPanels(this);
     m_bar->setObjectName(name + QStringLiteral("Bar"));
     m_bar->SetText(0, QStringLiteral("0"));
-    m_frame = new GridFrame(IsMaster() ? TableKind::Master : TableKind::Slave, m_grid, m_bar, this);
-    layout->addWidget(m_frame, 1);
+    auto* gridRow = new QHBoxLayout;
+    gridRow->setSpacing(1);
+    // The table buttons' panel at the right; chbMPanel / chbSPanel show or hide it.
+    m_rightPanel = new QFrame(this);
+    m_rightPanel->setObjectName(name + QStringLiteral("RightPanel"));
+    m_rightPanel->setFrameShape(QFrame::StyledPanel);
+    m_rightPanel->setFixedWidth(28);
+    auto* panelColumn = new QVBoxLayout(m_rightPanel);
+    panelColumn->setContentsMargins(1, 1, 1, 1);
+    panelColumn->setSpacing(1);
+    m_frame = new GridFrame(IsMaster() ? TableKind::Master : TableKind::Slave, m_grid, m_bar, m_rightPanel, this);
+    gridRow->addWidget(m_frame, 1);
+    gridRow->addWidget(m_rightPanel);
+    layout->addLayout(gridRow, 1);
     m_drop = new FileDropTarget(name + QStringLiteral("DropFiles"), m_grid);
 
     m_tabs = new QTabBar(this);
@@ -124,18 +135,19 @@ void CatalogPanel::BuildHeaderStrip()
     m_btView->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     m_btView->setToolTip(IsMaster() ? QStringLiteral("Просмотр Master-файла в Excel [Ctrl+E]")
                                     : QStringLiteral("Просмотр Slave-файла в Excel [Ctrl+E]"));
-    row->addWidget(m_btView);
+    // Open, own catalogue, copy from the result, view: in this order on the strip.
     auto* loadMyCat = new QToolButton(strip);
     loadMyCat->setObjectName(QStringLiteral("btLoadMyCatTo") + name);
     loadMyCat->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
     loadMyCat->setToolTip(QStringLiteral("Загрузить в ") + name + QStringLiteral(" \"Свой каталог\""));
-    row->insertWidget(row->indexOf(m_btView), loadMyCat);
+    row->addWidget(loadMyCat);
     auto* copyFromResult = new QToolButton(strip);
     copyFromResult->setObjectName(QStringLiteral("btCopyTo") + name);
     copyFromResult->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     copyFromResult->setToolTip(QStringLiteral("Копировать из результата в ") + name);
-    row->insertWidget(row->indexOf(m_btView), copyFromResult);
-    for (QToolButton* button : {m_btOpen, loadMyCat, copyFromResult, m_btView})
+    row->addWidget(copyFromResult);
+    row->addWidget(m_btView);
+    for (QToolButton* button : {loadMyCat, copyFromResult})
         button->setAccessibleName(button->toolTip());
     connect(m_btOpen, &QToolButton::clicked, this, &CatalogPanel::OpenRequested);
     connect(m_btView, &QToolButton::clicked, this, &CatalogPanel::ViewRequested);
@@ -175,12 +187,7 @@ void CatalogPanel::BuildHeaderStrip()
     m_chbPanel->setObjectName(IsMaster() ? QStringLiteral("chbMPanel") : QStringLiteral("chbSPanel"));
     m_chbPanel->setToolTip(QStringLiteral("Показать - скрыть боковую панель"));
     m_chbPanel->setAccessibleName(m_chbPanel->toolTip());
-    m_chbPanel->setChecked(true);
     row->addWidget(m_chbPanel);
-    connect(m_chbPanel, &QCheckBox::clicked, this, [this](bool checked) {
-        SetSidePanelShown(checked);
-        emit SidePanelToggled(checked);
-    });
     static_cast<QVBoxLayout*>(layout())->addWidget(strip);
 }
 
@@ -209,7 +216,7 @@ void CatalogPanel::SelectTabQuietly(int index)
 void CatalogPanel::AfterCatalogLoad(const QString& path)
 {
     const catalog::CatalogTable& table = m_model->Table();
-    m_bar->SetText(1, QDir::toNativeSeparators(path));
+    SetShownPath(QDir::toNativeSeparators(path));
     m_bar->SetText(0, QString::number(table.RowCount() - 1));
     {
         const QSignalBlocker quiet(m_cbStructure);
@@ -220,6 +227,12 @@ void CatalogPanel::AfterCatalogLoad(const QString& path)
     catalog::ColumnsAfterLoad(columns, table, m_settings.AutoSetNumCols());
     ShowColumns(columns);
     m_grid->FitColumnWidths();
+}
+
+void CatalogPanel::SetShownPath(const QString& text)
+{
+    m_shownPath = text;
+    m_bar->SetText(1, text);
 }
 
 void CatalogPanel::SetBitrateInUse(bool inUse)
@@ -235,20 +248,17 @@ void CatalogPanel::AutoSetColumnNumbers()
     ShowColumns(columns);
 }
 
+void CatalogPanel::DetectBitrateNumber()
+{
+    catalog::SideColumns columns = m_columns;
+    const int found = catalog::FindBitrateColumn(m_model->Table(), Structure());
+    columns.Bitrate.Set(found == -1 ? columns.Album.Value : found);
+    ShowColumns(columns);
+}
+
 void CatalogPanel::ReapplyStructure()
 {
     StructureChange(Structure());
-}
-
-void CatalogPanel::SetSidePanelShown(bool shown)
-{
-    m_chbPanel->setChecked(shown);
-    m_frame->SidePanel()->setVisible(shown);
-}
-
-bool CatalogPanel::SidePanelShown() const
-{
-    return m_chbPanel->isChecked();
 }
 
 void CatalogPanel::StructureChange(int index)

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QSpinBox;
 class QTabBar;
@@ -49,17 +50,26 @@ class CatalogPanel final : public QWidget
     bool IsMaster() const noexcept { return m_side == CatalogSide::Master; }
     CatalogTableModel& Model() noexcept { return *m_model; }
     CatalogGrid* Grid() const noexcept { return m_grid; }
-    GridFrame* Frame() const noexcept { return m_frame; }
-    // MasterDropFiles / SlaveDropFiles, switched on at start-up.
-    FileDropTarget* DropFiles() const noexcept { return m_drop; }
     QTabBar* Tabs() const noexcept { return m_tabs; }
     StatusPanels* Bar() const noexcept { return m_bar; }
     QToolButton* OpenButton() const noexcept { return m_btOpen; }
     QToolButton* ViewButton() const noexcept { return m_btView; }
+    // The table buttons' panel at the right of the table, and the switch that shows it.
+    QFrame* RightPanel() const noexcept { return m_rightPanel; }
+    QCheckBox* PanelSwitch() const noexcept { return m_chbPanel; }
+    // The table with its search panel and the commands of its side panel.
+    GridFrame* Frame() const noexcept { return m_frame; }
+    // MasterDropFiles / SlaveDropFiles, switched on at start-up.
+    FileDropTarget* DropFiles() const noexcept { return m_drop; }
 
     // The side's file: the one re-read on a sheet change and where the open dialog starts.
     const QString& FilePath() const noexcept { return m_filePath; }
     void SetFilePath(const QString& path) { m_filePath = path; }
+
+    // What panel 1 of the status bar shows: the file of the table (native separators), empty at
+    // start-up. The progress window of a run names the side by it.
+    const QString& ShownPath() const noexcept { return m_shownPath; }
+    void SetShownPath(const QString& text);
 
     const catalog::SideColumns& Columns() const noexcept { return m_columns; }
     int Structure() const;
@@ -79,20 +89,17 @@ class CatalogPanel final : public QWidget
     void SetBitrateInUse(bool inUse);
     // Runs the column detection again with the side's current structure.
     void AutoSetColumnNumbers();
+    // The bitrate number alone from the detection (the album number when no column looks like one).
+    void DetectBitrateNumber();
     // The structure change as if the user had chosen the current structure again: column-number
     // ranges, the album number's state, the detection when switched on.
     void ReapplyStructure();
 
-    // The side panel of table buttons and its switch (chbMPanel / chbSPanel) in the header strip.
-    void SetSidePanelShown(bool shown);
-    bool SidePanelShown() const;
-
   signals:
     void OpenRequested();
     void ViewRequested();
-    void LoadMyCatRequested();         // btLoadMyCatToMaster / btLoadMyCatToSlave
-    void CopyFromResultRequested();    // btCopyToMaster / btCopyToSlave
-    void SidePanelToggled(bool shown); // the user clicked the side-panel switch
+    void LoadMyCatRequested();      // btLoadMyCatToMaster / btLoadMyCatToSlave
+    void CopyFromResultRequested(); // btCopyToMaster / btCopyToSlave
     void SheetChosen(int index);
 
   private:
@@ -116,16 +123,18 @@ class CatalogPanel final : public QWidget
     CatalogGrid* m_grid = nullptr;
     GridFrame* m_frame = nullptr;
     FileDropTarget* m_drop = nullptr;
-    QCheckBox* m_chbPanel = nullptr;
     QTabBar* m_tabs = nullptr;
     StatusPanels* m_bar = nullptr;
     QToolButton* m_btOpen = nullptr;
     QToolButton* m_btView = nullptr;
     QComboBox* m_cbStructure = nullptr;
+    QFrame* m_rightPanel = nullptr;
+    QCheckBox* m_chbPanel = nullptr;
     std::array<QSpinBox*, 3> m_numbers{};
     catalog::SideColumns m_columns;
     bool m_bitrateInUse = false;
     QString m_filePath;
+    QString m_shownPath;
     int m_shownSheet = 0;
 };
 

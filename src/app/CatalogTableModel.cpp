@@ -53,6 +53,11 @@ QVariant CatalogTableModel::data(const QModelIndex& index, int role) const
         return QColor(static_cast<QRgb>(colour));
     }
     case Qt::ToolTipRole:
+        if (m_cellTextHints) {
+            const std::string_view text = m_table->Cell(col, row);
+            return text.empty() ? QVariant() : QVariant(ToQString(text));
+        }
+        [[fallthrough]];
     case CommentRole:
         if (!m_table->HasComment(col, row))
             return role == CommentRole ? QVariant(QString()) : QVariant();

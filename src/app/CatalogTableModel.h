@@ -40,6 +40,9 @@ class CatalogTableModel final : public QAbstractTableModel
         endResetModel();
     }
 
+    // The tool tip of a cell: its full text (true), or its comment (false, at start).
+    void SetCellTextHints(bool cellTexts) noexcept { m_cellTextHints = cellTexts; }
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -50,6 +53,7 @@ class CatalogTableModel final : public QAbstractTableModel
     catalog::CatalogTable& Writable();
 
     std::shared_ptr<catalog::CatalogTable> m_table;
+    bool m_cellTextHints = false;
 };
 
 } // namespace orvantis::app

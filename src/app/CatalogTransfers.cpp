@@ -5,10 +5,10 @@
 #include "CatalogLoader.h"
 #include "CatalogPanel.h"
 #include "CatalogTableModel.h"
-#include "SaveNames.h"
 #include "StatusPanels.h"
 #include "UserDialogs.h"
 #include "core/catalog/CatalogFile.h"
+#include "core/catalog/SavePaths.h"
 #include "core/io/ShellLink.h"
 #include "core/text/Texts.h"
 #include "platform/FilePaths.h"
@@ -56,7 +56,8 @@ CatalogTransfers::CatalogTransfers(UserDialogs& dialogs, CatalogLoader& loader, 
 void CatalogTransfers::ChooseMyCat(const QString& programFolder)
 {
     const QString current = m_myCat.Get();
-    const QString folder = QFileInfo(current).isFile() ? FolderPart(current) : FolderPart(programFolder);
+    const QString folder = QString::fromStdString(
+        catalog::FolderPart((QFileInfo(current).isFile() ? current : programFolder).toStdString()));
     const QString chosen = m_dialogs.ChooseFileToOpen(texts::MyCatDialogTitle(), folder, texts::MyCatDialogFilter());
     if (chosen.isEmpty() || !IsCatalogPath(chosen))
         return;
@@ -106,7 +107,7 @@ void CatalogTransfers::CopyResultTo(CatalogPanel& side, const CatalogTableModel&
     side.Model().SetTable(result.Table());
     side.ReplaceTabs({ToQString(orvantis::texts::ResultSheetName)});
     side.SetFilePath(QString());
-    side.Bar()->SetText(1, ToQString(orvantis::texts::ResultSheetName));
+    side.SetShownPath(ToQString(orvantis::texts::ResultSheetName));
     side.Bar()->SetText(0, QString::number(side.Model().Table().RowCount() - 1));
     // Twice: the toggle ends as it was and lays the columns out by that state.
     side.Grid()->ToggleColumnWidths();

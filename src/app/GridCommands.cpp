@@ -44,6 +44,10 @@ GridCommands::GridCommands(std::array<GridFrame*, 3> frames, TestPage& testPage,
     m_items[4] =
         item("Copy2Test2", QStringLiteral("Копировать выделенное в Test [Значение_2]"), &GridCommands::Copy2Test2Click);
 
+    // The table whose menu was open stays the target until the chosen item has run (it runs after
+    // the menu hides), and no longer: a later key press must not reach a table without focus.
+    connect(
+        m_popup, &QMenu::aboutToHide, this, [this] { m_menuFrame = nullptr; }, Qt::QueuedConnection);
     for (GridFrame* frame : m_frames) {
         connect(frame->Grid(), &CatalogGrid::RightPressed, this, [this, frame] { GridRightPressed(frame); });
         connect(frame->Grid(), &CatalogGrid::ContextMenuWanted, this,

@@ -2,9 +2,9 @@
 
 #include "CatalogGrid.h"
 #include "CatalogTableModel.h"
-#include "SaveNames.h"
 #include "SearchPanel.h"
 #include "StatusPanels.h"
+#include "core/catalog/SavePaths.h"
 
 #include <QDir>
 #include <QEvent>
@@ -24,34 +24,29 @@ namespace {
 
 struct Names
 {
-    QString Prefix, DelRows, DelCols, Up, Down, ColResize, Search, Panel, HighlightHint;
+    QString Prefix, DelRows, DelCols, Up, Down, ColResize, Search, HighlightHint;
 };
 
 Names NamesOf(TableKind kind)
 {
     switch (kind) {
     case TableKind::Master:
-        return {QStringLiteral("Master"),
-                QStringLiteral("btDelRowsMaster"),
-                QStringLiteral("btDelColsMaster"),
-                QStringLiteral("btMasterUp"),
-                QStringLiteral("btMasterDown"),
-                QStringLiteral("btMasterColResize"),
-                QStringLiteral("btMasterSearch"),
-                QStringLiteral("MasterRightPanel"),
-                QStringLiteral("Подсветка найденного")};
+        return {QStringLiteral("Master"),          QStringLiteral("btDelRowsMaster"),
+                QStringLiteral("btDelColsMaster"), QStringLiteral("btMasterUp"),
+                QStringLiteral("btMasterDown"),    QStringLiteral("btMasterColResize"),
+                QStringLiteral("btMasterSearch"),  QStringLiteral("Подсветка найденного")};
     case TableKind::Slave:
-        return {
-            QStringLiteral("Slave"),         QStringLiteral("btDelRowsSlave"),  QStringLiteral("btDelColsSlave"),
-            QStringLiteral("btSlaveUp"),     QStringLiteral("btSlaveDown"),     QStringLiteral("btSlaveColResize"),
-            QStringLiteral("btSlaveSearch"), QStringLiteral("SlaveRightPanel"), QStringLiteral("Highlight occurences")};
+        return {QStringLiteral("Slave"),          QStringLiteral("btDelRowsSlave"),
+                QStringLiteral("btDelColsSlave"), QStringLiteral("btSlaveUp"),
+                QStringLiteral("btSlaveDown"),    QStringLiteral("btSlaveColResize"),
+                QStringLiteral("btSlaveSearch"),  QStringLiteral("Highlight occurences")};
     case TableKind::Result:
         break;
     }
-    return {
-        QStringLiteral("Rezult"),         QStringLiteral("btDelRows"),        QStringLiteral("btDelColsRezult"),
-        QStringLiteral("btRezultUp"),     QStringLiteral("btRezultDown"),     QStringLiteral("btRezultColResize"),
-        QStringLiteral("btRezultSearch"), QStringLiteral("RezultRightPanel"), QStringLiteral("Подсветка найденного")};
+    return {QStringLiteral("Rezult"),          QStringLiteral("btDelRows"),
+            QStringLiteral("btDelColsRezult"), QStringLiteral("btRezultUp"),
+            QStringLiteral("btRezultDown"),    QStringLiteral("btRezultColResize"),
+            QStringLiteral("btRezultSearch"),  QStringLiteral("Подсветка найденного")};
 }
 
 QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle* style)
@@ -106,31 +101,24 @@ class KeepScrollPosition
 
 } // namespace
 
-GridFrame::GridFrame(TableKind kind, CatalogGrid* grid, StatusPanels* bar, QWidget* parent)
-    : QWidget(parent), m_kind(kind), m_grid(grid), m_bar(bar)
+GridFrame::GridFrame(TableKind kind, CatalogGrid* grid, StatusPanels* bar, QFrame* sidePanel, QWidget* parent)
+    : QWidget(parent), m_kind(kind), m_grid(grid), m_bar(bar), m_side(sidePanel)
 {
     const Names names = NamesOf(kind);
     setObjectName(names.Prefix + QStringLiteral("GridFrame"));
     // The frame takes the grid's place in a layout that already holds it (the result page).
-    if (QWidget* owner = grid->parentWidget();
-        owner != nullptr && owner->layout() != nullptr && owner->layout()->indexOf(grid) >= 0)
+    if (QWidget* owner = grid->parentWidget(); owner != nullptr && owner->layout() != nullptr)
         delete owner->layout()->replaceWidget(grid, this);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(1);
-    auto* column = new QVBoxLayout;
+    auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(1);
     m_search = new SearchPanel(names.Prefix, names.HighlightHint, grid, this);
     column->addWidget(grid, 1);
     column->addWidget(m_search);
-    row->addLayout(column, 1);
 
-    m_side = new QFrame(this);
-    m_side->setObjectName(names.Panel);
-    auto* buttons = new QVBoxLayout(m_side);
-    buttons->setContentsMargins(1, 1, 1, 1);
-    buttons->setSpacing(2);
+    auto* buttons = qobject_cast<QBoxLayout*>(m_side->layout());
+    if (buttons == nullptr)
+        buttons = new QVBoxLayout(m_side);
     const QStyle* look = style();
     auto* delRows = SideButton(names.DelRows, QStringLiteral("Удалить выбранные строки [Del]"),
                                ThemeIcon("edit-delete", QStyle::SP_TrashIcon, look));
@@ -147,7 +135,6 @@ GridFrame::GridFrame(TableKind kind, CatalogGrid* grid, StatusPanels* bar, QWidg
     for (QToolButton* button : {delRows, delCols, up, down, widths, search})
         buttons->addWidget(button);
     buttons->addStretch(1);
-    row->addWidget(m_side);
 
     connect(delRows, &QToolButton::clicked, this, &GridFrame::DeleteSelectedRows);
     connect(delCols, &QToolButton::clicked, this, &GridFrame::DeleteSelectedColumns);
@@ -178,8 +165,13 @@ QToolButton* GridFrame::SideButton(const QString& name, const QString& hint, con
 
 void GridFrame::ShowRowCount()
 {
-    if (m_bar != nullptr && m_grid->CatalogModel() != nullptr)
-        m_bar->SetText(0, QString::number(m_grid->CatalogModel()->Table().RowCount() - 1));
+    if (m_grid->CatalogModel() == nullptr)
+        return;
+    const int rows = m_grid->CatalogModel()->Table().RowCount() - 1;
+    if (m_rowCountSink)
+        m_rowCountSink(rows);
+    else if (m_bar != nullptr)
+        m_bar->SetText(0, QString::number(rows));
 }
 
 void GridFrame::DeleteSelectedRows()
@@ -248,7 +240,8 @@ bool GridFrame::eventFilter(QObject* watched, QEvent* event)
 
 void GridFrame::StatusBarDoubleClick()
 {
-    const QString folder = FolderPart(QDir::fromNativeSeparators(m_bar->Text(1)));
+    const QString path = QDir::fromNativeSeparators(m_bar->Text(1));
+    const QString folder = QString::fromStdString(catalog::FolderPart(path.toStdString()));
     if (folder.isEmpty())
         return;
     const QFileInfo info(folder);

@@ -1,12 +1,14 @@
 #pragma once
 
-// One table with what surrounds it on screen: the grid, its search panel underneath, the side panel
-// of table buttons on the right (delete rows, delete columns, first row, last row, column widths,
-// search panel) and the table's status bar (kept elsewhere in the layout). It carries out the grid
+// One table with what surrounds it on screen: the grid with its search panel underneath, the side
+// panel of table buttons (delete rows, delete columns, first row, last row, column widths, search
+// panel) and the table's status bar, both kept elsewhere in the layout. It carries out the grid
 // commands that change the table, each as one bulk change of the model.
 
 #include <QWidget>
+#include <functional>
 
+class QFrame;
 class QToolButton;
 
 namespace orvantis::app {
@@ -26,13 +28,14 @@ class GridFrame final : public QWidget
 {
     Q_OBJECT
   public:
-    // Puts grid into the frame (taking it from its current layout); bar is the table's status bar.
-    GridFrame(TableKind kind, CatalogGrid* grid, StatusPanels* bar, QWidget* parent = nullptr);
+    // Puts grid into the frame (taking its place in a layout that holds it) and the table buttons
+    // into sidePanel; bar is the table's status bar.
+    GridFrame(TableKind kind, CatalogGrid* grid, StatusPanels* bar, QFrame* sidePanel, QWidget* parent = nullptr);
 
     TableKind Kind() const noexcept { return m_kind; }
     CatalogGrid* Grid() const noexcept { return m_grid; }
     SearchPanel* Search() const noexcept { return m_search; }
-    QWidget* SidePanel() const noexcept { return m_side; }
+    QFrame* SidePanel() const noexcept { return m_side; }
     StatusPanels* Bar() const noexcept { return m_bar; }
 
     // DeleteSelectedRows: the selected rows go, the rows below keep their numbers (gaps show);
@@ -44,6 +47,8 @@ class GridFrame final : public QWidget
     void DeleteSelectedColumns();
     // Panel 0 of the status bar: the number of rows below the header row.
     void ShowRowCount();
+    // Where the row count goes instead of panel 0 (the result's state keeps it).
+    void SetRowCountSink(std::function<void(int rows)> sink) { m_rowCountSink = std::move(sink); }
 
   signals:
     void ColumnsDeleted();
@@ -61,7 +66,8 @@ class GridFrame final : public QWidget
     CatalogGrid* m_grid;
     StatusPanels* m_bar;
     SearchPanel* m_search = nullptr;
-    QWidget* m_side = nullptr;
+    QFrame* m_side = nullptr;
+    std::function<void(int rows)> m_rowCountSink;
 };
 
 } // namespace orvantis::app

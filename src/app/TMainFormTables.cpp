@@ -9,7 +9,7 @@
 #include "FileDropTarget.h"
 #include "GridCommands.h"
 #include "GridFrame.h"
-#include "ResultSaver.h"
+#include "ResultState.h"
 #include "RunCommand.h"
 #include "TAboutForm.h"
 #include "TMainForm.h"
@@ -28,7 +28,10 @@ using orvantis::app::RunCommand;
 
 void TMainForm::BuildTableCommands()
 {
-    m_resultFrame = new GridFrame(orvantis::app::TableKind::Result, m_ui->RezultGrid, m_ui->RezultBar, m_ui->tsRezult);
+    m_resultFrame = new GridFrame(orvantis::app::TableKind::Result, m_ui->RezultGrid, m_ui->RezultBar,
+                                  m_ui->RezultRightPanel, m_ui->tsRezult);
+    // The result's row count lives in its state; the status bar only shows it.
+    m_resultFrame->SetRowCountSink([this](int rows) { m_result->SetRows(rows); });
     m_ui->RezultGrid->EnableHeaderSorting(m_formats.DecimalSeparator);
     m_testPage = new orvantis::app::TestPage(
         m_settingsPage->TestPage(),
@@ -50,11 +53,10 @@ void TMainForm::BuildTableCommands()
         connect(side, &CatalogPanel::LoadMyCatRequested, this,
                 [this, side] { RunCommand([&] { m_transfers->LoadMyCat(*side); }); });
         connect(side, &CatalogPanel::CopyFromResultRequested, this, [this, side] {
-            RunCommand([&] { m_transfers->CopyResultTo(*side, *m_resultModel, m_saver->ResultIsEmpty()); });
+            RunCommand([&] { m_transfers->CopyResultTo(*side, *m_resultModel, !m_result->HasContent()); });
         });
         connect(side->DropFiles(), &orvantis::app::FileDropTarget::FilesDropped, this,
                 [this, side](const QStringList& paths) { RunCommand([&] { m_transfers->DropFiles(*side, paths); }); });
-        connect(side, &CatalogPanel::SidePanelToggled, this, [this] { RelayoutPanels(); });
     }
     for (GridFrame* frame : {m_master->Frame(), m_slave->Frame(), m_resultFrame})
         connect(frame, &GridFrame::FolderWanted, this,
@@ -63,20 +65,11 @@ void TMainForm::BuildTableCommands()
 
 void TMainForm::ApplyTableSettings()
 {
-    m_gridCommands->SetSearchWhileTyping(Switch("chbFind"));
-    m_gridCommands->SetSearchPanelsFollowTheme(Switch("chbGridView"));
+    const orvantis::settings::Options& options = CurrentOptions();
+    m_gridCommands->SetSearchWhileTyping(options.FindType);
+    m_gridCommands->SetSearchPanelsFollowTheme(options.SimpleGridView);
     m_master->DropFiles()->SetActive(true);
     m_slave->DropFiles()->SetActive(true);
-    m_master->SetSidePanelShown(m_options.ShowMasterRightPanel);
-    m_slave->SetSidePanelShown(m_options.ShowSlaveRightPanel);
-    m_resultFrame->SidePanel()->setVisible(m_options.ShowResultRightPanel);
-}
-
-void TMainForm::StoreTableSettings()
-{
-    m_options.ShowMasterRightPanel = m_master->SidePanelShown();
-    m_options.ShowSlaveRightPanel = m_slave->SidePanelShown();
-    m_options.ShowResultRightPanel = !m_resultFrame->SidePanel()->isHidden();
 }
 
 void TMainForm::btInfoClick()

@@ -104,15 +104,15 @@ CatalogTable SheetToTable(const WorkbookData& data, const text::RegionalFormats&
     // Catalogues repeat their texts (artists, bitrates): convert each shared string once.
     std::vector<std::optional<std::string>> textCache(data.Strings.size());
     for (const WorkbookCell& cell : sheet.Cells) {
-        if (cell.Col >= dataColumns || cell.Row > lastRow)
+        if (cell.Col >= dataColumns || cell.Row > static_cast<std::uint32_t>(lastRow))
             continue;
         if (cell.Kind == WorkbookCellKind::Text && cell.TextIndex < textCache.size()) {
             std::optional<std::string>& cached = textCache[cell.TextIndex];
             if (!cached)
                 cached = WorkbookCellText(data.TextOf(cell), formats);
-            table.SetCell(cell.Col + 1, cell.Row + 1, *cached);
+            table.SetCell(cell.Col + 1, static_cast<int>(cell.Row) + 1, *cached);
         } else {
-            table.SetCell(cell.Col + 1, cell.Row + 1, WorkbookCellText(data, cell, formats));
+            table.SetCell(cell.Col + 1, static_cast<int>(cell.Row) + 1, WorkbookCellText(data, cell, formats));
         }
     }
     // Notes in sheet column A and sheet row 1 belong to the catalogue's own header and are left out.
