@@ -22,8 +22,12 @@ bool IsInputField(const QWidget* widget)
 QString BuddyCaption(const QWidget* root, const QWidget* field)
 {
     for (const QLabel* label : root->findChildren<QLabel*>())
-        if (label->buddy() == field)
-            return label->text().remove(QLatin1Char('&')).trimmed();
+        if (label->buddy() == field) {
+            QString caption = label->text().remove(QLatin1Char('&')).trimmed();
+            if (caption.endsWith(QLatin1Char('>'))) // "СТРУКТУРА >": the arrow only points at the field
+                caption.chop(1);
+            return caption.trimmed();
+        }
     return {};
 }
 

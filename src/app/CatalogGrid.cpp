@@ -161,6 +161,16 @@ void CatalogGrid::resizeEvent(QResizeEvent* event)
         FitColumnWidths();
 }
 
+QModelIndex CatalogGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    if ((cursorAction == MoveHome || cursorAction == MoveEnd) && model() != nullptr && model()->rowCount() > 0) {
+        const QModelIndex current = currentIndex();
+        const int column = current.isValid() ? current.column() : 0;
+        return model()->index(cursorAction == MoveHome ? 0 : model()->rowCount() - 1, column);
+    }
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
 void CatalogGrid::SelectWholeColumn(int col)
 {
     if (m_model == nullptr || col < 1 || col > m_model->columnCount() || m_model->rowCount() == 0)
@@ -259,16 +269,6 @@ void CatalogGrid::GoToRow(int modelRow)
         scrollTo(target, QAbstractItemView::PositionAtCenter);
     }
     horizontalScrollBar()->setValue(horizontal);
-}
-
-QModelIndex CatalogGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
-{
-    // Home and End go to the first and last row, staying in the column.
-    if (m_model != nullptr && m_model->rowCount() > 0 && (cursorAction == MoveHome || cursorAction == MoveEnd)) {
-        const int col = currentIndex().isValid() ? currentIndex().column() : std::max(0, columnAt(0));
-        return m_model->index(cursorAction == MoveHome ? 0 : m_model->rowCount() - 1, col);
-    }
-    return QTableView::moveCursor(cursorAction, modifiers);
 }
 
 void CatalogGrid::ToggleColumnWidths()

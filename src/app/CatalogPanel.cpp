@@ -155,8 +155,10 @@ void CatalogPanel::BuildHeaderStrip()
     connect(copyFromResult, &QToolButton::clicked, this, &CatalogPanel::CopyFromResultRequested);
 
     row->addSpacing(4);
-    row->addWidget(StripLabel(QStringLiteral("СТРУКТУРА >"), strip));
+    auto* structureLabel = StripLabel(QStringLiteral("СТРУКТУРА >"), strip);
+    row->addWidget(structureLabel);
     m_cbStructure = new QComboBox(strip);
+    structureLabel->setBuddy(m_cbStructure);
     m_cbStructure->setObjectName(QStringLiteral("cb") + name + QStringLiteral("Structure"));
     m_cbStructure->addItems(StructureItems());
     m_cbStructure->setSizeAdjustPolicy(QComboBox::AdjustToContents);

@@ -43,6 +43,9 @@ std::function<void(const QString&)> Prepare(const QByteArray& ini)
 {
     return [ini](const QString& folder) {
         apptest::WriteFile(folder + QStringLiteral("/Artists.txt"), "QUEEN\r\n\xCA\xC8\xCD\xCE\r\n"); // КИНО
+        // A list of its own, so that the window (which would start with the default list) and the
+        // command line use the same one.
+        apptest::WriteFile(folder + QStringLiteral("/IgnoreStrings.txt"), "REMASTERED\r\nLIVE\r\n");
         if (!ini.isEmpty())
             apptest::WriteFile(folder + QStringLiteral("/Orvantis.ini"), ini.toStdString());
     };
@@ -132,6 +135,7 @@ class SearchTest : public QObject
                             QStringLiteral("--master"),      Example("master.csv"),
                             QStringLiteral("--slave"),       slave,
                             QStringLiteral("--search-list"), f.Path(QStringLiteral("Artists.txt")),
+                            QStringLiteral("--ignore-list"), f.Path(QStringLiteral("IgnoreStrings.txt")),
                             QStringLiteral("--separator"),   QStringLiteral(";"),
                             QStringLiteral("--out"),         out,
                             QStringLiteral("--marks"),       marks};

@@ -31,6 +31,7 @@ inline constexpr int XlsxMaxResultColumns = 16384;
 // The same sheet as WriteResultXls in an .xlsx workbook: the same cell kinds, notes, fills (the
 // nearest Excel 97 palette colour, as in the .xls), thin borders, left alignment and widths.
 // A text longer than a cell holds (32,767 characters) fails with a message naming the cell.
+// Line breaks in notes are written as line feeds (CR LF becomes LF), as .xlsx notes keep them.
 [[nodiscard]] Result<Done> WriteResultXlsx(const CatalogTable& table, const std::filesystem::path& path,
                                            const text::RegionalFormats& formats);
 

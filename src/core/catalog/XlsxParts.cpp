@@ -25,16 +25,16 @@ Error ReadError(ErrorCode code, std::string_view reason, std::string_view part)
 namespace {
 
 // The error for a part that could not be read whole.
-Error PartError(ZipArchive::ReadStatus status, std::string_view part)
+Error PartError(PackageParts::ReadStatus status, std::string_view part)
 {
     switch (status) {
-    case ZipArchive::ReadStatus::Missing:
+    case PackageParts::ReadStatus::Missing:
         return ReadError(ErrorCode::BadFormat, texts::XlsxPartMissing, part);
-    case ZipArchive::ReadStatus::TooLarge:
+    case PackageParts::ReadStatus::TooLarge:
         return ReadError(ErrorCode::BadFormat, texts::XlsxPartTooLarge, part);
-    case ZipArchive::ReadStatus::Done:
-    case ZipArchive::ReadStatus::Stopped:
-    case ZipArchive::ReadStatus::Damaged:
+    case PackageParts::ReadStatus::Done:
+    case PackageParts::ReadStatus::Stopped:
+    case PackageParts::ReadStatus::Damaged:
         break;
     }
     return ReadError(ErrorCode::BadFormat, texts::XlsxPartDamaged, part);
@@ -49,17 +49,17 @@ Error XmlError(XmlStream::Status status, std::string_view part)
 } // namespace
 
 // Streams a part through an XML handler. The parse stops at the first error of either kind.
-std::optional<Error> ParsePart(const ZipArchive& zip, std::string_view part, std::uint64_t limit, XmlHandler& handler)
+std::optional<Error> ParsePart(const PackageParts& zip, std::string_view part, std::uint64_t limit, XmlHandler& handler)
 {
     XmlStream stream(handler);
     XmlStream::Status xml = XmlStream::Status::Ok;
-    const ZipArchive::ReadStatus read = zip.Read(part, limit, [&](std::string_view block) {
+    const PackageParts::ReadStatus read = zip.Read(part, limit, [&](std::string_view block) {
         xml = stream.Feed(block, false);
         return xml == XmlStream::Status::Ok;
     });
-    if (read == ZipArchive::ReadStatus::Done)
+    if (read == PackageParts::ReadStatus::Done)
         xml = stream.Feed({}, true);
-    else if (read != ZipArchive::ReadStatus::Stopped)
+    else if (read != PackageParts::ReadStatus::Stopped)
         return PartError(read, part);
     if (xml != XmlStream::Status::Ok)
         return XmlError(xml, part);

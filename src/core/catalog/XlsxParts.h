@@ -20,7 +20,8 @@ namespace orvantis::catalog::xlsx {
 Error ReadError(ErrorCode code, std::string_view reason, std::string_view part = {});
 
 // Streams a part through an XML handler under a size limit; the first error of either kind.
-std::optional<Error> ParsePart(const ZipArchive& zip, std::string_view part, std::uint64_t limit, XmlHandler& handler);
+std::optional<Error> ParsePart(const PackageParts& zip, std::string_view part, std::uint64_t limit,
+                               XmlHandler& handler);
 
 std::string_view Attribute(const std::vector<XmlAttribute>& attributes, std::string_view name) noexcept;
 bool IsTrue(std::string_view value) noexcept;
@@ -82,10 +83,11 @@ class StringItemCollector
 // Reads the cells of a worksheet part into data.Sheet (texts into data.Strings after the shared
 // strings). sharedLost tells which shared strings lost characters; dateStyles which cell formats
 // show dates (used only for a 1904-based workbook).
-std::optional<Error> ReadSheet(const ZipArchive& zip, std::string_view part, const std::vector<bool>& sharedLost,
+std::optional<Error> ReadSheet(const PackageParts& zip, std::string_view part, const std::vector<bool>& sharedLost,
                                const std::vector<bool>& dateStyles, bool date1904, int columnLimit, std::uint64_t limit,
                                WorkbookData& data);
 // Reads the notes of a comments part into sheet.Notes.
-std::optional<Error> ReadNotes(const ZipArchive& zip, std::string_view part, std::uint64_t limit, WorkbookSheet& sheet);
+std::optional<Error> ReadNotes(const PackageParts& zip, std::string_view part, std::uint64_t limit,
+                               WorkbookSheet& sheet);
 
 } // namespace orvantis::catalog::xlsx

@@ -92,7 +92,7 @@ class RelationshipsHandler final : public XmlHandler
 };
 
 // Relationships of a part; a missing relationships file means none.
-Result<std::vector<Relationship>> ReadRelationships(const ZipArchive& zip, std::string_view part,
+Result<std::vector<Relationship>> ReadRelationships(const PackageParts& zip, std::string_view part,
                                                     const XlsxLimits& limits)
 {
     std::vector<Relationship> relationships;
@@ -241,7 +241,7 @@ class StylesHandler final : public XmlHandler
 
 namespace {
 
-Result<WorkbookData> ReadArchive(const ZipArchive& zip, int sheetIndex, int columnLimit, const XlsxLimits& limits)
+Result<WorkbookData> ReadArchive(const PackageParts& zip, int sheetIndex, int columnLimit, const XlsxLimits& limits)
 {
     Result<std::vector<Relationship>> package = ReadRelationships(zip, {}, limits);
     if (!package)
@@ -306,6 +306,11 @@ bool StartsAsCompoundFile(std::string_view head) noexcept
 }
 
 } // namespace
+
+Result<WorkbookData> ReadXlsxParts(const PackageParts& parts, int sheetIndex, int columnLimit, const XlsxLimits& limits)
+{
+    return ReadArchive(parts, sheetIndex, columnLimit, limits);
+}
 
 Result<WorkbookData> ReadXlsxImage(std::string_view fileImage, int sheetIndex, int columnLimit,
                                    const XlsxLimits& limits)

@@ -46,4 +46,9 @@ inline constexpr std::uint32_t XlsxMaxColumns = 16384;
 [[nodiscard]] Result<WorkbookData> ReadXlsxImage(std::string_view fileImage, int sheetIndex,
                                                  int columnLimit = AllColumns, const XlsxLimits& limits = {});
 
+class PackageParts;
+// The same on the parts of a package given one by one (tests and fuzzing use MemoryParts).
+[[nodiscard]] Result<WorkbookData> ReadXlsxParts(const PackageParts& parts, int sheetIndex,
+                                                 int columnLimit = AllColumns, const XlsxLimits& limits = {});
+
 } // namespace orvantis::catalog

@@ -260,7 +260,7 @@ class NotesHandler final : public XmlHandler
 
 } // namespace
 
-std::optional<Error> ReadSheet(const ZipArchive& zip, std::string_view part, const std::vector<bool>& sharedLost,
+std::optional<Error> ReadSheet(const PackageParts& zip, std::string_view part, const std::vector<bool>& sharedLost,
                                const std::vector<bool>& dateStyles, bool date1904, int columnLimit, std::uint64_t limit,
                                WorkbookData& data)
 {
@@ -271,7 +271,8 @@ std::optional<Error> ReadSheet(const ZipArchive& zip, std::string_view part, con
     return error;
 }
 
-std::optional<Error> ReadNotes(const ZipArchive& zip, std::string_view part, std::uint64_t limit, WorkbookSheet& sheet)
+std::optional<Error> ReadNotes(const PackageParts& zip, std::string_view part, std::uint64_t limit,
+                               WorkbookSheet& sheet)
 {
     NotesHandler handler(sheet);
     return ParsePart(zip, part, limit, handler);

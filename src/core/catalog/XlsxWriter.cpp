@@ -86,6 +86,14 @@ class CellFormats
     std::map<int, lxw_format*> m_formats;
 };
 
+// A note's line breaks are line feeds in .xlsx: XML keeps no bare carriage return.
+std::string NoteText(std::string_view comment)
+{
+    std::string utf8 = text::Cp1251ToUtf8(comment);
+    utf8.erase(std::remove(utf8.begin(), utf8.end(), '\r'), utf8.end());
+    return utf8;
+}
+
 // Widths first: the library streams the sheet row by row and puts the columns before the rows.
 void SetColumnWidths(lxw_worksheet* sheet, const CatalogTable& table)
 {
@@ -148,7 +156,7 @@ std::optional<std::string> WriteWorkbook(const std::string& file, const CatalogT
             // Notes too must come in row order while the rows stream out.
             if (hasNotes && table.HasComment(c, r) &&
                 worksheet_write_comment(sheet, static_cast<lxw_row_t>(r - 1), static_cast<lxw_col_t>(c - 1),
-                                        text::Cp1251ToUtf8(table.Comment(c, r)).c_str()) != LXW_NO_ERROR)
+                                        NoteText(table.Comment(c, r)).c_str()) != LXW_NO_ERROR)
                 return std::string();
         }
     }

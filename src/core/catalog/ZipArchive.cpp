@@ -1,5 +1,6 @@
 #include "core/catalog/ZipArchive.h"
 
+#include <algorithm>
 #include <zip.h>
 
 namespace orvantis::catalog {
@@ -72,8 +73,8 @@ bool ZipArchive::Contains(std::string_view name) const
     return zip_name_locate(m_handle->Archive.get(), std::string(name).c_str(), ZIP_FL_NOCASE) >= 0;
 }
 
-ZipArchive::ReadStatus ZipArchive::Read(std::string_view name, std::uint64_t limit,
-                                        const std::function<bool(std::string_view)>& sink) const
+PackageParts::ReadStatus ZipArchive::Read(std::string_view name, std::uint64_t limit,
+                                          const std::function<bool(std::string_view)>& sink) const
 {
     zip_t* archive = m_handle->Archive.get();
     const zip_int64_t index = zip_name_locate(archive, std::string(name).c_str(), ZIP_FL_NOCASE);
@@ -106,13 +107,52 @@ ZipArchive::ReadStatus ZipArchive::Read(std::string_view name, std::uint64_t lim
     return ReadStatus::Done;
 }
 
-ZipArchive::ReadStatus ZipArchive::ReadAll(std::string_view name, std::uint64_t limit, std::string& out) const
+PackageParts::ReadStatus PackageParts::ReadAll(std::string_view name, std::uint64_t limit, std::string& out) const
 {
     out.clear();
     return Read(name, limit, [&out](std::string_view block) {
         out.append(block);
         return true;
     });
+}
+
+void MemoryParts::Add(std::string name, std::string bytes)
+{
+    m_parts.emplace_back(std::move(name), std::move(bytes));
+}
+
+const std::string* MemoryParts::Find(std::string_view name) const
+{
+    const auto same = [name](const std::string& other) {
+        return other.size() == name.size() && std::equal(other.begin(), other.end(), name.begin(), [](char a, char b) {
+                   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+                   return lower(a) == lower(b);
+               });
+    };
+    for (const auto& [partName, bytes] : m_parts)
+        if (same(partName))
+            return &bytes;
+    return nullptr;
+}
+
+bool MemoryParts::Contains(std::string_view name) const
+{
+    return Find(name) != nullptr;
+}
+
+PackageParts::ReadStatus MemoryParts::Read(std::string_view name, std::uint64_t limit,
+                                           const std::function<bool(std::string_view)>& sink) const
+{
+    const std::string* bytes = Find(name);
+    if (bytes == nullptr)
+        return ReadStatus::Missing;
+    if (bytes->size() > limit)
+        return ReadStatus::TooLarge;
+    constexpr std::size_t Block = 64 * 1024;
+    for (std::size_t at = 0; at < bytes->size(); at += Block)
+        if (!sink(std::string_view(*bytes).substr(at, Block)))
+            return ReadStatus::Stopped;
+    return ReadStatus::Done;
 }
 
 } // namespace orvantis::catalog

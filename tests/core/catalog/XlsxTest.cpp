@@ -11,6 +11,9 @@
 #include "support/TestSupport.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -232,6 +235,33 @@ TEST(XlsxResult, ReadsBackAsTheXlsResultDoes)
     EXPECT_EQ(xlsx->Table.Cell(4, 2), "31");
     EXPECT_EQ(xlsx->Table.Cell(3, 2), "-99999");
     EXPECT_EQ(text::Cp1251ToUtf8(xlsx->Table.Comment(2, 2)), "Лучший альбом");
+}
+
+TEST(XlsxResult, IndependentReaderSeesValuesNotesFillsBordersAndWidths)
+{
+    if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    const support::TempDir dir;
+    catalog::CatalogTable table = SampleResult();
+    table.SetCellColour(1, 3, 0x00CC66);
+    table.SetCellColour(3, 3, 0xFFEE88);
+    table.SetComment(1, 1, text::Utf8ToCp1251("Заметка\r\nв две строки"));
+    table.SetCell(2, 3, "line 1\r\nline 2");
+    ASSERT_TRUE(catalog::WriteResultXlsx(table, dir / "result.xlsx", text::RussianFormats()));
+    std::ofstream tsv(dir / "table.tsv", std::ios::binary);
+    for (int r = 1; r < table.RowCount(); ++r)
+        for (int c = 1; c < table.ColCount(); ++c) {
+            char colour[8] = "-";
+            if (table.CellColour(c, r) != catalog::NoColour)
+                std::snprintf(colour, sizeof colour, "%06X", table.CellColour(c, r));
+            tsv << c << '\t' << r << '\t' << support::EscapedUtf8(table.Cell(c, r)) << '\t' << colour << '\t'
+                << (table.HasComment(c, r) ? support::EscapedUtf8(table.Comment(c, r)) : "-") << '\n';
+        }
+    tsv.close();
+    const std::string command = "/usr/bin/python3 '" +
+                                (support::DataDir() / "catalog/reference/check_result_xlsx.py").string() + "' '" +
+                                (dir / "result.xlsx").string() + "' '" + (dir / "table.tsv").string() + "' ru";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
 }
 
 TEST(XlsxResult, FailureLeavesTheOldFile)
