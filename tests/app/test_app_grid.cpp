@@ -551,6 +551,72 @@ class GridTest : public QObject
         QCOMPARE(cells.size() + rows.size() + cols.size() + layouts.size(), 0);
     }
 
+    // ---- Keys ----
+
+    void KeysWorkOnTheFocusedTable()
+    {
+        GridFixture g;
+        g.form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&g.form()));
+        g.PutMaster(Numbered(3, 6));
+        app::CatalogGrid* grid = g.Master();
+        const auto press = [](int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
+        };
+        grid->setFocus();
+        QTRY_VERIFY(grid->hasFocus());
+
+        SelectRows(grid, {{1, 2}});
+        press(Qt::Key_Delete);
+        QCOMPARE(RowNumbers(*grid->model()),
+                 (QStringList{QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")}));
+        SelectColumns(grid, {1});
+        press(Qt::Key_Delete, Qt::ControlModifier);
+        QCOMPARE(Headers(*grid->model()), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+
+        press(Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(grid->ColumnsFitted());
+
+        grid->selectionModel()->select(QItemSelection(grid->model()->index(0, 0), grid->model()->index(1, 0)),
+                                       QItemSelectionModel::ClearAndSelect);
+        press(Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("c1r1\r\nc1r4\r\n"));
+
+        // Ctrl+Alt+C copies the selection, then asks to copy the result into the focused side.
+        g.form().ShowResult(Numbered(2, 2), 2);
+        QApplication::clipboard()->clear();
+        g.f.Dialogs->QuestionAnswers = {QMessageBox::No};
+        press(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("c1r1\r\nc1r4\r\n"));
+        QCOMPARE(g.f.Dialogs->Questions.size(), std::size_t{1});
+        QCOMPARE(g.f.Dialogs->Questions[0].second, QStringLiteral("Копировать из Результата в Master?"));
+
+        // Ctrl+F opens the search panel with the focus in its field; again, closes it.
+        press(Qt::Key_F, Qt::ControlModifier);
+        auto* edit = g.Find<QLineEdit>("edMasterFind");
+        QTRY_VERIFY(edit->hasFocus());
+        // Del in a text field deletes text only, even after the table's menu was opened there.
+        grid->setFocus();
+        QTRY_VERIFY(grid->hasFocus());
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), grid->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(grid->viewport(), &menu);
+        QTRY_VERIFY(g.form().TableCommands().Popup()->isVisible());
+        g.form().TableCommands().Popup()->hide();
+        QCoreApplication::processEvents();
+        g.form().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&g.form()));
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        QTest::keyClicks(edit, QStringLiteral("ab"));
+        edit->setCursorPosition(0);
+        press(Qt::Key_Delete);
+        QCOMPARE(edit->text(), QStringLiteral("b"));
+        QCOMPARE(grid->model()->rowCount(), 4);
+        press(Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(g.form().MasterPanel().Frame()->Search()->isHidden());
+        QTRY_VERIFY(grid->hasFocus());
+    }
+
     // ---- Status bars ----
 
     void StatusBarDoubleClickOpensTheFilesFolder()
