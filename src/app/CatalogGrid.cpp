@@ -182,46 +182,29 @@ void CatalogGrid::SelectWholeColumn(int col)
     scrollTo(top);
 }
 
-std::vector<int> CatalogGrid::SelectedRows() const
+std::vector<int> CatalogGrid::SelectedIndexes(Qt::Orientation along) const
 {
-    std::vector<int> rows;
+    std::vector<int> picked;
     if (m_model == nullptr)
-        return rows;
+        return picked;
+    const bool rows = along == Qt::Vertical;
     const QItemSelection selection = selectionModel()->selection();
     if (selection.isEmpty()) {
         if (currentIndex().isValid())
-            rows.push_back(currentIndex().row() + 1);
-        return rows;
+            picked.push_back((rows ? currentIndex().row() : currentIndex().column()) + 1);
+        return picked;
     }
-    std::vector<char> marked(static_cast<std::size_t>(m_model->rowCount()), 0);
-    for (const QItemSelectionRange& range : selection)
-        for (int r = range.top(); r <= range.bottom(); ++r)
-            marked[static_cast<std::size_t>(r)] = 1;
-    for (std::size_t r = 0; r < marked.size(); ++r)
-        if (marked[r] != 0)
-            rows.push_back(static_cast<int>(r) + 1);
-    return rows;
-}
-
-std::vector<int> CatalogGrid::SelectedColumns() const
-{
-    std::vector<int> cols;
-    if (m_model == nullptr)
-        return cols;
-    const QItemSelection selection = selectionModel()->selection();
-    if (selection.isEmpty()) {
-        if (currentIndex().isValid())
-            cols.push_back(currentIndex().column() + 1);
-        return cols;
+    // A mark per row (column): a selection of scattered rows has one range per row.
+    std::vector<char> marked(static_cast<std::size_t>(rows ? m_model->rowCount() : m_model->columnCount()), 0);
+    for (const QItemSelectionRange& range : selection) {
+        const int last = rows ? range.bottom() : range.right();
+        for (int i = rows ? range.top() : range.left(); i <= last; ++i)
+            marked[static_cast<std::size_t>(i)] = 1;
     }
-    std::vector<char> marked(static_cast<std::size_t>(m_model->columnCount()), 0);
-    for (const QItemSelectionRange& range : selection)
-        for (int c = range.left(); c <= range.right(); ++c)
-            marked[static_cast<std::size_t>(c)] = 1;
-    for (std::size_t c = 0; c < marked.size(); ++c)
-        if (marked[c] != 0)
-            cols.push_back(static_cast<int>(c) + 1);
-    return cols;
+    for (std::size_t i = 0; i < marked.size(); ++i)
+        if (marked[i] != 0)
+            picked.push_back(static_cast<int>(i) + 1);
+    return picked;
 }
 
 QString CatalogGrid::SelectedText(catalog::BlockTextStyle style) const

@@ -38,8 +38,8 @@ class CatalogGrid final : public QTableView
 
     // Table rows (>= 1) and table columns (>= 1) that hold a selected cell, ascending; the current
     // cell's row and column when nothing is selected; empty when there is neither.
-    std::vector<int> SelectedRows() const;
-    std::vector<int> SelectedColumns() const;
+    std::vector<int> SelectedRows() const { return SelectedIndexes(Qt::Vertical); }
+    std::vector<int> SelectedColumns() const { return SelectedIndexes(Qt::Horizontal); }
     // The cells where those rows and columns cross, as text in the given style.
     QString SelectedText(catalog::BlockTextStyle style) const;
 
@@ -108,6 +108,8 @@ class CatalogGrid final : public QTableView
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Rows (Qt::Vertical) or columns (Qt::Horizontal) as SelectedRows / SelectedColumns give them.
+    std::vector<int> SelectedIndexes(Qt::Orientation along) const;
     void GoToRow(int modelRow);
     void ModelWasReset();
     void HeaderRightPress(const QPoint& pos);
