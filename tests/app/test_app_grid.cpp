@@ -551,6 +551,22 @@ class GridTest : public QObject
         QCOMPARE(cells.size() + rows.size() + cols.size() + layouts.size(), 0);
     }
 
+    void CommandsLeaveATableARunHoldsAlone()
+    {
+        GridFixture g;
+        g.PutResult(Numbered(3, 20));
+        const std::shared_ptr<const catalog::CatalogTable> held = g.form().ResultModel().Shared();
+        SelectRows(g.Result(), {{0, 4}});
+        g.Click("btDelRows");
+        g.Result()->SortByHeader(1, false);
+        SelectColumns(g.Result(), {1});
+        g.Click("btDelColsRezult");
+        QCOMPARE(held->RowCount(), 21);
+        QCOMPARE(held->ColCount(), 4);
+        QCOMPARE(held->Cell(1, 1), std::string_view("c1r1"));
+        QCOMPARE(g.form().ResultModel().Table().RowCount(), 16);
+    }
+
     // ---- Keys ----
 
     void KeysWorkOnTheFocusedTable()
