@@ -131,6 +131,12 @@ void CatalogGrid::ModelWasReset()
 
 void CatalogGrid::FitColumnWidths()
 {
+    m_fittedColumn = -1; // an even spread asked for replaces a fitted column
+    SpreadColumns();
+}
+
+void CatalogGrid::SpreadColumns()
+{
     if (m_model == nullptr)
         return;
     const int dataColumns = m_model->Table().ColCount() - 1;
@@ -157,8 +163,20 @@ void CatalogGrid::FitColumnWidths()
 void CatalogGrid::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
-    if (event->size().width() != event->oldSize().width())
-        FitColumnWidths();
+    if (event->size().width() != event->oldSize().width()) {
+        SpreadColumns();
+        if (m_fittedColumn >= 1)
+            resizeColumnToContents(m_fittedColumn - 1);
+    }
+}
+
+void CatalogGrid::FitColumnToContents(int col)
+{
+    m_fittedColumn = -1;
+    if (m_model == nullptr || col < 1 || col > m_model->columnCount())
+        return;
+    resizeColumnToContents(col - 1);
+    m_fittedColumn = col; // kept when a hidden page catches up with the window's size
 }
 
 QModelIndex CatalogGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)

@@ -33,6 +33,9 @@ class CatalogGrid final : public QTableView
     // Every data column gets (client width - 45) div (column count - 1) pixels, the row-number
     // column 45; widths set by hand are lost.
     void FitColumnWidths();
+    // Table column col (>= 1) as wide as its widest cell (rows sampled); it stays so when a table on
+    // a hidden page catches up with the window's size, until the next FitColumnWidths.
+    void FitColumnToContents(int col);
     // Selects the data rows of table column col (>= 1) and scrolls its cell in row 1 into view.
     void SelectWholeColumn(int col);
 
@@ -115,6 +118,9 @@ class CatalogGrid final : public QTableView
     void HeaderRightPress(const QPoint& pos);
 
     CatalogTableModel* m_model = nullptr;
+    void SpreadColumns();
+
+    int m_fittedColumn = -1; // table column of the last FitColumnToContents
     bool m_columnsFitted = false;
     bool m_menuAttached = true;
     std::string m_highlight; // Windows-1251; empty: none

@@ -108,7 +108,7 @@ void SearchCommand::OnFinished()
         if (outcome.FitColumnWidths)
             m_window.ResultGrid->FitColumnWidths();
         if (outcome.FitColumn >= 1)
-            m_window.ResultGrid->resizeColumnToContents(outcome.FitColumn - 1);
+            m_window.ResultGrid->FitColumnToContents(outcome.FitColumn);
     }
     if (outcome.Status != search::RunStatus::Cancelled && m_window.Main->isMinimized())
         m_window.Main->showNormal();

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -161,6 +162,16 @@ class SearchTest : public QObject
         QVERIFY(Central(*f.Form)->isEnabled());
         QVERIFY(!f.Form->Search().StatusForm().isVisible());
         QCOMPARE(f.Form->findChild<QTabWidget*>(QStringLiteral("pc_1"))->currentIndex(), 0);
+
+        // On the result page the "Reason" column fits its widest cell; the others are spread evenly.
+        f.Form->findChild<QTabWidget*>(QStringLiteral("pc_1"))->setCurrentIndex(2);
+        auto* grid = f.Form->findChild<app::CatalogGrid*>(QStringLiteral("RezultGrid"));
+        const int reason = result.ColCount() - 2;
+        QTRY_VERIFY(grid->isVisible());
+        const int fitted = grid->columnWidth(reason);
+        grid->resizeColumnToContents(reason);
+        QCOMPARE(grid->columnWidth(reason), fitted);
+        QCOMPARE(grid->columnWidth(0), grid->columnWidth(1));
     }
 
     void StoppingARunLeavesTheHeaderAndTheCancelWarning_data()

@@ -77,6 +77,12 @@ catalog::CatalogTable ResultOf(const std::vector<std::string>& cells)
     return table;
 }
 
+// An empty ignore list file: not a first start, so the lists and their entry fields start empty.
+void NoIgnoreList(const QString& folder)
+{
+    apptest::WriteFile(folder + QStringLiteral("/IgnoreStrings.txt"), "");
+}
+
 } // namespace
 
 class WindowTest : public QObject
@@ -138,11 +144,14 @@ class WindowTest : public QObject
 
     void EnterAddsFromTheEntryFieldsAndKeepsTheFocus()
     {
-        FormFixture f;
+        FormFixture f([](const QString& folder) {
+            apptest::WriteFile(folder + QStringLiteral("/IgnoreStrings.txt"), "LIVE\r\n");
+        });
         ShowAndActivate(*f.Form);
         for (const char* name : {"edAddSearchArt", "edAlbTypes"}) {
             auto* field = Find<QLineEdit>(*f.Form, QLatin1String(name));
             FocusOn(*f.Form, field);
+            field->clear(); // the settings page shows the list's first entry
             QTest::keyClicks(field, QStringLiteral("queen"));
             QTest::keyClick(field, Qt::Key_Return);
             QCOMPARE(QApplication::focusWidget(), field);
@@ -150,7 +159,7 @@ class WindowTest : public QObject
             QTest::keyClick(field, Qt::Key_Enter); // the keypad's Enter as well: now a duplicate
         }
         QCOMPARE(Find<QListWidget>(*f.Form, QStringLiteral("lbSearchArt"))->count(), 1);
-        QCOMPARE(Find<QListWidget>(*f.Form, QStringLiteral("LB_Ignor"))->count(), 1);
+        QCOMPARE(Find<QListWidget>(*f.Form, QStringLiteral("LB_Ignor"))->count(), 2);
         QCOMPARE(f.Dialogs->MessageTexts(), QStringList(2, QStringLiteral("Такое значение уже имеется в списке!")));
     }
 
@@ -182,10 +191,11 @@ class WindowTest : public QObject
 
     void SpaceAndLettersReachTheFocusedControlOnly()
     {
-        FormFixture f;
+        FormFixture f(NoIgnoreList);
         ShowAndActivate(*f.Form);
         auto* words = Find<QLineEdit>(*f.Form, QStringLiteral("edAlbTypes"));
         FocusOn(*f.Form, words);
+        words->clear();
         QTest::keyClicks(words, QStringLiteral("a b"));
         QCOMPARE(words->text(), QStringLiteral("A B")); // Space also stops a run: none goes
         QVERIFY(f.Dialogs->Messages.empty());
