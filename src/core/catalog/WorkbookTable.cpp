@@ -151,7 +151,7 @@ CatalogTable SheetToTable(const WorkbookData& data, const text::RegionalFormats&
         // Where text ends, for trimming the empty tail without another pass over the table.
         if (!text.empty()) {
             lastTextColumn = std::max(lastTextColumn, cell.Col + 1);
-            lastTextRow = std::max(lastTextRow, cell.Row + 1);
+            lastTextRow = std::max(lastTextRow, static_cast<int>(cell.Row) + 1);
         }
     }
     if (row >= 0)
