@@ -22,21 +22,23 @@ QStringList LocalPaths(const QMimeData* data)
 
 } // namespace
 
-FileDropTarget::FileDropTarget(const QString& name, QAbstractScrollArea* table) : QObject(table), m_table(table)
+FileDropTarget::FileDropTarget(const QString& name, QAbstractScrollArea* table)
+    : QObject(table), m_viewport(table->viewport())
 {
     setObjectName(name);
-    m_table->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 void FileDropTarget::SetActive(bool active)
 {
     m_active = active;
-    m_table->viewport()->setAcceptDrops(active);
+    if (m_viewport != nullptr)
+        m_viewport->setAcceptDrops(active);
 }
 
 bool FileDropTarget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_table->viewport() || !m_active)
+    if (watched != m_viewport || !m_active)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::DragEnter:

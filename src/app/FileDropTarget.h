@@ -5,6 +5,7 @@
 // everything else (other drags, texts) is refused.
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 class QAbstractScrollArea;
@@ -29,7 +30,8 @@ class FileDropTarget final : public QObject
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QAbstractScrollArea* m_table;
+    // The table's viewport, kept apart: events still arrive while the table is being destroyed.
+    QPointer<QWidget> m_viewport;
     bool m_active = false;
 };
 
