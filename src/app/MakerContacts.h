@@ -10,12 +10,12 @@ namespace orvantis::app::contacts {
 // Page the HomePage link opens.
 inline QString DownloadPage()
 {
-    return QStringLiteral("https://orvantis.example.org/download.html");
+    return QStringLiteral("https://orvantis.kelvatra.example/download.html");
 }
 
 inline QString MailAddress()
 {
-    return QStringLiteral("orvantis@example.org");
+    return QStringLiteral("orvantis@kelvatra.example");
 }
 
 // Subject of the mail the E-Mail link starts.
