@@ -15,13 +15,9 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgsf-1-dev libcli11-dev
-<<<<<<< HEAD
-          libgtest-dev libgmock-dev libbenchmark-dev python3 python3-xlrd qt6-translations-l10n)
-=======
-          libgtest-dev libgmock-dev libbenchmark-dev python3 python3-xlrd
+          libgtest-dev libgmock-dev libbenchmark-dev python3 python3-xlrd qt6-translations-l10n
           libzip-dev libexpat1-dev libxlsxwriter-dev python3-openpyxl desktop-file-utils appstream
           dpkg-dev file)
->>>>>>> i13
 
 install_missing() {
     local missing=()
