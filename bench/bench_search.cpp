@@ -1,14 +1,20 @@
-// The four search operations on generated catalogue pairs (fixed seed), in process; items/s =
-// Slave rows (Master rows for duplicates) per second. The figures through the command line, with
-// peak memory, come from run_search_bench.sh, which also uses this program to write the pairs:
+// The four search operations on generated catalogue pairs (fixed seed), in process, the fast
+// engine beside the literal one; items/s = Slave rows (Master rows for duplicates) per second.
+// The figures through the command line, with peak memory, come from run_search_bench.sh, which
+// also uses this program to write the pairs and to time loading and normalising alone:
 //
 //   bench_search --write-pair <folder> <rows per side>   master.csv, slave.csv, artists.txt
+//   bench_search --load-normalise <folder>               loads both catalogues, builds every key
 
 #include "CatalogGenerator.h"
+#include "core/catalog/CatalogFile.h"
 #include "core/catalog/CsvReader.h"
+#include "core/matching/Keys.h"
 #include "core/search/Search.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,7 +58,7 @@ search::SideSnapshot SideOf(std::shared_ptr<const catalog::CatalogTable> table)
     return side;
 }
 
-void BM_Search(benchmark::State& state, search::SearchMode mode, int rows)
+search::SearchRequest RequestFor(search::SearchMode mode, int rows, search::SearchEngine engine)
 {
     const Tables& tables = TablesFor(rows);
     search::SearchRequest request;
@@ -60,6 +66,13 @@ void BM_Search(benchmark::State& state, search::SearchMode mode, int rows)
     request.Master = SideOf(tables.Master);
     request.Slave = SideOf(tables.Slave);
     request.SearchList = tables.SearchList;
+    request.Engine = engine;
+    return request;
+}
+
+void BM_Search(benchmark::State& state, search::SearchMode mode, int rows, search::SearchEngine engine)
+{
+    const search::SearchRequest request = RequestFor(mode, rows, engine);
     search::SilentObserver observer;
     int found = 0;
     for (auto _ : state) {
@@ -71,6 +84,63 @@ void BM_Search(benchmark::State& state, search::SearchMode mode, int rows)
     state.counters["found"] = found;
 }
 
+// The longest stretch of the run's work between two looks at the cancel flag.
+class GapObserver final : public search::RunObserver
+{
+  public:
+    void Report(const search::RunProgress&) override {}
+    bool CancelRequested() override
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (m_polls++ > 0)
+            m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+        return false;
+    }
+    double LongestMilliseconds() const { return std::chrono::duration<double, std::milli>(m_longest).count(); }
+    long long Polls() const { return m_polls; }
+
+  private:
+    std::chrono::steady_clock::time_point m_last;
+    std::chrono::steady_clock::duration m_longest{};
+    long long m_polls = 0;
+};
+
+void BM_PollGap(benchmark::State& state, search::SearchMode mode, int rows)
+{
+    const search::SearchRequest request = RequestFor(mode, rows, search::SearchEngine::Fast);
+    double longest = 0;
+    long long polls = 0;
+    for (auto _ : state) {
+        GapObserver observer;
+        benchmark::DoNotOptimize(search::RunSearch(request, observer).RowsFound);
+        longest = std::max(longest, observer.LongestMilliseconds());
+        polls = observer.Polls();
+    }
+    state.counters["max_gap_ms"] = longest;
+    state.counters["polls"] = static_cast<double>(polls);
+}
+
+// Loading is done once; this is the normalising half of "load + normalise", in process.
+void BuildEveryKey(const catalog::CatalogTable& master, const catalog::CatalogTable& slave)
+{
+    const matching::KeySwitches switches = matching::MakeKeySwitches(matching::CatalogStructure::ArtistAlbum,
+                                                                     matching::CatalogStructure::ArtistAlbum, true);
+    const std::vector<std::string> ignore;
+    for (const catalog::CatalogTable* table : {&master, &slave})
+        for (int r = 0; r < table->RowCount(); ++r)
+            benchmark::DoNotOptimize(
+                matching::BuildRowKeys(*table, r, 1, 2, matching::CatalogStructure::ArtistAlbum, switches, ignore));
+}
+
+void BM_Normalise(benchmark::State& state, int rows)
+{
+    const Tables& tables = TablesFor(rows);
+    for (auto _ : state)
+        BuildEveryKey(*tables.Master, *tables.Slave);
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
 void RegisterAll()
 {
     const std::pair<const char*, search::SearchMode> modes[] = {
@@ -79,14 +149,30 @@ void RegisterAll()
         {"Duplicates", search::SearchMode::MasterDuplicates},
         {"Artists", search::SearchMode::SearchListArtists},
     };
+    const std::pair<const char*, search::SearchEngine> engines[] = {
+        {"Fast", search::SearchEngine::Fast},
+        {"Literal", search::SearchEngine::Literal},
+    };
     for (const auto& [name, mode] : modes) {
-        benchmark::RegisterBenchmark((std::string("BM_Search") + name + "/Smoke").c_str(), BM_Search, mode, 200)
-            ->Unit(benchmark::kMillisecond);
-        for (const int rows : {2000, 10000})
-            benchmark::RegisterBenchmark((std::string("BM_Search") + name + "/" + std::to_string(rows)).c_str(),
-                                         BM_Search, mode, rows)
+        for (const auto& [engineName, engine] : engines) {
+            const std::string prefix = std::string("BM_Search") + name + engineName;
+            benchmark::RegisterBenchmark((prefix + "/Smoke").c_str(), BM_Search, mode, 200, engine)
                 ->Unit(benchmark::kMillisecond);
+            for (const int rows : {2000, 10000})
+                benchmark::RegisterBenchmark((prefix + "/" + std::to_string(rows)).c_str(), BM_Search, mode, rows,
+                                             engine)
+                    ->Unit(benchmark::kMillisecond);
+        }
+        benchmark::RegisterBenchmark((std::string("BM_Search") + name + "Fast/65000").c_str(), BM_Search, mode, 65000,
+                                     search::SearchEngine::Fast)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_PollGap") + name + "/65000").c_str(), BM_PollGap, mode, 65000)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1);
     }
+    for (const int rows : {10000, 65000})
+        benchmark::RegisterBenchmark(("BM_Normalise/" + std::to_string(rows)).c_str(), BM_Normalise, rows)
+            ->Unit(benchmark::kMillisecond);
 }
 
 bool WriteFile(const std::filesystem::path& path, const std::string& bytes)
@@ -111,6 +197,22 @@ int WritePair(const std::filesystem::path& folder, int rows)
     return 0;
 }
 
+// What every run of the command line does before it compares: both files loaded as the command
+// loads them, every row's keys built once, on one thread.
+int LoadAndNormalise(const std::filesystem::path& folder)
+{
+    const text::RegionalFormats formats;
+    auto master = catalog::LoadCatalogFile(folder / "master.csv", 0, formats);
+    auto slave = catalog::LoadCatalogFile(folder / "slave.csv", 0, formats);
+    if (!master || !slave) {
+        std::cerr << "bench_search: cannot load the pair in " << folder << '\n';
+        return 2;
+    }
+    BuildEveryKey(master->Table, slave->Table);
+    std::cout << master->Table.RowCount() + slave->Table.RowCount() << " rows\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -121,6 +223,13 @@ int main(int argc, char** argv)
             return 1;
         }
         return WritePair(argv[2], std::atoi(argv[3]));
+    }
+    if (argc >= 2 && std::string(argv[1]) == "--load-normalise") {
+        if (argc != 3) {
+            std::cerr << "usage: bench_search --load-normalise <folder>\n";
+            return 1;
+        }
+        return LoadAndNormalise(argv[2]);
     }
     RegisterAll();
     benchmark::Initialize(&argc, argv);

@@ -1,17 +1,24 @@
 #!/bin/sh
-# Wall time and peak memory of each search operation through orvantis-cli, on generated catalogue
-# pairs (fixed seed) of 2,000, 10,000 and 65,000 rows per side.
+# Each search operation through orvantis-cli on generated catalogue pairs (fixed seed), the fast
+# engine beside the literal one: wall time, CPU time, peak memory, the ratio to the literal engine
+# and to loading and normalising both catalogues alone (timed the same way), and whether the two
+# engines wrote the same result, marks and message.
 #
 #   bench/run_search_bench.sh [build folder] [rows per side ...]
 #
-# The build folder must hold a Release (or RelWithDebInfo) build with bench_search and orvantis-cli,
-# e.g.  cmake -S . -B build/search-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANTIS_BUILD_GUI=OFF
-#       cmake --build build/search-release --target bench_search orvantis-cli -j2
+# The literal engine runs while its time, extrapolated from the previous size by the square of
+# the size, stays under LITERAL_LIMIT seconds (default 600); otherwise its figure is that
+# extrapolation, marked "~". The build folder must hold a Release (or RelWithDebInfo) build with
+# bench_search and orvantis-cli, e.g.
+#   cmake -S . -B build/search-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DORVANTIS_BUILD_GUI=OFF
+#   cmake --build build/search-release --target bench_search orvantis-cli -j2
+# Run it under nice on a shared machine, and say so with the figures.
 set -eu
 
 build=${1:-build/search-release}
 [ $# -gt 0 ] && shift
-sizes=${*:-"2000 10000 65000"}
+sizes=${*:-"10000 65000 100000 1000000"}
+limit=${LITERAL_LIMIT:-600}
 cli="$build/src/cli/orvantis-cli"
 gen="$build/bench/bench_search"
 for tool in "$cli" "$gen" /usr/bin/time; do
@@ -21,23 +28,58 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-printf '| rows per side | operation | wall time (s) | peak RSS (MB) | rows found |\n'
-printf '|---:|---|---:|---:|---:|\n'
+# measure <label> <command...>: sets wall, cpu (user + system) and rss (MB) from /usr/bin/time.
+measure() {
+    label=$1
+    shift
+    if ! LC_ALL=C /usr/bin/time -v "$@" >"$work/stdout" 2>"$work/time"; then
+        echo "$label failed:" >&2
+        cat "$work/time" >&2
+        exit 1
+    fi
+    wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time" |
+        awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; printf "%.2f", s }')
+    cpu=$(awk -F': ' '/User time|System time/ { s += $2 } END { printf "%.2f", s }' "$work/time")
+    rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time" | awk '{ printf "%.0f", $1 / 1024 }')
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a != "-" && b > 0) printf "%.1f", a / b; else print "-" }'; }
+
+printf '| rows per side | operation | fast wall (s) | fast CPU (s) | fast peak (MB) | literal wall (s) | literal CPU (s) | literal / fast, wall | literal / fast, CPU | load+normalise wall (s) | load+normalise CPU (s) | fast / load+normalise, wall | same result |\n'
+printf '|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n'
+previous_rows=
 for rows in $sizes; do
     pair="$work/pair-$rows"
     "$gen" --write-pair "$pair" "$rows"
+    measure "load+normalise at $rows rows" "$gen" --load-normalise "$pair"
+    base_wall=$wall base_cpu=$cpu
     for mode in missing present duplicates artists; do
         set -- search "$mode" --master "$pair/master.csv" --slave "$pair/slave.csv" \
-            --search-list "$pair/artists.txt" --separator ';' --out "$work/result.csv"
-        if ! LC_ALL=C /usr/bin/time -v "$cli" "$@" >"$work/stdout" 2>"$work/time"; then
-            echo "orvantis-cli failed for $mode at $rows rows:" >&2
-            cat "$work/time" >&2
-            exit 1
+            --search-list "$pair/artists.txt" --separator ';'
+        measure "fast $mode at $rows rows" "$cli" "$@" --out "$work/fast.csv" --marks "$work/fast.tsv"
+        head -n 1 "$work/stdout" >"$work/fast.msg"
+        fast_wall=$wall fast_cpu=$cpu fast_rss=$rss
+        # The literal engine, unless its extrapolated time is beyond the limit.
+        literal="" literal_cpu="-" same="-"
+        estimate=$(cat "$work/literal-$mode" 2>/dev/null || echo 0)
+        if [ -n "$previous_rows" ]; then
+            estimate=$(awk -v t="$estimate" -v a="$previous_rows" -v b="$rows" 'BEGIN { printf "%.1f", t * (b / a) * (b / a) }')
         fi
-        wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time" |
-            awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; printf "%.2f", s }')
-        rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time" | awk '{ printf "%.1f", $1 / 1024 }')
-        found=$(head -n 1 "$work/stdout" | sed 's/[^0-9]//g')
-        printf '| %s | %s | %s | %s | %s |\n' "$rows" "$mode" "$wall" "$rss" "${found:-0}"
+        if awk -v e="$estimate" -v l="$limit" 'BEGIN { exit !(e <= l) }'; then
+            measure "literal $mode at $rows rows" "$cli" "$@" --out "$work/literal.csv" --marks "$work/literal.tsv" \
+                --engine literal
+            head -n 1 "$work/stdout" >"$work/literal.msg"
+            literal=$wall literal_cpu=$cpu
+            echo "$wall" >"$work/literal-$mode"
+            if cmp -s "$work/fast.csv" "$work/literal.csv" && cmp -s "$work/fast.tsv" "$work/literal.tsv" &&
+                cmp -s "$work/fast.msg" "$work/literal.msg"; then same=yes; else same=NO; fi
+        else
+            literal="~$estimate"
+            echo "$estimate" >"$work/literal-$mode"
+        fi
+        printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$rows" "$mode" "$fast_wall" \
+            "$fast_cpu" "$fast_rss" "$literal" "$literal_cpu" "$(ratio "${literal#\~}" "$fast_wall")" \
+            "$(ratio "$literal_cpu" "$fast_cpu")" "$base_wall" "$base_cpu" "$(ratio "$fast_wall" "$base_wall")" "$same"
     done
+    previous_rows=$rows
 done

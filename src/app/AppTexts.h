@@ -81,6 +81,40 @@ inline QString SearchUnsavedQuestion()
     return QStringLiteral("Результат не был сохранён. Сохранить?");
 }
 
+// ---- Own catalogue, dropped files, copying the result back ----
+inline QString MyCatDialogTitle()
+{
+    return QStringLiteral("Выбор \"своего каталога\"");
+}
+inline QString MyCatDialogFilter()
+{
+    return QStringLiteral("XLS, CSV - files (*.xls *.csv)");
+}
+// Two lines; the first names the side.
+inline QString MyCatNotLoaded(bool master)
+{
+    return (master ? QStringLiteral("Не могу загрузить в Master \"свой каталог\"!")
+                   : QStringLiteral("Не могу загрузить в Slave \"свой каталог\"!")) +
+           QStringLiteral("\nПроверьте наличие файла и правильность указанного в настройках пути");
+}
+inline QString NotACatalogue(const QString& path)
+{
+    return QStringLiteral("Файл не является каталогом (XLS, CSV):\n") + path;
+}
+inline QString ResultIsEmptyForCopy()
+{
+    return QStringLiteral("Результат пуст!");
+}
+inline QString CopyResultQuestion(bool master)
+{
+    return master ? QStringLiteral("Копировать из Результата в Master?")
+                  : QStringLiteral("Копировать из Результата в Slave?");
+}
+inline QString ClipboardBusy()
+{
+    return QStringLiteral("Не удалось скопировать в буфер обмена: он занят другой программой.");
+}
+
 // ---- Help ----
 inline QString HelpNotFound(const QString& path)
 {

@@ -1,9 +1,19 @@
 #pragma once
 
 // The view of one catalogue table: fixed row height, the row-number column (the vertical header)
-// 45 pixels wide, a marked corner on cells with a comment, evenly spread data columns.
+// 45 pixels wide, a marked corner on cells with a comment, evenly spread data columns. It also
+// keeps what the grid commands need of the view: the selected rows and columns, moving to the
+// first or last row, the column-width toggle, highlighting of found cells, the context-menu rules
+// and, for the result table, sorting by header clicks.
 
+#include "core/catalog/RowSorting.h"
+#include "core/catalog/TableText.h"
+
+#include <QString>
 #include <QTableView>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace orvantis::app {
 
@@ -29,17 +39,93 @@ class CatalogGrid final : public QTableView
     // Selects the data rows of table column col (>= 1) and scrolls its cell in row 1 into view.
     void SelectWholeColumn(int col);
 
+    // Table rows (>= 1) and table columns (>= 1) that hold a selected cell, ascending; the current
+    // cell's row and column when nothing is selected; empty when there is neither.
+    std::vector<int> SelectedRows() const { return SelectedIndexes(Qt::Vertical); }
+    std::vector<int> SelectedColumns() const { return SelectedIndexes(Qt::Horizontal); }
+    // The cells where those rows and columns cross, as text in the given style.
+    QString SelectedText(catalog::BlockTextStyle style) const;
+
+    // First / last row buttons: the row becomes visible in the leftmost visible column; when it
+    // was out of view it becomes the current cell, in the middle of the view as far as the table
+    // allows. The horizontal position stays. Nothing happens without at least two data rows.
+    void GoToFirstRow();
+    void GoToLastRow();
+
+    // Off: columns evenly spread; on: each data column fitted to its widest text plus 2 pixels
+    // (sampled rows on large tables). Off at start; loads spread the columns without touching it.
+    bool ColumnsFitted() const noexcept { return m_columnsFitted; }
+    void ToggleColumnWidths();
+
+    // Cells matching the request get a highlight; nothing for an empty needle.
+    void SetHighlight(const QString& needle, bool matchCase);
+    void ClearHighlight();
+    bool IsHighlighted(const QModelIndex& index) const;
+
+    // Right mouse button rules: a right press on the header of a data column selects that column
+    // and detaches the context menu; one on a data cell attaches it again; one on the row-number
+    // column leaves it as it was.
+    bool ContextMenuAttached() const noexcept { return m_menuAttached; }
+
+    // The result table sorts its rows by header clicks (Shift adds a further key).
+    void EnableHeaderSorting(char decimalSeparator);
+    bool SortsByHeader() const noexcept { return m_sorting.has_value(); }
+    const std::vector<catalog::SortKey>& SortKeys() const;
+    // Tells the sorting which rows or columns a command removed (table indexes before removal).
+    void RowsRemoved(const std::vector<int>& rows);
+    void ColumnsRemoved(const std::vector<int>& cols);
+    // A header click as the user makes it (add: with Shift).
+    void SortByHeader(int tableColumn, bool add);
+
+    // Edits made by the grid commands keep the sort state; any other reset of the model (a new
+    // table) clears it.
+    class OwnEdit
+    {
+      public:
+        explicit OwnEdit(CatalogGrid& grid) : m_grid(grid) { ++m_grid.m_ownEdits; }
+        ~OwnEdit() { --m_grid.m_ownEdits; }
+        OwnEdit(const OwnEdit&) = delete;
+        OwnEdit& operator=(const OwnEdit&) = delete;
+
+      private:
+        CatalogGrid& m_grid;
+    };
+
+  signals:
+    // Right press or the menu key where the context menu is attached, at a global position.
+    void ContextMenuWanted(const QPoint& globalPos);
+    // A right press on a cell, the row-number column or the header (before the rules above).
+    void RightPressed();
+    // A double click on a data cell.
+    void CellDoubleClicked(int tableCol, int tableRow);
+
   protected:
     // A table on a page that was hidden while the window changed size catches up when shown.
     void resizeEvent(QResizeEvent* event) override;
     // Home and End go to the first and the last row (in the current column), as in the tables'
     // own keys; Ctrl+Home and Ctrl+End do the same.
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    CatalogTableModel* m_model = nullptr;
+    // Rows (Qt::Vertical) or columns (Qt::Horizontal) as SelectedRows / SelectedColumns give them.
+    std::vector<int> SelectedIndexes(Qt::Orientation along) const;
+    void GoToRow(int modelRow);
+    void ModelWasReset();
+    void HeaderRightPress(const QPoint& pos);
     void SpreadColumns();
 
+    CatalogTableModel* m_model = nullptr;
+    bool m_columnsFitted = false;
+    bool m_menuAttached = true;
+    std::string m_highlight; // Windows-1251; empty: none
+    bool m_highlightMatchCase = false;
+    std::optional<catalog::RowSorting> m_sorting;
+    char m_decimalSeparator = ',';
+    int m_ownEdits = 0;
     int m_fittedColumn = -1; // table column of the last FitColumnToContents
 };
 

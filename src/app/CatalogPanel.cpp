@@ -3,6 +3,8 @@
 #include "AppTexts.h"
 #include "CatalogGrid.h"
 #include "CatalogTableModel.h"
+#include "FileDropTarget.h"
+#include "GridFrame.h"
 #include "RefuseTyping.h"
 #include "RunCommand.h"
 #include "StatusPanels.h"
@@ -58,9 +60,11 @@ CatalogPanel::CatalogPanel(CatalogSide side, SettingsProbe settings, QWidget* pa
     m_grid = new CatalogGrid(this);
     m_grid->setObjectName(name + QStringLiteral("Grid"));
     m_grid->SetCatalogModel(m_model);
+    m_bar = new StatusPanels(this);
+    m_bar->setObjectName(name + QStringLiteral("Bar"));
+    m_bar->SetText(0, QStringLiteral("0"));
     auto* gridRow = new QHBoxLayout;
     gridRow->setSpacing(1);
-    gridRow->addWidget(m_grid, 1);
     // The table buttons' panel at the right; chbMPanel / chbSPanel show or hide it.
     m_rightPanel = new QFrame(this);
     m_rightPanel->setObjectName(name + QStringLiteral("RightPanel"));
@@ -69,8 +73,11 @@ CatalogPanel::CatalogPanel(CatalogSide side, SettingsProbe settings, QWidget* pa
     auto* panelColumn = new QVBoxLayout(m_rightPanel);
     panelColumn->setContentsMargins(1, 1, 1, 1);
     panelColumn->setSpacing(1);
+    m_frame = new GridFrame(IsMaster() ? TableKind::Master : TableKind::Slave, m_grid, m_bar, m_rightPanel, this);
+    gridRow->addWidget(m_frame, 1);
     gridRow->addWidget(m_rightPanel);
     layout->addLayout(gridRow, 1);
+    m_drop = new FileDropTarget(name + QStringLiteral("DropFiles"), m_grid);
 
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(name + QStringLiteral("Tab"));
@@ -79,16 +86,20 @@ CatalogPanel::CatalogPanel(CatalogSide side, SettingsProbe settings, QWidget* pa
     m_tabs->setDrawBase(false);
     m_tabs->addTab(texts::FirstSheetTab());
     layout->addWidget(m_tabs);
-
-    m_bar = new StatusPanels(this);
-    m_bar->setObjectName(name + QStringLiteral("Bar"));
-    m_bar->SetText(0, QStringLiteral("0"));
     layout->addWidget(m_bar);
 
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0)
             emit SheetChosen(index);
     });
+    // The detection follows a column deletion when switched on, and a double click on a cell always.
+    connect(m_frame, &GridFrame::ColumnsDeleted, this, [this] {
+        RunCommand([&] {
+            if (m_settings.AutoSetNumCols())
+                AutoSetColumnNumbers();
+        });
+    });
+    connect(m_grid, &CatalogGrid::CellDoubleClicked, this, [this] { RunCommand([&] { AutoSetColumnNumbers(); }); });
 }
 
 void CatalogPanel::BuildHeaderStrip()
@@ -124,9 +135,24 @@ void CatalogPanel::BuildHeaderStrip()
     m_btView->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     m_btView->setToolTip(IsMaster() ? QStringLiteral("Просмотр Master-файла в Excel [Ctrl+E]")
                                     : QStringLiteral("Просмотр Slave-файла в Excel [Ctrl+E]"));
+    // Open, own catalogue, copy from the result, view: in this order on the strip.
+    auto* loadMyCat = new QToolButton(strip);
+    loadMyCat->setObjectName(QStringLiteral("btLoadMyCatTo") + name);
+    loadMyCat->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
+    loadMyCat->setToolTip(QStringLiteral("Загрузить в ") + name + QStringLiteral(" \"Свой каталог\""));
+    row->addWidget(loadMyCat);
+    auto* copyFromResult = new QToolButton(strip);
+    copyFromResult->setObjectName(QStringLiteral("btCopyTo") + name);
+    copyFromResult->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    copyFromResult->setToolTip(QStringLiteral("Копировать из результата в ") + name);
+    row->addWidget(copyFromResult);
     row->addWidget(m_btView);
+    for (QToolButton* button : {loadMyCat, copyFromResult})
+        button->setAccessibleName(button->toolTip());
     connect(m_btOpen, &QToolButton::clicked, this, &CatalogPanel::OpenRequested);
     connect(m_btView, &QToolButton::clicked, this, &CatalogPanel::ViewRequested);
+    connect(loadMyCat, &QToolButton::clicked, this, &CatalogPanel::LoadMyCatRequested);
+    connect(copyFromResult, &QToolButton::clicked, this, &CatalogPanel::CopyFromResultRequested);
 
     row->addSpacing(4);
     auto* structureLabel = StripLabel(QStringLiteral("СТРУКТУРА >"), strip);
@@ -230,6 +256,11 @@ void CatalogPanel::DetectBitrateNumber()
     const int found = catalog::FindBitrateColumn(m_model->Table(), Structure());
     columns.Bitrate.Set(found == -1 ? columns.Album.Value : found);
     ShowColumns(columns);
+}
+
+void CatalogPanel::ReapplyStructure()
+{
+    StructureChange(Structure());
 }
 
 void CatalogPanel::StructureChange(int index)

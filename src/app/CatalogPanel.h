@@ -23,6 +23,8 @@ namespace orvantis::app {
 
 class CatalogGrid;
 class CatalogTableModel;
+class FileDropTarget;
+class GridFrame;
 class StatusPanels;
 
 enum class CatalogSide
@@ -55,6 +57,10 @@ class CatalogPanel final : public QWidget
     // The table buttons' panel at the right of the table, and the switch that shows it.
     QFrame* RightPanel() const noexcept { return m_rightPanel; }
     QCheckBox* PanelSwitch() const noexcept { return m_chbPanel; }
+    // The table with its search panel and the commands of its side panel.
+    GridFrame* Frame() const noexcept { return m_frame; }
+    // MasterDropFiles / SlaveDropFiles, switched on at start-up.
+    FileDropTarget* DropFiles() const noexcept { return m_drop; }
 
     // The side's file: the one re-read on a sheet change and where the open dialog starts.
     const QString& FilePath() const noexcept { return m_filePath; }
@@ -85,10 +91,15 @@ class CatalogPanel final : public QWidget
     void AutoSetColumnNumbers();
     // The bitrate number alone from the detection (the album number when no column looks like one).
     void DetectBitrateNumber();
+    // The structure change as if the user had chosen the current structure again: column-number
+    // ranges, the album number's state, the detection when switched on.
+    void ReapplyStructure();
 
   signals:
     void OpenRequested();
     void ViewRequested();
+    void LoadMyCatRequested();      // btLoadMyCatToMaster / btLoadMyCatToSlave
+    void CopyFromResultRequested(); // btCopyToMaster / btCopyToSlave
     void SheetChosen(int index);
 
   private:
@@ -110,6 +121,8 @@ class CatalogPanel final : public QWidget
     SettingsProbe m_settings;
     CatalogTableModel* m_model = nullptr;
     CatalogGrid* m_grid = nullptr;
+    GridFrame* m_frame = nullptr;
+    FileDropTarget* m_drop = nullptr;
     QTabBar* m_tabs = nullptr;
     StatusPanels* m_bar = nullptr;
     QToolButton* m_btOpen = nullptr;

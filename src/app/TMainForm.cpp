@@ -6,8 +6,10 @@
 #include "CatalogLoader.h"
 #include "CatalogPanel.h"
 #include "CatalogTableModel.h"
+#include "CatalogTransfers.h"
 #include "CollapsibleSplitter.h"
 #include "ControlHints.h"
+#include "GridCommands.h"
 #include "KeyTable.h"
 #include "RefuseTyping.h"
 #include "ResultSaver.h"
@@ -15,6 +17,7 @@
 #include "RunCommand.h"
 #include "SearchCommand.h"
 #include "StatusPanels.h"
+#include "TAboutForm.h"
 #include "core/catalog/CellSum.h"
 #include "core/settings/Settings.h"
 #include "core/settings/WordLists.h"
@@ -113,6 +116,7 @@ void TMainForm::FormCreate()
     BuildResultPage();
     ConnectSide(*m_master);
     ConnectSide(*m_slave);
+    BuildTableCommands();
     m_controls =
         std::make_unique<orvantis::app::SettingControls>(QList<QWidget*>{m_ui->P1, m_ui->P3, m_master, m_slave});
     BuildKeyTable();
@@ -135,7 +139,9 @@ void TMainForm::FormCreate()
     m_master->RightPanel()->setVisible(m_master->PanelSwitch()->isChecked());
     m_slave->RightPanel()->setVisible(m_slave->PanelSwitch()->isChecked());
     m_ui->RezultRightPanel->setVisible(m_ui->chbRPanel->isChecked());
+    ApplyTableSettings();
     m_settingsPage->ShowFirstEntries();
+    m_about = new TAboutForm(*m_dialogs, this);
     orvantis::app::NameControlsForAccessibility(this);
 }
 
@@ -244,17 +250,31 @@ void TMainForm::BuildKeyTable()
     m_keys->Add({Qt::Key_Return, Modifiers::Any, focused(page.WordField()),
                  enterAdds(page.WordField(), [&page] { page.btAddWordClick(); })});
     // Del without Ctrl: the grid commands' row (the focused table's selected rows) comes first.
+    m_keys->Add(
+        {Qt::Key_Delete, Modifiers::NoCtrl, {}, [this] { RunCommand([&] { m_gridCommands->DelSelectedClick(); }); }});
     m_keys->Add({Qt::Key_Delete, Modifiers::NoCtrl, focused(page.IgnoreListBox()),
                  [&page] { RunCommand([&] { page.btDelWordClick(); }); }});
     m_keys->Add({Qt::Key_Delete, Modifiers::NoCtrl, focused(page.SearchListBox()),
                  [&page] { RunCommand([&] { page.btDelArtClick(); }); }});
-    // Grid commands: Ctrl+Del, Ctrl+F here.
+    m_keys->Add(
+        {Qt::Key_Delete, Modifiers::Ctrl, {}, [this] { RunCommand([&] { m_gridCommands->DelSelectedColsClick(); }); }});
+    m_keys->Add({Qt::Key_F, Modifiers::Ctrl, {}, [this] {
+                     RunCommand([&] { m_gridCommands->ToggleSearchPanelOfFocused(); });
+                 }});
     m_keys->Add({Qt::Key_E, Modifiers::Ctrl, [this] { return FocusedSide() != nullptr; },
                  [this] { RunCommand([&] { m_loader->ViewFile(*FocusedSide()); }); }});
-    // Grid commands: Ctrl+R, Ctrl+C here.
+    m_keys->Add({Qt::Key_R, Modifiers::Ctrl, {}, [this] {
+                     RunCommand([&] { m_gridCommands->ToggleColumnWidthsOfFocused(); });
+                 }});
+    m_keys->Add({Qt::Key_C, Modifiers::Ctrl, [this] { return m_gridCommands->FocusedFrame() != nullptr; },
+                 [this] { RunCommand([&] { m_gridCommands->Copy2ClpBrdClick(); }); }});
     m_keys->Add({Qt::Key_F5, Modifiers::Any, {}, [this] { RunCommand([&] { m_search->btSearchClick(); }); }});
     m_keys->Add({Qt::Key_Space, Modifiers::Any, {}, [this] { m_search->RequestCancel(); }, true});
-    // Grid commands: Ctrl+Alt+C here.
+    m_keys->Add({Qt::Key_C, Modifiers::CtrlAlt, [this] { return FocusedSide() != nullptr; },
+                 [this] {
+                     RunCommand(
+                         [&] { m_transfers->CopyResultTo(*FocusedSide(), *m_resultModel, !m_result->HasContent()); });
+                 }});
     m_keys->Add({Qt::Key_S, Modifiers::Ctrl, {}, [this] { btSaveClick(); }});
     m_keys->Add({Qt::Key_O, Modifiers::Ctrl, [this] { return FocusedSide() != nullptr; },
                  [this] { RunCommand([&] { m_loader->OpenFile(*FocusedSide()); }); }});

@@ -25,14 +25,19 @@ namespace orvantis::app {
 class CatalogLoader;
 class CatalogPanel;
 class CatalogTableModel;
+class CatalogTransfers;
 class ControlHints;
+class GridCommands;
+class GridFrame;
 class KeyTable;
 class ResultSaver;
 class ResultState;
 class SearchCommand;
 class SettingControls;
+class TestPage;
 } // namespace orvantis::app
 
+class TAboutForm;
 class TSettingsPage;
 
 class TMainForm final : public QMainWindow
@@ -61,6 +66,12 @@ class TMainForm final : public QMainWindow
     orvantis::app::SearchCommand& Search() noexcept { return *m_search; }
     // The keyboard commands of the window; the grid commands add their rows here.
     orvantis::app::KeyTable& Keys() noexcept { return *m_keys; }
+    // The grid commands: the result's frame, the commands on the focused table, the transfers into
+    // a side, the About window.
+    orvantis::app::GridFrame& ResultFrame() noexcept { return *m_resultFrame; }
+    orvantis::app::GridCommands& TableCommands() noexcept { return *m_gridCommands; }
+    orvantis::app::CatalogTransfers& Transfers() noexcept { return *m_transfers; }
+    TAboutForm& About() noexcept { return *m_about; }
 
     // The settings as the controls show them now (paths as the workspace keeps them).
     const orvantis::settings::Options& CurrentOptions();
@@ -90,6 +101,11 @@ class TMainForm final : public QMainWindow
 
     void FormCreate();
     void FormDestroy();
+    // The grid commands of the three tables, the test page, the About window, the own catalogue,
+    // dropped files and copying the result back (TMainFormTables.cpp).
+    void BuildTableCommands();
+    void ApplyTableSettings();
+    void btInfoClick();
     void LoadLists();
     void ReadSettings();
     bool WriteSettings();
@@ -123,6 +139,11 @@ class TMainForm final : public QMainWindow
     orvantis::app::SearchCommand* m_search = nullptr;
     orvantis::app::KeyTable* m_keys = nullptr;
     orvantis::app::ControlHints* m_hints = nullptr;
+    orvantis::app::GridFrame* m_resultFrame = nullptr;
+    orvantis::app::GridCommands* m_gridCommands = nullptr;
+    orvantis::app::TestPage* m_testPage = nullptr;
+    orvantis::app::CatalogTransfers* m_transfers = nullptr;
+    TAboutForm* m_about = nullptr;
     TSettingsPage* m_settingsPage = nullptr;
     bool m_firstShow = true;
     bool m_shutDown = false;

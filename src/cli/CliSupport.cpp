@@ -1,6 +1,7 @@
 #include "CliSupport.h"
 
 #include "core/text/Cp1251.h"
+#include "core/text/Texts.h"
 
 #include <cstdlib>
 #include <iostream>
@@ -10,6 +11,18 @@ namespace orvantis::cli {
 void PrintError(std::string_view cp1251Text)
 {
     std::cerr << text::Cp1251ToUtf8(cp1251Text) << '\n';
+}
+
+void PrintLoadError(const std::string& file, const Error& error)
+{
+    if (error.Detail.empty()) {
+        std::cerr << text::Cp1251ToUtf8(texts::CannotOpenFile) << ' ' << file << '\n';
+        return;
+    }
+    const std::string message = text::Cp1251ToUtf8(error.Detail);
+    if (message.find(file) == std::string::npos)
+        std::cerr << file << ": ";
+    std::cerr << message << '\n';
 }
 
 namespace {

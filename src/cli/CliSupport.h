@@ -21,6 +21,10 @@ inline constexpr int ExitNotRun = 3;
 // Prints a Windows-1251 text to standard error as UTF-8, with a line end.
 void PrintError(std::string_view cp1251Text);
 
+// Prints why a catalogue file (as named on the command line, UTF-8) could not be loaded; the
+// line always names the file: "<file>: <message>" unless the message names it already.
+void PrintLoadError(const std::string& file, const Error& error);
+
 // Regional formats for a locale name such as "ru_RU" or "en_US.UTF-8"; when name is empty, from
 // the environment (LC_ALL, then LC_NUMERIC / LC_TIME, then LANG). Unknown names: Russian formats
 // for "ru*", US English otherwise ("C" and "POSIX" included).

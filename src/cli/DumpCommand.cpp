@@ -86,7 +86,7 @@ int RunDump(const DumpArgs& args)
             std::cerr << "orvantis-cli: " << args.File << " has no sheet " << args.Sheet << '\n';
             return ExitBadArguments;
         }
-        PrintError(loaded.error().Detail);
+        PrintLoadError(args.File, loaded.error());
         return ExitUnreadable;
     }
     const std::string text = DumpText(loaded->Table, args.Comments);

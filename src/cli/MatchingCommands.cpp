@@ -160,8 +160,7 @@ int RunDetectColumns(const DetectArgs& args)
     const std::filesystem::path path(args.File);
     auto loaded = catalog::LoadCatalogFile(path, args.Sheet, FormatsForLocale(""));
     if (!loaded) {
-        const Error& error = loaded.error();
-        PrintError(error.Detail.empty() ? std::string(texts::CannotOpenFile) + " " + PathText(path) : error.Detail);
+        PrintLoadError(args.File, loaded.error());
         return ExitUnreadable;
     }
     const catalog::CatalogTable& table = loaded->Table;

@@ -72,6 +72,7 @@ struct SearchArgs
     std::string Out;
     std::string Separator;
     std::string Marks;
+    std::string Engine = "fast";
 };
 
 const std::map<std::string, search::SearchMode>& Modes()
@@ -152,9 +153,7 @@ std::optional<search::SideSnapshot> LoadSide(const SideArgs& args, const setting
         return search::MakeSideSnapshot(nullptr, "", {}, 0);
     auto loaded = catalog::LoadCatalogFile(PathOf(args.File), args.Sheet, formats);
     if (!loaded) {
-        const Error& error = loaded.error();
-        PrintError(!error.Detail.empty() ? error.Detail
-                                         : std::string(texts::CannotOpenFile) + " " + text::Utf8ToCp1251(args.File));
+        PrintLoadError(args.File, loaded.error());
         return std::nullopt;
     }
     auto table = std::make_shared<const catalog::CatalogTable>(std::move(loaded->Table));
@@ -232,6 +231,7 @@ int RunSearchCommand(const SearchArgs& args)
 
     search::SearchRequest request;
     request.Mode = mode;
+    request.Engine = args.Engine == "literal" ? search::SearchEngine::Literal : search::SearchEngine::Fast;
     if (!args.SettingsFile.empty()) {
         if (!Readable(args.SettingsFile))
             return ExitUnreadable;
@@ -316,6 +316,8 @@ void AddSearchCommand(CLI::App& app, int& status)
     sub->add_option("--out", args->Out, "result file, .csv, .xls or .xlsx")->required();
     sub->add_option("--separator", args->Separator, ".csv separator (default: by the regional settings)");
     sub->add_option("--marks", args->Marks, "file of reasons and colours, one line per result row");
+    sub->add_option("--engine", args->Engine, "fast (default) or literal: the reference engine, same results")
+        ->check(CLI::IsMember({"fast", "literal"}));
     sub->callback([args, &status]() { status = RunSearchCommand(*args); });
 }
 

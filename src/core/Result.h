@@ -16,6 +16,7 @@ enum class ErrorCode
     Encrypted,   // a password-protected workbook
     Unsupported, // a valid file of a kind we do not read (e.g. BIFF5)
     InvalidArgument,
+    OutOfMemory, // the content does not fit: memory ran out, or more rows or columns than a table holds
 };
 
 // An expected failure. Texts are Windows-1251 (they reach the user as they are).

@@ -5,6 +5,7 @@
 #include "CatalogPanel.h"
 #include "CatalogTableModel.h"
 #include "StatusPanels.h"
+#include "core/settings/WordLists.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -154,6 +155,16 @@ class StartupTest : public QObject
         QVERIFY(f.Form->close());
         QCOMPARE(apptest::ReadFile(f.Path(QStringLiteral("Artists.txt"))), QByteArray("A\r\nb\r\n"));
         QCOMPARE(apptest::ReadFile(f.Path(QStringLiteral("IgnoreStrings.txt"))), QByteArray());
+    }
+
+    void AFirstStartBeginsWithTheDefaultIgnoreListAndKeepsIt()
+    {
+        FormFixture f;
+        QVERIFY(f.Form->close());
+        QByteArray expected;
+        for (const std::string& entry : settings::DefaultIgnoreList())
+            expected += QByteArray::fromStdString(entry) + "\r\n";
+        QCOMPARE(apptest::ReadFile(f.Path(QStringLiteral("IgnoreStrings.txt"))), expected);
     }
 
     void HelpKeyOpensTheHelpFileAndEscCloses()

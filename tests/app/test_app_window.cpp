@@ -77,6 +77,12 @@ catalog::CatalogTable ResultOf(const std::vector<std::string>& cells)
     return table;
 }
 
+// An empty ignore list file: not a first start, so the lists and their entry fields start empty.
+void NoIgnoreList(const QString& folder)
+{
+    apptest::WriteFile(folder + QStringLiteral("/IgnoreStrings.txt"), "");
+}
+
 } // namespace
 
 class WindowTest : public QObject
@@ -185,7 +191,7 @@ class WindowTest : public QObject
 
     void SpaceAndLettersReachTheFocusedControlOnly()
     {
-        FormFixture f;
+        FormFixture f(NoIgnoreList);
         ShowAndActivate(*f.Form);
         auto* words = Find<QLineEdit>(*f.Form, QStringLiteral("edAlbTypes"));
         FocusOn(*f.Form, words);

@@ -43,18 +43,35 @@ std::vector<std::string> GoldenCases()
     return names;
 }
 
-class SearchGolden : public ::testing::TestWithParam<std::string>
+// Each golden folder with both engines: the literal one and the fast default.
+struct GoldenRun
+{
+    std::string Case;
+    std::string Engine;
+};
+
+std::vector<GoldenRun> GoldenRuns()
+{
+    std::vector<GoldenRun> runs;
+    for (const std::string& name : GoldenCases())
+        for (const char* engine : {"fast", "literal"})
+            runs.push_back({name, engine});
+    return runs;
+}
+
+class SearchGolden : public ::testing::TestWithParam<GoldenRun>
 {};
 
 TEST_P(SearchGolden, WritesTheExpectedResultMarksAndMessage)
 {
-    const fs::path folder = DataDir() / "search" / GetParam();
+    const fs::path folder = DataDir() / "search" / GetParam().Case;
     TempDir temp;
     std::vector<std::string> args = {"search"};
     std::istringstream words(ReadFileBytes(folder / "args"));
     for (std::string word; words >> word;)
         args.push_back(fs::exists(folder / word) ? (folder / word).string() : word);
-    args.insert(args.end(), {"--out", (temp / "result.csv").string(), "--marks", (temp / "marks.tsv").string()});
+    args.insert(args.end(), {"--out", (temp / "result.csv").string(), "--marks", (temp / "marks.tsv").string(),
+                             "--engine", GetParam().Engine});
 
     const CliRun run = RunCli(args);
     ASSERT_EQ(run.Status, 0) << run.Err;
@@ -64,8 +81,8 @@ TEST_P(SearchGolden, WritesTheExpectedResultMarksAndMessage)
     EXPECT_EQ(run.Err, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Golden, SearchGolden, ::testing::ValuesIn(GoldenCases()),
-                         [](const auto& row) { return row.param; });
+INSTANTIATE_TEST_SUITE_P(Golden, SearchGolden, ::testing::ValuesIn(GoldenRuns()),
+                         [](const auto& row) { return row.param.Case + "_" + row.param.Engine; });
 
 // ---- the contract ----
 
@@ -111,6 +128,26 @@ TEST_F(SearchCli, WritesAWorkbookWhoseSheetHoldsTheResult)
     ASSERT_EQ(loaded->SheetNames, std::vector<std::string>{"Result"});
     EXPECT_EQ(loaded->Table.Cell(1, 1), "Queen");
     EXPECT_EQ(loaded->Table.Cell(2, 1), "Innuendo");
+}
+
+// The sample Slave catalogue as LibreOffice saved it in .xlsx: the same run, the same result,
+// written as .xlsx and as .xls.
+TEST_F(SearchCli, ReadsAndWritesXlsx)
+{
+    const fs::path examples = fs::path(ORVANTIS_SOURCE_DIR) / "examples";
+    std::string dumps[2];
+    int k = 0;
+    for (const char* slave : {"slave.xlsx", "slave.xls"}) {
+        const std::string out = PathOf(std::string("r-") + slave);
+        const CliRun run = Cli({"missing", "--master", (examples / "master.csv").string(), "--slave",
+                                (examples / slave).string(), "--out", out});
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        auto loaded = orvantis::catalog::LoadCatalogFile(out, 0, {});
+        ASSERT_TRUE(loaded.has_value()) << loaded.error().Detail;
+        dumps[k++] = orvantis::testing::DumpTable(loaded->Table);
+    }
+    EXPECT_EQ(dumps[0], dumps[1]);
+    EXPECT_NE(dumps[0].find("Pink Floyd"), std::string::npos);
 }
 
 TEST_F(SearchCli, BadArgumentsExitWithOne)

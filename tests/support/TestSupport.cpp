@@ -63,6 +63,25 @@ std::string DumpTable(const catalog::CatalogTable& table)
     return out;
 }
 
+std::vector<GoldenDump> GoldenDumps(const std::filesystem::path& books, const std::string& extension)
+{
+    std::vector<GoldenDump> cases;
+    for (const auto& entry : std::filesystem::directory_iterator(books / "expected")) {
+        const std::string name = entry.path().filename().string(); // book.sheet.locale.dump
+        if (entry.path().extension() != ".dump")
+            continue;
+        const std::size_t first = name.find('.');
+        const std::size_t second = name.find('.', first + 1);
+        const std::size_t third = name.find('.', second + 1);
+        const std::string book = name.substr(0, first);
+        cases.push_back({books / (book + extension), book, std::stoi(name.substr(first + 1, second - first - 1)),
+                         name.substr(second + 1, third - second - 1), entry.path()});
+    }
+    std::sort(cases.begin(), cases.end(),
+              [](const GoldenDump& a, const GoldenDump& b) { return a.Expected < b.Expected; });
+    return cases;
+}
+
 std::string EscapedUtf8(std::string_view cp1251)
 {
     std::string out;

@@ -40,6 +40,18 @@ std::string EscapedUtf8(std::string_view cp1251);
 // then "comment TAB col TAB row TAB text" lines in row, column order.
 std::string DumpTable(const catalog::CatalogTable& table);
 
+// One expected dump of a workbook fixture: BOOKS/expected/BOOK.SHEET.LOCALE.dump for the workbook
+// BOOKS/BOOK + extension; sorted by file name.
+struct GoldenDump
+{
+    std::filesystem::path Workbook;
+    std::string Book;
+    int Sheet = 0;
+    std::string Locale; // "ru" or "en"
+    std::filesystem::path Expected;
+};
+std::vector<GoldenDump> GoldenDumps(const std::filesystem::path& books, const std::string& extension);
+
 // Rows of a tab-separated file (UTF-8 or bytes as stored); '#' lines and blank lines skipped.
 std::vector<std::vector<std::string>> ReadTsv(const std::filesystem::path& path);
 

@@ -7,6 +7,8 @@
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 
+#include <new>
+
 namespace orvantis::catalog {
 
 namespace {
@@ -41,25 +43,31 @@ CatalogKind KindOfPath(const std::filesystem::path& path)
 Result<LoadedCatalog> LoadCatalogFile(const std::filesystem::path& path, int sheetIndex,
                                       const text::RegionalFormats& formats)
 {
-    switch (KindOfPath(path)) {
-    case CatalogKind::Csv: {
-        Result<DecodedCsv> csv = ReadCsvCatalogAnyEncoding(path, ',', true);
-        if (!csv)
-            return csv.error();
-        return LoadedCatalog{std::move(csv->Table), {TabNameOf(path)}, 0, csv->LostCharacters};
-    }
-    case CatalogKind::Workbook: {
-        // Read into a new table: a damaged file must not cost the caller the catalogue it holds.
-        Result<WorkbookData> workbook = LastExtension(path) == ".xlsx"
-                                            ? ReadXlsxWorkbook(path, sheetIndex, WorkbookColumnCap)
-                                            : ReadWorkbook(path, sheetIndex, WorkbookColumnCap);
-        if (!workbook)
-            return workbook.error();
-        CatalogTable table = SheetToTable(*workbook, formats);
-        return LoadedCatalog{std::move(table), std::move(workbook->SheetNames), workbook->LostCells, 0};
-    }
-    case CatalogKind::Other:
-        break;
+    try {
+        switch (KindOfPath(path)) {
+        case CatalogKind::Csv: {
+            Result<DecodedCsv> csv = ReadCsvCatalogAnyEncoding(path, ',', true);
+            if (!csv)
+                return csv.error();
+            return LoadedCatalog{std::move(csv->Table), {TabNameOf(path)}, 0, csv->LostCharacters};
+        }
+        case CatalogKind::Workbook: {
+            // Read into a new table: a damaged file must not cost the caller the catalogue it holds.
+            Result<WorkbookData> workbook = LastExtension(path) == ".xlsx"
+                                                ? ReadXlsxWorkbook(path, sheetIndex, WorkbookColumnCap)
+                                                : ReadWorkbook(path, sheetIndex, WorkbookColumnCap);
+            if (!workbook)
+                return workbook.error();
+            CatalogTable table = SheetToTable(*workbook, formats);
+            return LoadedCatalog{std::move(table), std::move(workbook->SheetNames), workbook->LostCells, 0};
+        }
+        case CatalogKind::Other:
+            break;
+        }
+    } catch (const std::bad_alloc&) {
+        // Whatever was built for this file is released; the tables the caller holds are untouched.
+        return Error{ErrorCode::OutOfMemory, path.string(),
+                     std::string(texts::NotEnoughMemory) + " " + text::Utf8ToCp1251(path.string())};
     }
     return Error{ErrorCode::Unsupported, path.string(), {}};
 }

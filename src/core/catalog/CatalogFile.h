@@ -35,7 +35,8 @@ struct LoadedCatalog
 
 // Loads sheet sheetIndex of a workbook, or a .csv in any encoding DetectCsvEncoding recognises
 // (sheetIndex ignored), into a new table.
-// Other extensions fail with ErrorCode::Unsupported. Error::Detail is the user's message (Windows-1251).
+// Other extensions fail with ErrorCode::Unsupported. Error::Detail is the user's message (Windows-1251);
+// when memory runs out it is ErrorCode::OutOfMemory, "Недостаточно памяти для загрузки файла: <path>".
 [[nodiscard]] Result<LoadedCatalog> LoadCatalogFile(const std::filesystem::path& path, int sheetIndex,
                                                     const text::RegionalFormats& formats);
 

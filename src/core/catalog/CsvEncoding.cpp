@@ -1,10 +1,13 @@
 #include "core/catalog/CsvEncoding.h"
 
 #include "core/catalog/CsvReader.h"
+#include "core/io/FileRead.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace orvantis::catalog {
@@ -13,11 +16,7 @@ namespace {
 
 constexpr std::size_t BlockSize = std::size_t{1} << 20;
 
-struct FileCloser
-{
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using io::FilePtr;
 
 Error CannotOpen(const std::filesystem::path& path)
 {
@@ -27,12 +26,10 @@ Error CannotOpen(const std::filesystem::path& path)
     return Error{ErrorCode::CannotOpen, path.string(), std::move(message)};
 }
 
+// Only regular files: a FIFO would block the guess for ever, /dev/zero would never end it.
 FilePtr OpenForReading(const std::filesystem::path& path)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return nullptr;
-    return FilePtr(std::fopen(path.c_str(), "rb"));
+    return io::OpenRegularFile(path);
 }
 
 } // namespace
@@ -58,41 +55,109 @@ Result<text::EncodingGuess> DetectCsvEncoding(const std::filesystem::path& path)
     return scan.IsUtf8Text() ? text::EncodingGuess{text::TextEncoding::Utf8, 0} : text::EncodingGuess{};
 }
 
+namespace {
+
+// The decoded text, in a buffer that is never zero-filled first.
+class DecodedText
+{
+  public:
+    explicit DecodedText(std::size_t capacity) { Reserve(capacity); }
+    // Room for another `bytes` bytes at End().
+    void Reserve(std::size_t bytes)
+    {
+        if (m_capacity - m_size >= bytes)
+            return;
+        const std::size_t capacity = std::max(m_size + bytes, m_capacity + m_capacity / 2);
+        auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+        if (m_size > 0)
+            std::memcpy(grown.get(), m_bytes.get(), m_size);
+        m_bytes = std::move(grown);
+        m_capacity = capacity;
+    }
+    char* End() noexcept { return m_bytes.get() + m_size; }
+    void SetEnd(char* end) noexcept { m_size = static_cast<std::size_t>(end - m_bytes.get()); }
+    std::string_view View() const noexcept { return {m_bytes.get(), m_size}; }
+
+  private:
+    std::unique_ptr<char[]> m_bytes;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
+
+// Decodes the whole file from its start. With stopWhenMalformed the decoding ends at the first
+// malformed sequence (a guess that the file is UTF-8 turned out wrong): false then.
+bool DecodeFile(std::FILE* file, text::Cp1251Decoder& decoder, std::size_t skip, bool stopWhenMalformed,
+                DecodedText& decoded)
+{
+    std::rewind(file);
+    std::string block(BlockSize, '\0');
+    while (const std::size_t got = std::fread(block.data(), 1, block.size(), file)) {
+        const std::size_t from = std::min(skip, got);
+        skip -= from;
+        decoded.Reserve(got - from + text::Cp1251Decoder::MaxExtraBytes);
+        decoded.SetEnd(decoder.Decode(std::string_view(block.data() + from, got - from), decoded.End()));
+        if (stopWhenMalformed && decoder.Malformed() > 0)
+            return false;
+    }
+    decoded.Reserve(text::Cp1251Decoder::MaxExtraBytes);
+    decoded.SetEnd(decoder.Finish(decoded.End()));
+    return !(stopWhenMalformed && decoder.Malformed() > 0);
+}
+
+} // namespace
+
 Result<DecodedCsv> ReadCsvCatalogAnyEncoding(const std::filesystem::path& path, char defaultSeparator,
                                              bool detectSeparator)
 {
-    Result<text::EncodingGuess> guess = DetectCsvEncoding(path);
-    if (!guess)
-        return guess.error();
-    if (guess->Encoding == text::TextEncoding::Cp1251) {
-        Result<CatalogTable> table = ReadCsvCatalog(path, defaultSeparator, detectSeparator);
-        if (!table)
-            return table.error();
-        return DecodedCsv{std::move(*table), text::TextEncoding::Cp1251, 0};
-    }
-
     FilePtr file = OpenForReading(path);
     if (!file)
         return CannotOpen(path);
-    std::string decoded;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec)
-        decoded.reserve(static_cast<std::size_t>(size)); // Windows-1251 never takes more bytes than UTF
-    text::Cp1251Decoder decoder(guess->Encoding);
-    std::string block(BlockSize, '\0');
-    std::size_t skip = guess->BomSize;
-    while (const std::size_t got = std::fread(block.data(), 1, block.size(), file.get())) {
-        const std::size_t from = std::min(skip, got);
-        skip -= from;
-        decoder.Decode(std::string_view(block.data() + from, got - from), decoded);
+    text::EncodingGuess guess;
+    bool speculative = false; // decoding tells whether the whole file is UTF-8
+    {
+        std::string head(BlockSize, '\0');
+        head.resize(std::fread(head.data(), 1, head.size(), file.get()));
+        guess = text::GuessFromByteOrderMark(head);
+        if (guess.BomSize == 0) {
+            // UTF-8 already in the first block: decode at once and fall back at the first malformed
+            // byte. An ASCII start says nothing yet: scan the rest before decoding anything.
+            text::Utf8Scan scan;
+            scan.Feed(head);
+            if (scan.StillValid() && scan.SawNonAscii()) {
+                guess = {text::TextEncoding::Utf8, 0};
+                speculative = true;
+            } else if (scan.StillValid()) {
+                file.reset();
+                Result<text::EncodingGuess> detected = DetectCsvEncoding(path);
+                if (!detected)
+                    return detected.error();
+                guess = *detected;
+                file = OpenForReading(path);
+                if (!file)
+                    return CannotOpen(path);
+            }
+        }
     }
-    if (std::ferror(file.get()) != 0)
-        return CannotOpen(path);
-    decoder.Finish(decoded);
+    if (guess.Encoding != text::TextEncoding::Cp1251) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        // Windows-1251 never takes more bytes than UTF.
+        DecodedText decoded(ec ? BlockSize : static_cast<std::size_t>(size) + text::Cp1251Decoder::MaxExtraBytes);
+        text::Cp1251Decoder decoder(guess.Encoding);
+        const bool whole = DecodeFile(file.get(), decoder, guess.BomSize, speculative, decoded);
+        if (std::ferror(file.get()) != 0)
+            return CannotOpen(path);
+        if (whole) {
+            file.reset();
+            return DecodedCsv{ParseCsvCatalog(decoded.View(), defaultSeparator, detectSeparator), guess.Encoding,
+                              decoder.Lost()};
+        }
+    }
     file.reset();
-    block = {};
-    return DecodedCsv{ParseCsvCatalog(decoded, defaultSeparator, detectSeparator), guess->Encoding, decoder.Lost()};
+    Result<CatalogTable> table = ReadCsvCatalog(path, defaultSeparator, detectSeparator);
+    if (!table)
+        return table.error();
+    return DecodedCsv{std::move(*table), text::TextEncoding::Cp1251, 0};
 }
 
 } // namespace orvantis::catalog

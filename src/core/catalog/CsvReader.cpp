@@ -1,12 +1,15 @@
 #include "core/catalog/CsvReader.h"
 
+#include "core/io/FileRead.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
+#include <new>
 
 namespace orvantis::catalog {
 
@@ -17,12 +20,6 @@ constexpr char VerticalTab = '\x0B';
 constexpr char EndOfFileMark = '\x1A';
 constexpr std::size_t BufferSize = std::size_t{1} << 20;
 
-struct FileCloser
-{
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
 // Splits a byte source into lines: a line ends at LF (the CR of CR LF and every lone CR are
 // dropped), Ctrl+Z ends the input, a last line without terminator still counts.
 class LineSource
@@ -32,14 +29,14 @@ class LineSource
     // Next line into `line` (a view valid until the next call); false at the end.
     virtual bool Next(std::string_view& line) = 0;
     // Number of lines left, without splitting them (the sizing pass).
-    virtual int CountLines() = 0;
+    virtual std::int64_t CountLines() = 0;
     virtual bool Failed() const { return false; }
 };
 
 // Lines in a block of bytes that ends the input: one per LF, plus a last unterminated one.
-int CountLinesIn(std::string_view bytes, bool& pendingTail)
+std::int64_t CountLinesIn(std::string_view bytes, bool& pendingTail)
 {
-    int lines = 0;
+    std::int64_t lines = 0;
     const char* p = bytes.data();
     const char* end = p + bytes.size();
     while (p < end) {
@@ -89,10 +86,10 @@ class MemoryLines final : public LineSource
         line = WithoutCarriageReturns(raw, m_storage);
         return true;
     }
-    int CountLines() override
+    std::int64_t CountLines() override
     {
         bool tail = false;
-        const int lines = CountLinesIn(m_rest, tail);
+        const std::int64_t lines = CountLinesIn(m_rest, tail);
         m_rest = {};
         return lines + (tail ? 1 : 0);
     }
@@ -139,9 +136,9 @@ class FileLines final : public LineSource
         return true;
     }
 
-    int CountLines() override
+    std::int64_t CountLines() override
     {
-        int lines = 0;
+        std::int64_t lines = 0;
         bool tail = false;
         if (m_pos < m_size)
             lines += CountLinesIn({m_buffer.get() + m_pos, m_size - m_pos}, tail);
@@ -202,25 +199,28 @@ std::string FieldText(std::string_view raw)
     return VerticalTabsToLineBreaks(Unquote(raw));
 }
 
-// Every field written at column c makes the table at least c + 1 columns wide (the reader grows
-// the column count as each field is passed, so no written cell stays outside the table).
-// `plainLine`: the line holds no quote and no vertical tab, so fields are stored as they stand.
-void PutField(CatalogTable& table, int col, int row, std::string_view raw, bool plainLine)
+// Adds one field to the row being built. `plainLine`: the line holds no quote and no vertical
+// tab, so fields are stored as they stand.
+void PutField(RowCells& cells, std::string_view raw, bool plainLine)
 {
-    if (col + 1 > table.ColCount())
-        table.SetColCount(col + 1);
     if (plainLine || std::none_of(raw.begin(), raw.end(), [](char c) { return c == Quote || c == VerticalTab; }))
-        table.SetCell(col, row, raw);
+        cells.Add(raw);
     else
-        table.SetCell(col, row, FieldText(raw));
+        cells.Add(FieldText(raw));
 }
 
-// Splits one line into cells of the given row, growing the column count as fields appear.
-void SplitLine(CatalogTable& table, int row, std::string_view line, char separator)
+// More columns than a table can number.
+constexpr int MaxColumns = std::numeric_limits<int>::max() - 1;
+
+// Splits one line into the cells of a row (column 0 left empty for the row number). Every field
+// passed counts as a column, an empty one included, so the table grows to hold them all.
+// False when the line has more fields than a table holds.
+bool SplitLine(RowCells& cells, std::string_view line, char separator)
 {
+    cells.Clear();
+    cells.Add({});
     const bool plain = line.empty() || (std::memchr(line.data(), Quote, line.size()) == nullptr &&
                                         std::memchr(line.data(), VerticalTab, line.size()) == nullptr);
-    int col = 1;
     std::size_t p = line.find(separator);
     while (p != std::string_view::npos) {
         bool discardRest = false;
@@ -228,10 +228,10 @@ void SplitLine(CatalogTable& table, int row, std::string_view line, char separat
             line.remove_prefix(1);
             const std::size_t q = ClosingQuoteEnd(line);
             if (q == 0) {
-                PutField(table, col, row, {}, plain);
+                PutField(cells, {}, plain);
                 p = line.find(separator);
             } else {
-                PutField(table, col, row, line.substr(0, q - 1), plain);
+                PutField(cells, line.substr(0, q - 1), plain);
                 line.remove_prefix(q);
                 p = line.find(separator);
                 // Text after a closing quote with no separator behind it: the line is malformed
@@ -239,26 +239,36 @@ void SplitLine(CatalogTable& table, int row, std::string_view line, char separat
                 discardRest = p == std::string_view::npos;
             }
         } else {
-            PutField(table, col, row, line.substr(0, p), plain);
+            PutField(cells, line.substr(0, p), plain);
         }
         if (discardRest)
             line = {};
         else
             line.remove_prefix(p + 1);
-        ++col;
         p = line.find(separator);
+        if (cells.Count() >= MaxColumns)
+            return false;
     }
     if (!line.empty()) {
         if (line.front() == Quote)
             line.remove_prefix(1);
         if (!line.empty() && line.back() == Quote)
             line.remove_suffix(1);
-        PutField(table, col, row, line, plain);
+        PutField(cells, line, plain);
     }
+    return true;
 }
 
-// Detection, counting and filling over any line source; `restart` rewinds it.
-template <typename MakeSource> bool Fill(CatalogTable& table, MakeSource makeSource, char defaultSeparator, bool detect)
+enum class FillStatus
+{
+    Done,
+    ReadFailed,
+    TooLarge, // more lines or fields than a table holds
+};
+
+// Detection, counting and filling over any line source; makeSource() starts it from the beginning.
+template <typename MakeSource>
+FillStatus Fill(CatalogTable& table, MakeSource makeSource, char defaultSeparator, bool detect)
 {
     char separator = defaultSeparator;
     if (detect) {
@@ -272,41 +282,57 @@ template <typename MakeSource> bool Fill(CatalogTable& table, MakeSource makeSou
                 line2.assign(view);
         }
         if (source->Failed())
-            return false;
+            return FillStatus::ReadFailed;
         separator = DetectSeparator(line1, line2, defaultSeparator);
     }
 
-    int lines = 0;
+    std::int64_t lines = 0;
     {
         auto source = makeSource();
         lines = source->CountLines();
         if (source->Failed())
-            return false;
+            return FillStatus::ReadFailed;
     }
-    table.SetRowCount(table.RowCount() + lines);
+    // Row 0 is the header, and a reserve of 1000 rows may follow if the file grows meanwhile.
+    constexpr std::int64_t MaxLines = std::numeric_limits<int>::max() - 1002;
+    if (lines > MaxLines)
+        return FillStatus::TooLarge;
+    table.SetRowCount(static_cast<int>(lines) + 1);
 
     auto source = makeSource();
     std::string_view line;
+    RowCells cells;
     int row = 1;
     while (source->Next(line)) {
+        if (row > MaxLines)
+            return FillStatus::TooLarge;
         if (row >= table.RowCount())
             table.SetRowCount(row + 1000); // only when the file grew between the passes
-        SplitLine(table, row, line, separator);
+        if (!SplitLine(cells, line, separator))
+            return FillStatus::TooLarge;
+        if (cells.Count() > table.ColCount())
+            table.SetColCount(cells.Count());
+        table.SetRow(row, cells);
         ++row;
     }
     if (source->Failed())
-        return false;
+        return FillStatus::ReadFailed;
     table.SetRowCount(row);
     NumberHeaderAndRows(table);
-    return true;
+    return FillStatus::Done;
+}
+
+Error FileError(ErrorCode code, std::string_view message, const std::filesystem::path& path)
+{
+    std::string detail(message);
+    detail += ' ';
+    detail += text::Utf8ToCp1251(path.string());
+    return Error{code, path.string(), std::move(detail)};
 }
 
 Error CannotOpenError(const std::filesystem::path& path)
 {
-    std::string message(texts::CannotOpenFile);
-    message += ' ';
-    message += text::Utf8ToCp1251(path.string());
-    return Error{ErrorCode::CannotOpen, path.string(), std::move(message)};
+    return FileError(ErrorCode::CannotOpen, texts::CannotOpenFile, path);
 }
 
 } // namespace
@@ -406,30 +432,41 @@ char DetectSeparator(std::string_view line1, std::string_view line2, char defaul
 CatalogTable ParseCsvCatalog(std::string_view bytes, char defaultSeparator, bool detectSeparator)
 {
     CatalogTable table;
-    Fill(
+    const FillStatus status = Fill(
         table, [bytes] { return std::make_unique<MemoryLines>(bytes); }, defaultSeparator, detectSeparator);
+    if (status != FillStatus::Done)
+        return CatalogTable();
     return table;
 }
 
 Result<CatalogTable> ReadCsvCatalog(const std::filesystem::path& path, char defaultSeparator, bool detectSeparator)
 {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec))
-        return CannotOpenError(path);
-    FilePtr file(std::fopen(path.c_str(), "rb"));
+    // Only a regular file: a FIFO would block for ever, a link to a device read without end.
+    const io::FilePtr file = io::OpenRegularFile(path);
     if (!file)
         return CannotOpenError(path);
-    CatalogTable table;
-    const bool ok = Fill(
-        table,
-        [&file] {
-            std::rewind(file.get());
-            return std::make_unique<FileLines>(file.get());
-        },
-        defaultSeparator, detectSeparator);
-    if (!ok)
-        return CannotOpenError(path);
-    return table;
+    try {
+        CatalogTable table;
+        const FillStatus status = Fill(
+            table,
+            [&file] {
+                std::rewind(file.get());
+                return std::make_unique<FileLines>(file.get());
+            },
+            defaultSeparator, detectSeparator);
+        switch (status) {
+        case FillStatus::Done:
+            return table;
+        case FillStatus::ReadFailed:
+            return CannotOpenError(path);
+        case FillStatus::TooLarge:
+            return FileError(ErrorCode::OutOfMemory, texts::TooManyRowsOrColumns, path);
+        }
+    } catch (const std::bad_alloc&) {
+        // The table under construction is gone already; the caller's tables are untouched.
+        return FileError(ErrorCode::OutOfMemory, texts::NotEnoughMemory, path);
+    }
+    return CannotOpenError(path);
 }
 
 } // namespace orvantis::catalog

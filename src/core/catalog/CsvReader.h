@@ -16,13 +16,19 @@ namespace orvantis::catalog {
 inline constexpr std::string_view SeparatorCandidates = ",;#\t|@*-+&";
 
 // Reads the file into a new table: one row per line (row 0 the numbered header row, column 0
-// the row numbers). Fails with ErrorCode::CannotOpen and the message
-// "Не могу открыть файл: <path>" when the file cannot be opened, or CannotOpen when a read
-// fails midway; a failure never yields a partial table.
+// the row numbers). Only a regular file is read (links followed). Errors (Detail Windows-1251):
+//   CannotOpen   "Не могу открыть файл: <path>": missing, not a regular file, unreadable, or a
+//                read failed midway
+//   OutOfMemory  "Недостаточно памяти для загрузки файла: <path>" when memory runs out, or
+//                "Слишком много строк или колонок в файле: <path>" beyond 2^31 - 1003 lines or
+//                2^31 - 2 fields in a line
+// A failure never yields a partial table. Memory: the table takes about the file's size (at most
+// 4 x the file + a few MB whatever its shape); reading adds the longest line twice.
 [[nodiscard]] Result<CatalogTable> ReadCsvCatalog(const std::filesystem::path& path, char defaultSeparator = ',',
                                                   bool detectSeparator = true);
 
-// The same on bytes already in memory (the text of a whole file).
+// The same on bytes already in memory (the text of a whole file); the empty table when the
+// bytes hold more lines or fields than a table can.
 [[nodiscard]] CatalogTable ParseCsvCatalog(std::string_view bytes, char defaultSeparator = ',',
                                            bool detectSeparator = true);
 

@@ -2,11 +2,12 @@
 
 #include "core/catalog/Biff8Records.h"
 #include "core/catalog/CompoundFile.h"
+#include "core/io/FileRead.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 #include <optional>
 #include <unordered_map>
 
@@ -179,8 +180,9 @@ std::vector<std::string_view> WithContinues(std::string_view first, RecordCursor
 }
 
 // An XLUnicodeString (16-bit count, flags, characters; rich-text runs and phonetic data
-// skipped) as in SST entries, STRING, LABEL and RSTRING records.
-std::optional<std::string> ReadUnicodeString(ContinuedReader& reader)
+// skipped) as in SST entries, STRING, LABEL and RSTRING records. Nothing when it runs past its
+// data. `chars` is scratch space, kept between calls to spare an allocation per string.
+std::optional<std::string> ReadUnicodeString(ContinuedReader& reader, std::u16string& chars)
 {
     std::uint16_t count = 0;
     char flags = 0;
@@ -193,8 +195,7 @@ std::optional<std::string> ReadUnicodeString(ContinuedReader& reader)
         return std::nullopt;
     if ((options & 0x04u) != 0 && !reader.Read32(phoneticBytes))
         return std::nullopt;
-    std::u16string chars;
-    chars.reserve(count);
+    chars.clear();
     if (!reader.Chars(count, (options & 0x01u) != 0, chars))
         return std::nullopt;
     if (!reader.Skip(std::size_t{runs} * 4) || !reader.Skip(phoneticBytes))
@@ -202,19 +203,22 @@ std::optional<std::string> ReadUnicodeString(ContinuedReader& reader)
     return text::Utf16ToCp1251(chars);
 }
 
-// A plain string inside one record: 8- or 16-bit count, flags, characters. Short data gives
-// what is there.
-std::string ReadInlineString(std::string_view data, std::size_t at, bool wideCount)
+// A plain string inside one record: 8- or 16-bit count, flags, characters. Nothing when the
+// characters run past the record.
+std::optional<std::string> ReadInlineString(std::string_view data, std::size_t at, bool wideCount)
 {
     const std::size_t header = wideCount ? 3 : 2;
     if (data.size() < at + header)
-        return {};
+        return std::nullopt;
     const std::size_t count = wideCount ? U16(data.data() + at) : static_cast<unsigned char>(data[at]);
     const bool highByte = (static_cast<unsigned char>(data[at + header - 1]) & 1u) != 0;
     const std::size_t available = (data.size() - at - header) / (highByte ? 2 : 1);
+    if (count > available)
+        return std::nullopt;
     std::u16string chars;
+    chars.reserve(count);
     const char* p = data.data() + at + header;
-    for (std::size_t i = 0; i < std::min(count, available); ++i)
+    for (std::size_t i = 0; i < count; ++i)
         chars +=
             highByte ? static_cast<char16_t>(U16(p + 2 * i)) : static_cast<char16_t>(static_cast<unsigned char>(p[i]));
     return text::Utf16ToCp1251(chars);
@@ -232,23 +236,27 @@ struct Globals
     std::vector<std::string> SharedStrings;
 };
 
-void ReadSharedStrings(std::string_view sstBody, RecordCursor& cursor, std::vector<std::string>& strings)
+// False when the table is damaged: shorter than its header, fewer strings than it claims, or a
+// string running past its CONTINUE records. A damaged table must not load as blank text cells.
+bool ReadSharedStrings(std::string_view sstBody, RecordCursor& cursor, std::vector<std::string>& strings)
 {
     if (sstBody.size() < 8)
-        return;
+        return false;
     const std::uint32_t claimed = U32(sstBody.data() + 4);
     ContinuedReader reader(WithContinues(sstBody.substr(8), cursor));
     // Every string takes at least 3 bytes, so the data bounds a count that lies.
     strings.reserve(std::min<std::size_t>(claimed, sstBody.size() / 3 + 1));
+    std::u16string scratch;
     for (std::uint32_t i = 0; i < claimed; ++i) {
         reader.SkipFinishedParts();
         if (reader.Exhausted())
-            break;
-        std::optional<std::string> string = ReadUnicodeString(reader);
+            return false;
+        std::optional<std::string> string = ReadUnicodeString(reader, scratch);
         if (!string)
-            break;
+            return false;
         strings.push_back(std::move(*string));
     }
+    return true;
 }
 
 Result<Globals> ReadGlobals(std::string_view stream)
@@ -265,20 +273,28 @@ Result<Globals> ReadGlobals(std::string_view stream)
 
     Globals globals;
     bool ended = false;
+    bool haveStrings = false;
     while (!ended && cursor.Next(record)) {
         switch (record.Type) {
         case biff::FilePass:
             return ReadError(ErrorCode::Encrypted);
+        case biff::Bof: // the globals run into a sheet: their EOF is missing
+            return ReadError(ErrorCode::BadFormat);
         case biff::BoundSheet: {
             if (record.Data.size() < 8)
                 return ReadError(ErrorCode::BadFormat);
             const auto kind = static_cast<unsigned char>(record.Data[5]);
+            std::optional<std::string> name = ReadInlineString(record.Data, 6, false);
+            if (!name)
+                return ReadError(ErrorCode::BadFormat);
             if (kind == 0 || kind == 1) // worksheets and macro sheets hold cells; charts and modules do not
-                globals.Sheets.push_back({U32(record.Data.data()), ReadInlineString(record.Data, 6, false)});
+                globals.Sheets.push_back({U32(record.Data.data()), std::move(*name)});
             break;
         }
         case biff::Sst:
-            ReadSharedStrings(record.Data, cursor, globals.SharedStrings);
+            if (haveStrings || !ReadSharedStrings(record.Data, cursor, globals.SharedStrings))
+                return ReadError(ErrorCode::BadFormat); // damaged, or a second table
+            haveStrings = true;
             break;
         case biff::Eof:
             ended = true;
@@ -287,7 +303,8 @@ Result<Globals> ReadGlobals(std::string_view stream)
             break;
         }
     }
-    if (cursor.Damaged() || globals.Sheets.empty())
+    // Globals that stop before their EOF are cut short.
+    if (cursor.Damaged() || !ended || globals.Sheets.empty())
         return ReadError(ErrorCode::BadFormat);
     return globals;
 }
@@ -295,7 +312,9 @@ Result<Globals> ReadGlobals(std::string_view stream)
 class SheetReader
 {
   public:
-    SheetReader(WorkbookData& data, int columnLimit) : m_data(data), m_sheet(data.Sheet), m_columnLimit(columnLimit) {}
+    SheetReader(WorkbookData& data, int columnLimit)
+        : m_data(data), m_sheet(data.Sheet), m_columnLimit(columnLimit), m_sharedStrings(data.Strings.size())
+    {}
 
     bool Read(std::string_view stream, std::uint32_t offset)
     {
@@ -310,21 +329,25 @@ class SheetReader
             (kind != biff::WorksheetSubstream && kind != biff::MacroSheetSubstream))
             return false;
         int depth = 0; // embedded substreams (charts on the sheet) are skipped
-        while (cursor.Next(record)) {
+        bool ended = false;
+        while (!m_damaged && cursor.Next(record)) {
             if (record.Type == biff::Bof) {
                 ++depth;
             } else if (record.Type == biff::Eof) {
-                if (depth == 0)
+                if (depth == 0) {
+                    ended = true;
                     break;
+                }
                 --depth;
             } else if (depth == 0) {
                 Handle(record, cursor);
             }
         }
-        if (cursor.Damaged())
+        // A sheet cut short, a record shorter than its kind or a cell whose text is missing is a
+        // damaged file, not a sheet with a few blanks.
+        if (cursor.Damaged() || m_damaged || !ended || m_pendingString != NoText)
             return false;
-        ResolveNotes();
-        return true;
+        return ResolveNotes();
     }
 
   private:
@@ -337,7 +360,8 @@ class SheetReader
     WorkbookCell* Add(std::size_t row, std::size_t col, WorkbookCellKind kind)
     {
         Touch(row, col);
-        m_pendingString = NoText;
+        if (m_pendingString != NoText)
+            m_damaged = true; // a string formula without the STRING record that holds its text
         if (static_cast<int>(col) >= m_columnLimit)
             return nullptr;
         WorkbookCell& cell = m_sheet.Cells.emplace_back();
@@ -364,7 +388,10 @@ class SheetReader
     void Handle(const RecordView& record, RecordCursor& cursor);
     void HandleFormula(std::string_view d);
     void HandleTxo(std::string_view d, RecordCursor& cursor);
-    void ResolveNotes();
+    bool ResolveNotes();
+    // Records of a row of cells (MULRK, MULBLANK): their first and last column must match the
+    // entries between them; the number of entries, or 0 when the record is damaged.
+    std::size_t MultiCount(std::string_view d, std::size_t entrySize);
 
     struct PendingNote
     {
@@ -377,54 +404,86 @@ class SheetReader
     WorkbookData& m_data;
     WorkbookSheet& m_sheet;
     int m_columnLimit;
+    std::size_t m_sharedStrings = 0; // LABELSST indexes must stay below this
+    bool m_damaged = false;
     std::uint32_t m_pendingString = NoText; // cell index of a formula waiting for its STRING record
     std::optional<std::uint16_t> m_lastObject;
     std::unordered_map<std::uint16_t, std::string> m_objectTexts;
     std::vector<PendingNote> m_notes;
 };
 
+std::size_t SheetReader::MultiCount(std::string_view d, std::size_t entrySize)
+{
+    if (d.size() < 6 + entrySize || (d.size() - 6) % entrySize != 0)
+        return 0;
+    const std::size_t count = (d.size() - 6) / entrySize;
+    const std::size_t first = U16(d.data() + 2);
+    const std::size_t last = U16(d.data() + d.size() - 2);
+    return last == first + count - 1 ? count : 0;
+}
+
 void SheetReader::Handle(const RecordView& record, RecordCursor& cursor)
 {
     const std::string_view d = record.Data;
     const char* p = d.data();
+    // The fixed part of each cell record; shorter means damaged.
+    const auto needs = [&](std::size_t size) {
+        if (d.size() < size)
+            m_damaged = true;
+        return !m_damaged;
+    };
     switch (record.Type) {
     case biff::LabelSst:
-        if (d.size() >= 10) {
-            if (WorkbookCell* cell = Add(U16(p), U16(p + 2), WorkbookCellKind::Text))
-                cell->TextIndex = U32(p + 6);
+        if (needs(10)) {
+            const std::uint32_t index = U32(p + 6);
+            if (index >= m_sharedStrings)
+                m_damaged = true; // a text the shared-string table does not have
+            else if (WorkbookCell* cell = Add(U16(p), U16(p + 2), WorkbookCellKind::Text))
+                cell->TextIndex = index;
         }
         break;
     case biff::Label:
     case biff::RString:
-        if (d.size() >= 9)
-            AddText(U16(p), U16(p + 2), ReadInlineString(d, 6, true));
+        if (needs(9)) {
+            std::optional<std::string> text = ReadInlineString(d, 6, true);
+            if (!text)
+                m_damaged = true;
+            else
+                AddText(U16(p), U16(p + 2), std::move(*text));
+        }
         break;
     case biff::Number:
-        if (d.size() >= 14)
+        if (needs(14))
             AddNumber(U16(p), U16(p + 2), biff::F64(p + 6));
         break;
     case biff::Rk:
-        if (d.size() >= 10)
+        if (needs(10))
             AddNumber(U16(p), U16(p + 2), biff::RkValue(U32(p + 6)));
         break;
-    case biff::MulRk:
-        if (d.size() >= 6) {
-            // Entries of 6 bytes (format, RK) between the first column and the last column.
-            const std::size_t count = (d.size() - 6) / 6;
-            for (std::size_t i = 0; i < count; ++i)
-                AddNumber(U16(p), U16(p + 2) + i, biff::RkValue(U32(p + 4 + 6 * i + 2)));
-        }
+    case biff::MulRk: {
+        // Entries of 6 bytes (format, RK) between the first column and the last column.
+        const std::size_t count = MultiCount(d, 6);
+        if (count == 0)
+            m_damaged = true;
+        for (std::size_t i = 0; i < count; ++i)
+            AddNumber(U16(p), U16(p + 2) + i, biff::RkValue(U32(p + 4 + 6 * i + 2)));
         break;
+    }
     case biff::Blank:
-        if (d.size() >= 6)
+        if (needs(6))
             Touch(U16(p), U16(p + 2));
         break;
-    case biff::MulBlank:
-        if (d.size() >= 8) // 2-byte formats between the first column and the last column
-            Touch(U16(p), U16(p + 2) + (d.size() - 6) / 2 - 1);
+    case biff::MulBlank: {
+        // 2-byte formats between the first column and the last column.
+        const std::size_t count = MultiCount(d, 2);
+        if (count == 0)
+            m_damaged = true;
+        else
+            Touch(U16(p), U16(p + 2) + count - 1);
         break;
+    }
     case biff::BoolErr:
-        if (d.size() >= 8) {
+        if (needs(8)) {
             const bool isError = p[7] != 0;
             if (WorkbookCell* cell =
                     Add(U16(p), U16(p + 2), isError ? WorkbookCellKind::Error : WorkbookCellKind::Boolean))
@@ -432,15 +491,21 @@ void SheetReader::Handle(const RecordView& record, RecordCursor& cursor)
         }
         break;
     case biff::Formula:
-        HandleFormula(d);
+        if (needs(22))
+            HandleFormula(d);
         break;
     case biff::String:
         if (m_pendingString != NoText) {
             ContinuedReader reader(WithContinues(d, cursor));
-            std::optional<std::string> text = ReadUnicodeString(reader);
+            std::u16string scratch;
+            std::optional<std::string> text = ReadUnicodeString(reader, scratch);
+            if (!text) {
+                m_damaged = true;
+                break;
+            }
             WorkbookCell& cell = m_sheet.Cells[m_pendingString];
             cell.TextIndex = static_cast<std::uint32_t>(m_data.Strings.size());
-            m_data.Strings.push_back(text ? std::move(*text) : std::string());
+            m_data.Strings.push_back(std::move(*text));
             m_pendingString = NoText;
         }
         break;
@@ -453,8 +518,10 @@ void SheetReader::Handle(const RecordView& record, RecordCursor& cursor)
         HandleTxo(d, cursor);
         break;
     case biff::Note:
-        if (d.size() >= 8)
-            m_notes.push_back({U16(p), U16(p + 2), U16(p + 6), ReadInlineString(d, 8, true)});
+        if (needs(8)) {
+            std::optional<std::string> author = ReadInlineString(d, 8, true);
+            m_notes.push_back({U16(p), U16(p + 2), U16(p + 6), author ? std::move(*author) : std::string()});
+        }
         break;
     default:
         break;
@@ -495,11 +562,15 @@ void SheetReader::HandleFormula(std::string_view d)
 }
 
 // The text of a text object is in the CONTINUE records after it, each opening with its own
-// compression flag.
+// compression flag. Fewer characters than the object claims is a damaged file.
 void SheetReader::HandleTxo(std::string_view d, RecordCursor& cursor)
 {
-    if (!m_lastObject || d.size() < 14)
+    if (!m_lastObject)
         return;
+    if (d.size() < 14) {
+        m_damaged = true;
+        return;
+    }
     std::size_t remaining = U16(d.data() + 10);
     std::u16string chars;
     RecordView next;
@@ -514,17 +585,22 @@ void SheetReader::HandleTxo(std::string_view d, RecordCursor& cursor)
                               : static_cast<char16_t>(static_cast<unsigned char>(p[i]));
         remaining -= available;
     }
+    if (remaining > 0)
+        m_damaged = true;
     m_objectTexts[*m_lastObject] = text::Utf16ToCp1251(chars);
     m_lastObject.reset();
 }
 
-void SheetReader::ResolveNotes()
+// A note whose text object is missing is damaged.
+bool SheetReader::ResolveNotes()
 {
     for (PendingNote& pending : m_notes) {
         const auto text = m_objectTexts.find(pending.ObjectId);
-        m_sheet.Notes.push_back({pending.Row, pending.Col, text == m_objectTexts.end() ? std::string() : text->second,
-                                 std::move(pending.Author)});
+        if (text == m_objectTexts.end())
+            return false;
+        m_sheet.Notes.push_back({pending.Row, pending.Col, text->second, std::move(pending.Author)});
     }
+    return true;
 }
 
 // The whole file, unless its first bytes already show that it is no workbook: a large file of
@@ -532,12 +608,15 @@ void SheetReader::ResolveNotes()
 Result<std::string> ReadWholeFile(const std::filesystem::path& path)
 {
     static constexpr std::string_view CompoundSignature("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-    std::ifstream file(path, std::ios::binary);
+    // Only a regular file: a FIFO would block for ever, a link to a device read without end.
+    const io::FilePtr file = io::OpenRegularFile(path);
     if (!file)
         return ReadError(ErrorCode::CannotOpen);
     char start[8] = {};
-    file.read(start, sizeof start);
-    const std::string_view head(start, static_cast<std::size_t>(file.gcount()));
+    const std::size_t got = std::fread(start, 1, sizeof start, file.get());
+    const std::string_view head(start, got);
+    if (std::ferror(file.get()) != 0)
+        return ReadError(ErrorCode::CannotOpen);
     if (head != CompoundSignature)
         return ReadError(IsOlderWorkbookStart(head) ? ErrorCode::Unsupported : ErrorCode::BadFormat);
     std::error_code ec;
@@ -546,9 +625,13 @@ Result<std::string> ReadWholeFile(const std::filesystem::path& path)
     if (!ec)
         bytes.reserve(static_cast<std::size_t>(size));
     char buffer[1 << 16];
-    while (file.read(buffer, sizeof buffer) || file.gcount() > 0)
-        bytes.append(buffer, static_cast<std::size_t>(file.gcount()));
-    if (file.bad())
+    while (true) {
+        const std::size_t read = std::fread(buffer, 1, sizeof buffer, file.get());
+        bytes.append(buffer, read);
+        if (read < sizeof buffer)
+            break;
+    }
+    if (std::ferror(file.get()) != 0)
         return ReadError(ErrorCode::CannotOpen);
     return bytes;
 }

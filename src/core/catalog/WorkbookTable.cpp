@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace orvantis::catalog {
 
@@ -69,25 +70,30 @@ std::string WorkbookCellText(std::string_view valueText, const text::RegionalFor
     return result;
 }
 
-void TrimEmptyTail(CatalogTable& table)
+namespace {
+
+// The trimming rule, given the last column and the last row (>= 1) that hold any text, 0 when none.
+void TrimTo(CatalogTable& table, int lastColumn, int lastRow)
 {
-    int lastColumn = table.ColCount() - 1;
-    while (lastColumn >= 1) {
-        bool empty = true;
-        for (int r = 1; r < table.RowCount() && empty; ++r)
-            empty = table.Cell(lastColumn, r).empty();
-        if (!empty)
-            break;
-        --lastColumn;
-    }
     if (lastColumn >= 1)
         table.SetColCount(lastColumn + 1);
-
-    int lastRow = table.RowCount() - 1;
-    while (lastRow >= 1 && table.RowIsEmpty(lastRow))
-        --lastRow;
     if (lastRow >= 1)
         table.SetRowCount(lastRow + 1);
+}
+
+} // namespace
+
+void TrimEmptyTail(CatalogTable& table)
+{
+    int lastColumn = 0;
+    int lastRow = 0;
+    for (int r = 1; r < table.RowCount(); ++r) {
+        const int last = table.LastTextColumn(r);
+        lastColumn = std::max(lastColumn, last);
+        if (last >= 1)
+            lastRow = r;
+    }
+    TrimTo(table, lastColumn, lastRow);
 }
 
 CatalogTable SheetToTable(const WorkbookData& data, const text::RegionalFormats& formats)
@@ -101,27 +107,62 @@ CatalogTable SheetToTable(const WorkbookData& data, const text::RegionalFormats&
     table.SetRowCount(lastRow + 2);
     table.SetColCount(dataColumns + 1);
 
+    // Rows are built whole, in sheet order whatever the order of the records; of two records for
+    // one cell the later wins.
+    std::vector<std::size_t> order;
+    order.reserve(sheet.Cells.size());
+    for (std::size_t i = 0; i < sheet.Cells.size(); ++i)
+        if (sheet.Cells[i].Col < dataColumns && sheet.Cells[i].Row <= static_cast<std::uint32_t>(lastRow))
+            order.push_back(i);
+    const auto position = [&](std::size_t i) { return std::pair(sheet.Cells[i].Row, sheet.Cells[i].Col); };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return position(a) < position(b); });
+
     // Catalogues repeat their texts (artists, bitrates): convert each shared string once.
     std::vector<std::optional<std::string>> textCache(data.Strings.size());
-    for (const WorkbookCell& cell : sheet.Cells) {
-        if (cell.Col >= dataColumns || cell.Row > static_cast<std::uint32_t>(lastRow))
+    RowCells cells;
+    int row = -1;
+    int lastTextColumn = 0;
+    int lastTextRow = 0;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const WorkbookCell& cell = sheet.Cells[order[k]];
+        if (k + 1 < order.size() && position(order[k + 1]) == position(order[k]))
             continue;
+        if (static_cast<int>(cell.Row) != row) {
+            if (row >= 0)
+                table.SetRow(row + 1, cells);
+            cells.Clear();
+            row = static_cast<int>(cell.Row);
+        }
+        while (cells.Count() <= cell.Col)
+            cells.Add({});
+        std::string_view text;
+        std::string converted;
         if (cell.Kind == WorkbookCellKind::Text && cell.TextIndex < textCache.size()) {
             std::optional<std::string>& cached = textCache[cell.TextIndex];
             if (!cached)
                 cached = WorkbookCellText(data.TextOf(cell), formats);
-            table.SetCell(cell.Col + 1, static_cast<int>(cell.Row) + 1, *cached);
+            text = *cached;
         } else {
-            table.SetCell(cell.Col + 1, static_cast<int>(cell.Row) + 1, WorkbookCellText(data, cell, formats));
+            converted = WorkbookCellText(data, cell, formats);
+            text = converted;
+        }
+        cells.Add(text);
+        // Where text ends, for trimming the empty tail without another pass over the table.
+        if (!text.empty()) {
+            lastTextColumn = std::max(lastTextColumn, cell.Col + 1);
+            lastTextRow = std::max(lastTextRow, static_cast<int>(cell.Row) + 1);
         }
     }
+    if (row >= 0)
+        table.SetRow(row + 1, cells);
     // Notes in sheet column A and sheet row 1 belong to the catalogue's own header and are left out.
     for (const WorkbookNote& note : sheet.Notes)
         if (note.Row > 0 && note.Col > 0 && note.Row <= lastRow && note.Col < dataColumns)
             table.SetComment(note.Col + 1, note.Row + 1, note.Text);
 
     NumberHeaderAndRows(table);
-    TrimEmptyTail(table);
+    TrimTo(table, lastTextColumn, lastTextRow);
     table.SetCell(0, 0, {});
     return table;
 }

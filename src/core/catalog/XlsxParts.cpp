@@ -5,6 +5,7 @@
 #include "core/text/TextDecoding.h"
 #include "core/text/Texts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -92,17 +93,7 @@ std::string UnescapeCharacters(std::string_view text)
         unsigned value = 0;
         if (text[i] == '_' && i + 7 <= text.size() && text[i + 1] == 'x' && text[i + 6] == '_' &&
             std::from_chars(text.data() + i + 2, text.data() + i + 6, value, 16).ptr == text.data() + i + 6) {
-            const auto cp = static_cast<char32_t>(value);
-            if (cp < 0x80) {
-                out.push_back(static_cast<char>(cp));
-            } else if (cp < 0x800) {
-                out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-                out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-            } else {
-                out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-                out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-                out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-            }
+            text::AppendUtf8(out, static_cast<char32_t>(value));
             i += 7;
             continue;
         }
@@ -115,6 +106,12 @@ std::string UnescapeCharacters(std::string_view text)
 // became '?'.
 std::string ToProgramText(std::string_view utf8, bool& lost)
 {
+    // Most catalogue texts are plain ASCII without escapes: the same bytes in Windows-1251.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) &&
+        utf8.find("_x") == std::string_view::npos) {
+        lost = false;
+        return std::string(utf8);
+    }
     std::size_t count = 0;
     std::string out = text::DecodeToCp1251(UnescapeCharacters(utf8), text::TextEncoding::Utf8, count);
     lost = count > 0;

@@ -3,6 +3,7 @@
 #include "core/catalog/XlsxParts.h"
 #include "core/catalog/XmlStream.h"
 #include "core/catalog/ZipArchive.h"
+#include "core/io/FileRead.h"
 #include "core/text/Cp1251.h"
 #include "core/text/TextDecoding.h"
 #include "core/text/Texts.h"
@@ -331,15 +332,16 @@ Result<WorkbookData> ReadXlsxWorkbook(const std::filesystem::path& path, int she
         error.Path = path.string();
         return error;
     };
-    std::ifstream file(path, std::ios::binary);
-    std::error_code ec;
-    if (!file || std::filesystem::is_directory(path, ec))
-        return withPath(ReadError(ErrorCode::CannotOpen, texts::CannotOpenFile, path.string()));
-    char head[8] = {};
-    file.read(head, sizeof head);
-    if (StartsAsCompoundFile(std::string_view(head, static_cast<std::size_t>(file.gcount()))))
-        return withPath(ReadError(ErrorCode::Encrypted, texts::XlsxEncrypted));
-    file.close();
+    {
+        // Only a regular file: a FIFO would block here, a device never end.
+        const io::FilePtr file = io::OpenRegularFile(path);
+        if (!file)
+            return withPath(ReadError(ErrorCode::CannotOpen, texts::CannotOpenFile, path.string()));
+        char head[8] = {};
+        const std::size_t got = std::fread(head, 1, sizeof head, file.get());
+        if (StartsAsCompoundFile(std::string_view(head, got)))
+            return withPath(ReadError(ErrorCode::Encrypted, texts::XlsxEncrypted));
+    }
     Result<ZipArchive> zip = ZipArchive::OpenFile(path);
     if (!zip)
         return withPath(zip.error().Code == ErrorCode::CannotOpen

@@ -8,14 +8,13 @@ namespace orvantis::catalog {
 
 namespace {
 
-// With namespace processing expat reports "uri<sep>local"; the handler sees the local part.
-constexpr char NamespaceSeparator = '\x01';
-
+// Names as written ("x:c" or "c"); the handler sees the part after the prefix. Workbook parts
+// use fixed namespaces, so resolving them (slow in expat) would tell nothing more.
 std::string_view LocalName(const XML_Char* name) noexcept
 {
     std::string_view full(name);
-    const std::size_t sep = full.rfind(NamespaceSeparator);
-    return sep == std::string_view::npos ? full : full.substr(sep + 1);
+    const std::size_t colon = full.rfind(':');
+    return colon == std::string_view::npos ? full : full.substr(colon + 1);
 }
 
 } // namespace
@@ -75,7 +74,7 @@ struct XmlStream::Impl
 
 XmlStream::XmlStream(XmlHandler& handler) : m_impl(std::make_unique<Impl>(handler))
 {
-    m_impl->Parser = XML_ParserCreateNS(nullptr, NamespaceSeparator);
+    m_impl->Parser = XML_ParserCreate(nullptr);
     if (m_impl->Parser == nullptr)
         throw std::bad_alloc();
     XML_SetUserData(m_impl->Parser, m_impl.get());

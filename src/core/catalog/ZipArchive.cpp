@@ -1,5 +1,7 @@
 #include "core/catalog/ZipArchive.h"
 
+#include "core/io/FileRead.h"
+
 #include <algorithm>
 #include <zip.h>
 
@@ -39,11 +41,25 @@ ZipArchive::~ZipArchive() = default;
 
 Result<ZipArchive> ZipArchive::OpenFile(const std::filesystem::path& path)
 {
-    int code = 0;
-    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    // Opened by us as a regular file first: libzip would block on a FIFO and read a device for ever.
+    io::FilePtr file = io::OpenRegularFile(path);
+    if (!file)
+        return OpenError(ErrorCode::CannotOpen, path.string());
+    zip_error_t error;
+    zip_error_init(&error);
+    std::unique_ptr<zip_source_t, SourceFreer> source(zip_source_filep_create(file.get(), 0, -1, &error));
+    zip_error_fini(&error);
+    if (!source)
+        return OpenError(ErrorCode::CannotOpen, path.string());
+    file.release(); // the source closes it
+    zip_error_init(&error);
+    zip_t* archive = zip_open_from_source(source.get(), ZIP_RDONLY, &error);
+    const int code = zip_error_code_zip(&error);
+    zip_error_fini(&error);
     if (archive == nullptr)
         return OpenError(code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS ? ErrorCode::BadFormat : ErrorCode::CannotOpen,
                          path.string());
+    source.release(); // the archive owns it now
     auto handle = std::make_unique<Handle>();
     handle->Archive.reset(archive);
     return ZipArchive(std::move(handle));

@@ -8,9 +8,8 @@ namespace orvantis::search {
 
 void CopyGridRow(const catalog::CatalogTable& source, int sourceRow, int targetRow, catalog::CatalogTable& target)
 {
-    const int columns = std::min(source.ColCount(), target.ColCount());
-    for (int c = 0; c < columns; ++c)
-        target.SetCell(c, targetRow, source.Cell(c, sourceRow));
+    // One step for the whole row: a row of many cells costs its length once.
+    target.SetRowFrom(targetRow, source, sourceRow);
     if (source.CommentCount() == 0)
         return;
     for (int c = 1; c < source.ColCount(); ++c)

@@ -6,6 +6,7 @@
 #include "core/text/Numbers.h"
 #include "core/text/Texts.h"
 
+#include <charconv>
 #include <chrono>
 #include <utility>
 
@@ -234,6 +235,43 @@ matching::BitrateRules BitrateRulesFrom(const settings::Options& options)
     rules.BestBitrate = options.BestBitrate;
     rules.BestBitrateValue = NumberSetting(options.BestBitrateValue, NumberSetting(defaults.BestBitrateValue, 0));
     return rules;
+}
+
+bool SearchListBitrateDrops(const settings::Options& options, std::uint16_t bitrate, int limit) noexcept
+{
+    const bool tooLow = options.SeeNeedArtBitrate && bitrate < limit;
+    switch (options.UnknBitrNeedArt) {
+    case 0: // "Добавлять"
+        return bitrate != 0 && tooLow;
+    case 1: // "Не добавлять"
+        return bitrate == 0 || tooLow;
+    default: // no item selected: no rule applies
+        return false;
+    }
+}
+
+int RowNumberOf(std::string_view text) noexcept
+{
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    int value = -1;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+        return -1;
+    return value;
+}
+
+void TagResultRow(catalog::CatalogTable& result, int r, std::string_view tag)
+{
+    const int last = result.ColCount() - 1;
+    const std::string_view reason = result.Cell(last, r);
+    if (reason.empty()) {
+        result.SetCell(last, r, tag);
+    } else if (reason.find(texts::SearchedTag) == std::string_view::npos) {
+        std::string tagged(tag);
+        tagged.append(texts::TagJoiner).append(reason);
+        result.SetCell(last, r, tagged);
+    }
 }
 
 ListInput ListInputFor(const SideSnapshot& side, const matching::KeySwitches& switches,

@@ -94,6 +94,14 @@ std::string CounterText(std::string_view caption, long long n);
 int NumberSetting(const std::string& text, int fallback);
 matching::BitrateRules BitrateRulesFrom(const settings::Options& options);
 
+// The search-list operation's bitrate rules for a Slave row: true = left out.
+bool SearchListBitrateDrops(const settings::Options& options, std::uint16_t bitrate, int limit) noexcept;
+// The row number in a result row's column 0, or -1 when the text is not a whole number.
+int RowNumberOf(std::string_view text) noexcept;
+// Puts tag ("Searched!", "Searched?") in front of the reason (last cell) of result row r, unless
+// the reason already carries a tag.
+void TagResultRow(catalog::CatalogTable& result, int r, std::string_view tag);
+
 // One catalogue side and how its value list is built.
 struct ListInput
 {

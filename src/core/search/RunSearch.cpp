@@ -1,5 +1,6 @@
 #include "core/search/Operations.h"
 #include "core/search/Search.h"
+#include "core/search/fast/FastEngine.h"
 #include "core/text/Texts.h"
 
 namespace orvantis::search {
@@ -15,6 +16,19 @@ bool Loaded(const catalog::CatalogTable* table)
 
 RunOutcome RunSearch(const SearchRequest& request, RunObserver& observer)
 {
+    if (request.Engine == SearchEngine::Fast) {
+        switch (request.Mode) {
+        case SearchMode::MissingInMaster:
+            return fast::RunMissingInMaster(request, observer);
+        case SearchMode::PresentInMaster:
+            return fast::RunPresentInMaster(request, observer);
+        case SearchMode::MasterDuplicates:
+            return fast::RunMasterDuplicates(request, observer);
+        case SearchMode::SearchListArtists:
+            return fast::RunSearchListArtists(request, observer);
+        }
+        return detail::NotRunOutcome();
+    }
     switch (request.Mode) {
     case SearchMode::MissingInMaster:
         return detail::RunMissingInMaster(request, observer);

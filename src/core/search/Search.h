@@ -3,7 +3,9 @@
 // A search run: the request (a snapshot of the tables, column numbers, structures, settings and
 // lists taken when the user starts the search), the observer that shows its progress and answers
 // whether the user asked to stop, and the outcome (result table, status, final message).
-// A run is synchronous, single-threaded and deterministic for a given request and clock; it never
+// A run is synchronous and deterministic for a given request and clock: its outcome never depends
+// on timing. The fast engine may share its matching with one helper thread of its own, which it
+// joins before it returns; the observer is only ever called from the run's thread. A run never
 // sleeps and never touches anything outside the request, the observer and its own outcome.
 
 #include "core/catalog/CatalogTable.h"
@@ -52,6 +54,15 @@ struct SideSnapshot
 // Milliseconds from an arbitrary origin; only differences are used.
 using TickSource = std::function<std::int64_t()>;
 
+// Which implementation runs the operation. Both give the same rows, order, reasons, colours,
+// counts and messages for every request; the literal one follows the operations step by step
+// (every probe against its whole bucket) and serves as the reference.
+enum class SearchEngine
+{
+    Fast,
+    Literal,
+};
+
 struct SearchRequest
 {
     SearchMode Mode = SearchMode::MissingInMaster;
@@ -61,6 +72,10 @@ struct SearchRequest
     std::vector<std::string> IgnoreList; // longest first, as the list box holds it
     std::vector<std::string> SearchList; // in list-box order
     TickSource Clock;                    // empty: a steady clock
+    SearchEngine Engine = SearchEngine::Fast;
+    // Fast engine: threads that share the matching, the run's own included (1 = no helper thread).
+    // Only the run's thread calls the observer, whatever the number.
+    int Threads = 2;
 };
 
 // The texts and the bar of the progress window (Windows-1251).

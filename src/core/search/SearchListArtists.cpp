@@ -24,19 +24,6 @@ struct ArtistsRun
     int NextRow = 1;
 };
 
-bool DroppedForBitrate(const settings::Options& options, std::uint16_t bitrate, int limit)
-{
-    const bool tooLow = options.SeeNeedArtBitrate && bitrate < limit;
-    switch (options.UnknBitrNeedArt) {
-    case 0: // "Добавлять"
-        return bitrate != 0 && tooLow;
-    case 1: // "Не добавлять"
-        return bitrate == 0 || tooLow;
-    default: // no item selected: no rule applies
-        return false;
-    }
-}
-
 // The Slave list; false when the user stopped the run.
 bool BuildSlaveList(ArtistsRun& run, const matching::NormalizeSwitches& switches)
 {
@@ -54,7 +41,7 @@ bool BuildSlaveList(ArtistsRun& run, const matching::NormalizeSwitches& switches
         bool drop = false;
         if (options.CheckBitrNeedArt) {
             v.Bitrate = matching::ReadBitrate(run.Slave.Cell(request.Slave.BitrateColumn, r));
-            drop = DroppedForBitrate(options, v.Bitrate, limit);
+            drop = SearchListBitrateDrops(options, v.Bitrate, limit);
         }
         v.ArtistKey = matching::NormalizeListEntry(run.Slave.Cell(artistColumn, r), switches, ignore);
         const bool unusable = v.ArtistKey == matching::EmptyMark || run.Slave.Cell(artistColumn, r) == artistNumber;

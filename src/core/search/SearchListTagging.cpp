@@ -7,23 +7,9 @@
 #include "core/search/ResultTable.h"
 #include "core/text/Texts.h"
 
-#include <charconv>
-
 namespace orvantis::search::detail {
 
 namespace {
-
-// The row number in column 0, or -1 when the text is not a whole number.
-int RowNumberOf(std::string_view text)
-{
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    int value = -1;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size())
-        return -1;
-    return value;
-}
 
 // Puts tag in front of the reason of the result row that shows source row `row` in column 0,
 // unless the reason already carries a tag.
@@ -31,18 +17,10 @@ void TagRow(catalog::CatalogTable& result, int row, std::string_view tag)
 {
     const std::string rowText = DecimalText(row);
     for (int r = 0; r < result.RowCount(); ++r) {
-        if (result.Cell(0, r) != rowText)
-            continue;
-        const int last = result.ColCount() - 1;
-        const std::string_view reason = result.Cell(last, r);
-        if (reason.empty()) {
-            result.SetCell(last, r, tag);
-        } else if (reason.find(texts::SearchedTag) == std::string_view::npos) {
-            std::string tagged(tag);
-            tagged.append(texts::TagJoiner).append(reason);
-            result.SetCell(last, r, tagged);
+        if (result.Cell(0, r) == rowText) {
+            TagResultRow(result, r, tag);
+            return;
         }
-        return;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/search/ValueList.h"
 
+#include "core/search/QuickSort.h"
 #include "core/text/Cp1251.h"
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 namespace orvantis::search {
 
 namespace {
+
+using detail::QuickSort;
 
 // Decimal text of a small unsigned number without allocating.
 struct DecimalBuffer
@@ -31,41 +34,6 @@ int CompareText(std::string_view a, std::string_view b) noexcept
 {
     const int c = a.compare(b);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
-// The one quicksort: pivot = a copy of the middle entry's key; ties stay where the exchanges
-// leave them. cmp(entry, pivotKey) -> <0, 0, >0.
-// After a partition the two parts lo..j and i..hi are sorted independently of each other, so
-// recursing into the smaller one and looping on the larger one gives the very same order as
-// "left part first" while keeping the stack shallow on any input.
-template <typename PivotOf, typename Compare>
-void QuickSort(MArr& values, int lo, int hi, const PivotOf& pivotOf, const Compare& cmp)
-{
-    while (lo < hi) {
-        int i = lo;
-        int j = hi;
-        const auto pivot = pivotOf(values[static_cast<std::size_t>(lo + (hi - lo) / 2)]);
-        do {
-            while (cmp(values[static_cast<std::size_t>(i)], pivot) < 0)
-                ++i;
-            while (cmp(values[static_cast<std::size_t>(j)], pivot) > 0)
-                --j;
-            if (i <= j) {
-                std::swap(values[static_cast<std::size_t>(i)], values[static_cast<std::size_t>(j)]);
-                ++i;
-                --j;
-            }
-        } while (i <= j);
-        if (j - lo < hi - i) {
-            if (lo < j)
-                QuickSort(values, lo, j, pivotOf, cmp);
-            lo = i;
-        } else {
-            if (i < hi)
-                QuickSort(values, i, hi, pivotOf, cmp);
-            hi = j;
-        }
-    }
 }
 
 std::string_view FirstLetterView(std::string_view key) noexcept

@@ -1,11 +1,11 @@
 #include "core/settings/TextFile.h"
 
+#include "core/io/FileRead.h"
 #include "core/io/FileReplace.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <system_error>
 
 namespace orvantis::settings {
@@ -37,16 +37,10 @@ std::u16string Utf16FromBytes(std::string_view bytes, bool bigEndian)
 
 Result<std::string> ReadWholeFile(const std::filesystem::path& path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    std::optional<std::string> bytes = io::ReadRegularFile(path);
+    if (!bytes)
         return FileError(ErrorCode::CannotOpen, texts::CannotOpenFile, path);
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return FileError(ErrorCode::CannotOpen, texts::CannotOpenFile, path);
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return FileError(ErrorCode::CannotOpen, texts::CannotOpenFile, path);
-    return bytes;
+    return std::move(*bytes);
 }
 
 std::string DecodeTextFile(std::string_view bytes)

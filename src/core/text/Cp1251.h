@@ -188,6 +188,9 @@ inline char32_t ToUnicode(char c) noexcept
 // Windows-1251 byte of a code point, or -1 when the code page has no such character.
 int FromUnicode(char32_t codePoint) noexcept;
 
+// Appends the UTF-8 form of a code point of the basic plane (below U+10000).
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 // Exact conversions. Malformed UTF-8 and characters the code page cannot hold become '?'.
 std::string Cp1251ToUtf8(std::string_view text);
 std::string Utf8ToCp1251(std::string_view text);

@@ -147,7 +147,12 @@ void Utf8Scan::Feed(std::string_view block) noexcept
             if (p == end)
                 break;
             m_nonAscii = true;
-            if (!LeadByte(static_cast<unsigned char>(*p), m_needed, m_codePoint, m_minimum)) {
+            const auto lead = static_cast<unsigned char>(*p);
+            if (lead >= 0xC2 && lead <= 0xDF && end - p >= 2 && (static_cast<unsigned char>(p[1]) & 0xC0u) == 0x80u) {
+                p += 2; // a whole two-byte character: always valid
+                continue;
+            }
+            if (!LeadByte(lead, m_needed, m_codePoint, m_minimum)) {
                 m_valid = false;
                 break;
             }
@@ -172,50 +177,68 @@ void Utf8Scan::Finish() noexcept
         m_valid = false;
 }
 
-void Cp1251Decoder::PutLost(std::string& out)
+char* Cp1251Decoder::PutLost(char* out, bool malformed) noexcept
 {
-    out.push_back('?');
+    *out++ = '?';
     ++m_lost;
+    m_malformed += malformed ? 1 : 0;
+    return out;
 }
 
-void Cp1251Decoder::PutCodePoint(char32_t codePoint, std::string& out)
+char* Cp1251Decoder::PutCodePoint(char32_t codePoint, char* out) noexcept
 {
     const int byte = FromUnicode(codePoint);
     if (byte < 0)
-        PutLost(out);
-    else
-        out.push_back(static_cast<char>(static_cast<unsigned char>(byte)));
+        return PutLost(out, false);
+    *out++ = static_cast<char>(static_cast<unsigned char>(byte));
+    return out;
+}
+
+char* Cp1251Decoder::Decode(std::string_view block, char* out) noexcept
+{
+    switch (m_encoding) {
+    case TextEncoding::Cp1251:
+        std::memcpy(out, block.data(), block.size());
+        return out + block.size();
+    case TextEncoding::Utf8:
+        return DecodeUtf8(block, out);
+    case TextEncoding::Utf16Le:
+    case TextEncoding::Utf16Be:
+        break;
+    }
+    return DecodeUtf16(block, out);
 }
 
 void Cp1251Decoder::Decode(std::string_view block, std::string& out)
 {
-    switch (m_encoding) {
-    case TextEncoding::Cp1251:
-        out.append(block);
-        break;
-    case TextEncoding::Utf8:
-        DecodeUtf8(block, out);
-        break;
-    case TextEncoding::Utf16Le:
-    case TextEncoding::Utf16Be:
-        DecodeUtf16(block, out);
-        break;
-    }
+    const std::size_t start = out.size();
+    out.resize(start + block.size() + MaxExtraBytes);
+    out.resize(static_cast<std::size_t>(Decode(block, out.data() + start) - out.data()));
 }
 
-void Cp1251Decoder::DecodeUtf8(std::string_view block, std::string& out)
+char* Cp1251Decoder::DecodeUtf8(std::string_view block, char* w) noexcept
 {
     const char* p = block.data();
     const char* end = p + block.size();
     while (p < end) {
         if (m_needed == 0) {
-            const std::size_t run = AsciiRun(p, end);
-            out.append(p, run);
-            p += run;
-            if (p == end)
-                break;
-            if (!LeadByte(static_cast<unsigned char>(*p), m_needed, m_codePoint, m_minimum))
-                PutLost(out); // a stray continuation byte or a byte no sequence starts with
+            const auto lead = static_cast<unsigned char>(*p);
+            if (lead < 0x80) {
+                const std::size_t run = AsciiRun(p, end);
+                std::memcpy(w, p, run);
+                w += run;
+                p += run;
+                continue;
+            }
+            // Two-byte characters (Cyrillic, Latin-1) whole in the block: the common case.
+            if (lead >= 0xC2 && lead <= 0xDF && end - p >= 2 && (static_cast<unsigned char>(p[1]) & 0xC0u) == 0x80u) {
+                w = PutCodePoint(
+                    (static_cast<char32_t>(lead & 0x1Fu) << 6) | (static_cast<unsigned char>(p[1]) & 0x3Fu), w);
+                p += 2;
+                continue;
+            }
+            if (!LeadByte(lead, m_needed, m_codePoint, m_minimum))
+                w = PutLost(w, true); // a stray continuation byte or a byte no sequence starts with
             ++p;
             continue;
         }
@@ -223,44 +246,41 @@ void Cp1251Decoder::DecodeUtf8(std::string_view block, std::string& out)
         if ((byte & 0xC0u) != 0x80u) {
             // The sequence is cut short: one '?' for it, and the byte starts afresh.
             m_needed = 0;
-            PutLost(out);
+            w = PutLost(w, true);
             continue;
         }
         m_codePoint = (m_codePoint << 6) | (byte & 0x3Fu);
         ++p;
-        if (--m_needed == 0) {
-            if (AcceptableCodePoint(m_codePoint, m_minimum))
-                PutCodePoint(m_codePoint, out);
-            else
-                PutLost(out);
-        }
+        if (--m_needed == 0)
+            w = AcceptableCodePoint(m_codePoint, m_minimum) ? PutCodePoint(m_codePoint, w) : PutLost(w, true);
     }
+    return w;
 }
 
-void Cp1251Decoder::DecodeUtf16(std::string_view block, std::string& out)
+char* Cp1251Decoder::DecodeUtf16(std::string_view block, char* w) noexcept
 {
     const bool littleEndian = m_encoding == TextEncoding::Utf16Le;
-    std::size_t i = 0;
-    const auto unitAt = [&](unsigned first, unsigned second) {
+    const auto unitAt = [littleEndian](unsigned first, unsigned second) {
         return static_cast<char16_t>(littleEndian ? (second << 8) | first : (first << 8) | second);
     };
     const auto put = [&](char16_t unit) {
         if (m_highSurrogate != 0) {
-            if (unit >= 0xDC00 && unit <= 0xDFFF) {
-                m_highSurrogate = 0;
-                PutLost(out); // a character beyond the basic plane: never in the code page
-                return;
-            }
+            const bool paired = unit >= 0xDC00 && unit <= 0xDFFF;
             m_highSurrogate = 0;
-            PutLost(out);
+            // A pair is a character beyond the basic plane (never in the code page); a lone high
+            // surrogate is malformed.
+            w = PutLost(w, !paired);
+            if (paired)
+                return;
         }
         if (unit >= 0xD800 && unit <= 0xDBFF)
             m_highSurrogate = unit;
         else if (unit >= 0xDC00 && unit <= 0xDFFF)
-            PutLost(out);
+            w = PutLost(w, true);
         else
-            PutCodePoint(unit, out);
+            w = PutCodePoint(unit, w);
     };
+    std::size_t i = 0;
     if (m_oddByte >= 0 && !block.empty()) {
         put(unitAt(static_cast<unsigned>(m_oddByte), static_cast<unsigned char>(block[0])));
         m_oddByte = -1;
@@ -270,22 +290,31 @@ void Cp1251Decoder::DecodeUtf16(std::string_view block, std::string& out)
         put(unitAt(static_cast<unsigned char>(block[i]), static_cast<unsigned char>(block[i + 1])));
     if (i < block.size())
         m_oddByte = static_cast<unsigned char>(block[i]);
+    return w;
+}
+
+char* Cp1251Decoder::Finish(char* out) noexcept
+{
+    if (m_needed != 0) {
+        m_needed = 0;
+        out = PutLost(out, true);
+    }
+    if (m_highSurrogate != 0) {
+        m_highSurrogate = 0;
+        out = PutLost(out, true);
+    }
+    if (m_oddByte >= 0) {
+        m_oddByte = -1;
+        out = PutLost(out, true);
+    }
+    return out;
 }
 
 void Cp1251Decoder::Finish(std::string& out)
 {
-    if (m_needed != 0) {
-        m_needed = 0;
-        PutLost(out);
-    }
-    if (m_highSurrogate != 0) {
-        m_highSurrogate = 0;
-        PutLost(out);
-    }
-    if (m_oddByte >= 0) {
-        m_oddByte = -1;
-        PutLost(out);
-    }
+    const std::size_t start = out.size();
+    out.resize(start + MaxExtraBytes);
+    out.resize(static_cast<std::size_t>(Finish(out.data() + start) - out.data()));
 }
 
 std::string DecodeToCp1251(std::string_view bytes, TextEncoding encoding, std::size_t& lost)

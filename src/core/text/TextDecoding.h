@@ -47,6 +47,8 @@ class Utf8Scan
     bool StillValid() const noexcept { return m_valid; }
     // After Finish: valid UTF-8 with a non-ASCII character.
     bool IsUtf8Text() const noexcept { return m_valid && m_nonAscii; }
+    // Whether a non-ASCII byte has been seen so far.
+    bool SawNonAscii() const noexcept { return m_nonAscii; }
 
   private:
     bool m_valid = true;
@@ -65,21 +67,32 @@ class Cp1251Decoder
   public:
     explicit Cp1251Decoder(TextEncoding encoding) noexcept : m_encoding(encoding) {}
 
-    // Appends the Windows-1251 text of block to out.
+    // Bytes a call may write beyond the size of its block (a character left over from the last
+    // block); Finish writes at most this many.
+    static constexpr std::size_t MaxExtraBytes = 2;
+
+    // Writes the Windows-1251 text of block at out, which has room for block.size() +
+    // MaxExtraBytes bytes (Windows-1251 never takes more bytes than UTF); returns the end.
+    char* Decode(std::string_view block, char* out) noexcept;
+    // The same, appended to out.
     void Decode(std::string_view block, std::string& out);
     // Ends the text: an incomplete character left over becomes '?'.
+    char* Finish(char* out) noexcept;
     void Finish(std::string& out);
     // Characters that became '?'.
     std::size_t Lost() const noexcept { return m_lost; }
+    // Of those, the malformed sequences (the rest were characters the code page cannot hold).
+    std::size_t Malformed() const noexcept { return m_malformed; }
 
   private:
-    void DecodeUtf8(std::string_view block, std::string& out);
-    void DecodeUtf16(std::string_view block, std::string& out);
-    void PutCodePoint(char32_t codePoint, std::string& out);
-    void PutLost(std::string& out);
+    char* DecodeUtf8(std::string_view block, char* out) noexcept;
+    char* DecodeUtf16(std::string_view block, char* out) noexcept;
+    char* PutCodePoint(char32_t codePoint, char* out) noexcept;
+    char* PutLost(char* out, bool malformed) noexcept;
 
     TextEncoding m_encoding;
     std::size_t m_lost = 0;
+    std::size_t m_malformed = 0;
     // UTF-8: the sequence under way.
     unsigned m_needed = 0;
     char32_t m_codePoint = 0;

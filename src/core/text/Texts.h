@@ -24,8 +24,10 @@ inline constexpr std::string_view TempResultFileName = "Tmp_RezultGrid.csv"_w;
 inline constexpr std::string_view QuestionCaption = "Запрос"_w;
 
 // ---- Files ----
-inline constexpr std::string_view CannotOpenFile = "Не могу открыть файл:"_w;   // + " " + path
-inline constexpr std::string_view CannotWriteFile = "Не могу записать файл:"_w; // + " " + path
+inline constexpr std::string_view CannotOpenFile = "Не могу открыть файл:"_w;                          // + " " + path
+inline constexpr std::string_view CannotWriteFile = "Не могу записать файл:"_w;                        // + " " + path
+inline constexpr std::string_view NotEnoughMemory = "Недостаточно памяти для загрузки файла:"_w;       // + " " + path
+inline constexpr std::string_view TooManyRowsOrColumns = "Слишком много строк или колонок в файле:"_w; // + " " + path
 
 // ---- Catalogue loading (workbooks, sheets) ----
 inline constexpr std::string_view XlsReadError = "Ошибка при загрузке файла (XLS READ)!"_w;
@@ -82,6 +84,9 @@ inline constexpr std::string_view OperationMasterDuplicates = "Операция:
 inline constexpr std::string_view OperationSearchListArtists = "Операция: Поиск исполнителей в Slave-файле"_w;
 inline constexpr std::string_view OperationTagSearchList = "Операция: Поиск исполнителей из поискового списка"_w;
 inline constexpr std::string_view OperationOutput = "Операция: Вывод в результат"_w;
+// lbPercent when a run completes: the first and fourth operations, the second and third
+inline constexpr std::string_view CompletedPercent = "Выполнено: 100%"_w;
+inline constexpr std::string_view CompletedPercentBlank = "Выполнено:  100%"_w;
 // Final messages (+ line feed, carriage return, elapsed text)
 inline constexpr std::string_view NothingFound = "Ничего не найдено!"_w;
 inline constexpr std::string_view CancelledByUser = "Отменено пользователем!"_w;

@@ -1,5 +1,5 @@
-// Loading catalogue files as a side does: every third-party workbook fixture against the table
-// a reference implementation derives from an independent reader's view of it
+// Loading catalogue files as a side does: every third-party workbook fixture (.xls and .xlsx)
+// against the table a reference implementation derives from an independent reader's view of it
 // (tests/data/catalog/reference/workbook_dump.py), the worked examples of sheet shapes, and the
 // dispatch by extension.
 
@@ -30,48 +30,31 @@ std::filesystem::path Books()
     return support::DataDir() / "catalog/workbooks";
 }
 
-// ---- Every fixture sheet, in both regional settings ----
+// ---- Every fixture sheet, .xls and .xlsx, in both regional settings ----
 
-struct GoldenCase
+std::vector<support::GoldenDump> GoldenCases()
 {
-    std::string Book;
-    int Sheet = 0;
-    std::string Locale; // "ru" or "en"
-    std::filesystem::path Expected;
-};
-
-std::vector<GoldenCase> GoldenCases()
-{
-    std::vector<GoldenCase> cases;
-    for (const auto& entry : std::filesystem::directory_iterator(Books() / "expected")) {
-        const std::string name = entry.path().filename().string(); // book.sheet.locale.dump
-        if (entry.path().extension() != ".dump")
-            continue;
-        const std::size_t first = name.find('.');
-        const std::size_t second = name.find('.', first + 1);
-        const std::size_t third = name.find('.', second + 1);
-        cases.push_back({name.substr(0, first), std::stoi(name.substr(first + 1, second - first - 1)),
-                         name.substr(second + 1, third - second - 1), entry.path()});
-    }
-    std::sort(cases.begin(), cases.end(),
-              [](const GoldenCase& a, const GoldenCase& b) { return a.Expected < b.Expected; });
+    std::vector<support::GoldenDump> cases = support::GoldenDumps(Books(), ".xls");
+    for (support::GoldenDump& c : support::GoldenDumps(support::DataDir() / "catalog/xlsx", ".xlsx"))
+        cases.push_back(std::move(c));
     return cases;
 }
 
-class WorkbookFixtures : public testing::TestWithParam<GoldenCase>
+class WorkbookFixtures : public testing::TestWithParam<support::GoldenDump>
 {};
 
 TEST_P(WorkbookFixtures, LoadAsTheReferenceDerivesThem)
 {
-    const GoldenCase& c = GetParam();
+    const support::GoldenDump& c = GetParam();
     const auto formats = c.Locale == "ru" ? text::RussianFormats() : text::UsEnglishFormats();
-    const auto loaded = catalog::LoadCatalogFile(Books() / (c.Book + ".xls"), c.Sheet, formats);
-    ASSERT_TRUE(loaded) << loaded.error().Path;
+    const auto loaded = catalog::LoadCatalogFile(c.Workbook, c.Sheet, formats);
+    ASSERT_TRUE(loaded) << text::Cp1251ToUtf8(loaded.error().Detail);
     EXPECT_EQ(support::DumpTable(loaded->Table), support::ReadFileBytes(c.Expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, WorkbookFixtures, testing::ValuesIn(GoldenCases()), [](const auto& row) {
-    return row.param.Book + "_" + std::to_string(row.param.Sheet) + "_" + row.param.Locale;
+    const std::string extension = row.param.Workbook.extension().string().substr(1);
+    return row.param.Book + "_" + extension + "_" + std::to_string(row.param.Sheet) + "_" + row.param.Locale;
 });
 
 TEST(WorkbookFixtures, SheetNamesInWorkbookOrder)
@@ -215,6 +198,24 @@ TEST(LoadCatalogFile, UnreadableWorkbooksGiveTheLoadMessage)
         EXPECT_EQ(loaded.error().Code, c.Code);
         EXPECT_EQ(loaded.error().Detail, texts::XlsReadError);
     }
+}
+
+// Third-party workbooks with one structure broken (tests/data/catalog/damaged/README.md): each
+// once loaded as a plausible table of blanks; now each is the load error.
+TEST(LoadCatalogFile, DamagedWorkbooksGiveTheLoadMessage)
+{
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(support::DataDir() / "catalog/damaged")) {
+        if (entry.path().extension() != ".xls")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        ++files;
+        const auto loaded = catalog::LoadCatalogFile(entry.path(), 0, text::RussianFormats());
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.error().Code, ErrorCode::BadFormat);
+        EXPECT_EQ(loaded.error().Detail, texts::XlsReadError);
+    }
+    EXPECT_EQ(files, 5);
 }
 
 TEST(LoadCatalogFile, MissingCsvKeepsItsOwnMessage)

@@ -1,6 +1,9 @@
 #include "core/catalog/CatalogTable.h"
 
+#include "support/reference/TableReference.h"
+
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 
 using orvantis::catalog::CatalogTable;
@@ -241,6 +244,20 @@ TEST(CatalogTable, ReorderingRowsCarriesTextsCommentsAndColours)
         EXPECT_FALSE(table.ReorderRows(order));
         EXPECT_EQ(table.ColumnTexts(0), (std::vector<std::string>{"0:0", "0:4", "0:2", "0:3", "0:1"}));
         EXPECT_EQ(table.Comment(1, 1), "note 1:4");
+    }
+}
+
+// Random edit sequences (fixed seed) on the packed table and on a plain dense model must agree
+// cell by cell after every step: long rows, page edges, shared copies, numbered headers.
+TEST(CatalogTable, AgreesWithThePlainModelUnderRandomEdits)
+{
+    std::mt19937 random(20261212);
+    for (int run = 0; run < 80; ++run) {
+        std::string bytes(300, '\0');
+        for (char& b : bytes)
+            b = static_cast<char>(random() & 0xFF);
+        const std::string difference = orvantis::reference::RunTableEdits(bytes);
+        ASSERT_EQ(difference, "") << "run " << run;
     }
 }
 

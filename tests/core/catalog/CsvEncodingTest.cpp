@@ -109,6 +109,25 @@ TEST(CsvEncodings, Windows1251FilesLoadExactlyAsBefore)
     }
 }
 
+// Valid UTF-8 well past the first block read, then one byte that UTF-8 does not allow: the file
+// is not UTF-8 after all and loads as Windows-1251, as it always did.
+TEST(CsvEncodings, LateInvalidByteMakesTheWholeFileWindows1251)
+{
+    std::string bytes;
+    while (bytes.size() < (std::size_t{3} << 20))
+        bytes += "Кино;Группа крови;320\r\n";
+    bytes += "\xC0\xEB\xE8\xF1\xE0;\xD8\xE0\xE1\xE0\xF8\r\n"; // "Алиса;Шабаш" in Windows-1251
+    const support::TempDir dir;
+    support::WriteFileBytes(dir / "c.csv", bytes);
+    const auto before = catalog::ReadCsvCatalog(dir / "c.csv");
+    const auto now = catalog::ReadCsvCatalogAnyEncoding(dir / "c.csv");
+    ASSERT_TRUE(before);
+    ASSERT_TRUE(now);
+    EXPECT_EQ(now->Encoding, TextEncoding::Cp1251);
+    EXPECT_EQ(now->Table.RowCount(), before->RowCount());
+    EXPECT_EQ(support::DumpTable(now->Table), support::DumpTable(*before));
+}
+
 TEST(CsvEncodings, CountsCharactersTheCodePageCannotHold)
 {
     const support::TempDir dir;

@@ -170,4 +170,49 @@ TEST(CsvReader, FileAndMemoryReadersAgreeAcrossBufferBoundaries)
     EXPECT_EQ(fromFile->Cell(2, 3001).size(), 3'000'000u);
 }
 
+// The table follows the cells present: one wide line among many short ones must not make every
+// row as wide (that once cost rows x widest line). Counted by the table's own accounting.
+struct ShapeCase
+{
+    std::string_view Name;
+    int ShortLines;
+    int WideFields; // fields of the one wide line
+    bool WideFirst;
+    int Columns; // ColCount afterwards
+};
+
+constexpr ShapeCase ShapeCases[] = {
+    {"tall_and_one_wide", 20000, 5000, false, 5001},
+    {"wide_line_first", 20000, 5000, true, 5001},
+    {"one_huge_line_of_commas", 0, 200000, false, 200001},
+    {"many_empty_lines", 200000, 0, false, 2},
+};
+
+class CsvShape : public testing::TestWithParam<ShapeCase>
+{};
+
+TEST_P(CsvShape, TableStaysWithinFourTimesTheFile)
+{
+    const ShapeCase& shape = GetParam();
+    std::string bytes;
+    // WideFields fields: empty ones, then a last one that ends the line.
+    const std::string wide = std::string(static_cast<std::size_t>(std::max(shape.WideFields - 1, 0)), ',') + "z\n";
+    if (shape.WideFirst)
+        bytes += wide;
+    for (int i = 0; i < shape.ShortLines; ++i)
+        bytes += shape.WideFields == 0 ? "\n" : "a,b\n";
+    if (!shape.WideFirst && shape.WideFields > 0)
+        bytes += wide;
+    const catalog::CatalogTable table = catalog::ParseCsvCatalog(bytes);
+    EXPECT_EQ(table.RowCount(), shape.ShortLines + (shape.WideFields > 0 ? 2 : 1));
+    EXPECT_EQ(table.ColCount(), shape.Columns);
+    EXPECT_LE(table.MemoryUsage(), 4 * bytes.size() + 64 * 1024);
+    // The numbers of rows and columns still read as they always did.
+    EXPECT_EQ(table.Cell(table.ColCount() - 1, 0), std::to_string(table.ColCount() - 1));
+    EXPECT_EQ(table.Cell(0, table.RowCount() - 1), std::to_string(table.RowCount() - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CsvShape, testing::ValuesIn(ShapeCases),
+                         [](const auto& row) { return std::string(row.param.Name); });
+
 } // namespace

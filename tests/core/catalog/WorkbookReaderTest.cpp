@@ -181,10 +181,6 @@ std::vector<CellCase> CellCases()
              Rec(biff::Formula, Rcx(0, 1) + std::string("\2\0\x24\0\0\0\xFF\xFF", 8) + U16(0) + U32(0) + U16(0)) +
              Rec(biff::Formula, Rcx(0, 2) + std::string("\3\0\0\0\0\0\xFF\xFF", 8) + U16(0) + U32(0) + U16(0)),
          {"0,0=TRUE", "0,1=#NUM!", "0,2="}},
-        {"formula_string_without_string_record",
-         Rec(biff::Formula, Rcx(0, 0) + std::string("\0\0\0\0\0\0\xFF\xFF", 8) + U16(0) + U32(0) + U16(0)) +
-             Rec(biff::Number, Rcx(1, 0) + F64(7)) + Rec(biff::String, Narrow("late")),
-         {"0,0=", "1,0=7"}},
         {"embedded_chart_substream_skipped",
          Rec(biff::Number, Rcx(0, 0) + F64(1)) + Rec(biff::Bof, BofBody(0x0020)) +
              Rec(biff::Number, Rcx(9, 9) + F64(2)) + Rec(biff::Eof, {}) + Rec(biff::Number, Rcx(1, 0) + F64(3)),
@@ -239,10 +235,6 @@ std::vector<SstCase> SstCases()
          Rec(biff::Sst, head + U16(2) + "\x08" + U16(2) + "ab" + std::string("\1\0\2\0", 4)) +
              Rec(biff::Continue, std::string("\3\0\4\0", 4) + Narrow("next")),
          {"ab", "next"}},
-        {"count_claims_more_than_present", Rec(biff::Sst, U32(9) + U32(0xFFFFFFFFu) + Narrow("only")), {"only"}},
-        {"string_cut_short",
-         Rec(biff::Sst, head + Narrow("whole") + U16(50) + std::string(1, '\0') + "cut"),
-         {"whole"}},
     };
 }
 
@@ -260,14 +252,6 @@ TEST_P(WorkbookSharedStrings, ReadAcrossRecords)
 
 INSTANTIATE_TEST_SUITE_P(Sst, WorkbookSharedStrings, testing::ValuesIn(SstCases()),
                          [](const auto& row) { return std::string(row.param.Name); });
-
-TEST(WorkbookReader, LabelSstBeyondTheTableIsAnEmptyText)
-{
-    const std::string sst = Rec(biff::Sst, U32(1) + U32(1) + Narrow("x"));
-    const WorkbookData data =
-        ReadOk(OneSheet(Rec(biff::LabelSst, Rcx(0, 0) + U32(0)) + Rec(biff::LabelSst, Rcx(0, 1) + U32(7)), sst));
-    EXPECT_EQ(CellTexts(data), (std::vector<std::string>{"0,0=x", "0,1="}));
-}
 
 TEST(WorkbookReader, UsedRangeCountsFormattedBlanksAndIgnoresDimensions)
 {
@@ -387,6 +371,88 @@ TEST_P(WorkbookErrors, FailWithTheLoadMessage)
 INSTANTIATE_TEST_SUITE_P(Files, WorkbookErrors, testing::ValuesIn(ErrorCases()),
                          [](const auto& row) { return std::string(row.param.Name); });
 
+// ---- Damaged structures: the load message, never a sheet of plausible blanks ----
+
+struct DamageCase
+{
+    std::string_view Name;
+    std::string Stream; // a whole workbook stream
+};
+
+std::vector<DamageCase> DamageCases()
+{
+    const std::string head = U32(2) + U32(2);
+    const std::string stringFormula =
+        Rec(biff::Formula, Rcx(0, 0) + std::string("\0\0\0\0\0\0\xFF\xFF", 8) + U16(0) + U32(0) + U16(0));
+    const auto obj = Rec(biff::Obj, U16(0x15) + U16(18) + U16(0x19) + U16(1) + std::string(14, '\0'));
+    const auto txo = [](unsigned chars) {
+        return Rec(biff::Txo, U16(0x212) + U16(0) + std::string(6, '\0') + U16(chars) + U16(16) + U32(0));
+    };
+    const auto note = Rec(biff::Note, U16(1) + U16(1) + U16(0) + U16(1) + Narrow("a"));
+    std::string noSheetEof = OneSheet(Rec(biff::Number, Rcx(0, 0) + F64(1)));
+    noSheetEof.resize(noSheetEof.size() - 4);
+    // The globals' EOF taken out, and the sheet's offset moved back by its 4 bytes.
+    std::string globalsWithoutEof = OneSheet(Rec(biff::Number, Rcx(0, 0) + F64(1)));
+    const std::uint32_t sheetAt = biff::U32(globalsWithoutEof.data() + 20 + 4);
+    globalsWithoutEof.erase(sheetAt - 4, 4);
+    globalsWithoutEof.replace(20 + 4, 4, U32(sheetAt - 4));
+    return {
+        {"sst_claims_more_strings_than_it_holds",
+         OneSheet(Rec(biff::LabelSst, Rcx(0, 0) + U32(0)), Rec(biff::Sst, U32(9) + U32(9) + Narrow("only")))},
+        {"sst_string_runs_past_its_continue_records",
+         OneSheet(Rec(biff::LabelSst, Rcx(0, 0) + U32(0)),
+                  Rec(biff::Sst, head + Narrow("whole") + U16(50) + std::string(1, '\0') + "cu") +
+                      Rec(biff::Continue, std::string(1, '\0') + "t"))},
+        {"sst_huge_string_length", OneSheet(Rec(biff::LabelSst, Rcx(0, 0) + U32(0)),
+                                            Rec(biff::Sst, U32(1) + U32(1) + U16(0xFFFF) + "\x01" + Utf16("коротко")))},
+        {"sst_count_zero_but_cells_use_it",
+         OneSheet(Rec(biff::LabelSst, Rcx(0, 0) + U32(0)), Rec(biff::Sst, U32(0) + U32(0) + Narrow("lost")))},
+        {"sst_shorter_than_its_header", OneSheet({}, Rec(biff::Sst, U32(1)))},
+        {"second_sst", OneSheet({}, Rec(biff::Sst, U32(0) + U32(0)) + Rec(biff::Sst, U32(0) + U32(0)))},
+        {"labelsst_beyond_the_table",
+         OneSheet(Rec(biff::LabelSst, Rcx(0, 1) + U32(7)), Rec(biff::Sst, U32(1) + U32(1) + Narrow("x")))},
+        {"label_longer_than_its_record",
+         OneSheet(Rec(biff::Label, Rcx(0, 0) + U16(40) + std::string(1, '\0') + "abc"))},
+        {"number_record_cut_short", OneSheet(Rec(biff::Number, Rcx(0, 0) + U32(0)))},
+        {"rk_record_cut_short", OneSheet(Rec(biff::Rk, Rcx(0, 0)))},
+        {"labelsst_record_cut_short", OneSheet(Rec(biff::LabelSst, Rcx(0, 0)))},
+        {"boolerr_record_cut_short", OneSheet(Rec(biff::BoolErr, Rcx(0, 0)))},
+        {"formula_record_cut_short", OneSheet(Rec(biff::Formula, Rcx(0, 0) + F64(1)))},
+        {"mulrk_last_column_lies",
+         OneSheet(Rec(biff::MulRk, U16(0) + U16(1) + U16(15) + U32(6) + U16(15) + U32(10) + U16(9)))},
+        {"mulblank_of_odd_length", OneSheet(Rec(biff::MulBlank, U16(0) + U16(1) + U16(15) + "\x0F" + U16(1)))},
+        {"formula_string_without_its_string_record",
+         OneSheet(stringFormula + Rec(biff::Number, Rcx(1, 0) + F64(7)) + Rec(biff::String, Narrow("late")))},
+        {"formula_string_at_the_end_of_the_sheet", OneSheet(stringFormula)},
+        {"string_record_cut_short", OneSheet(stringFormula + Rec(biff::String, U16(9) + std::string(1, '\0') + "ab"))},
+        {"text_object_claiming_more_than_it_holds",
+         OneSheet(obj + txo(60000) + Rec(biff::Continue, std::string(1, '\0') + "short") + note)},
+        {"note_without_its_text_object", OneSheet(note)},
+        {"sheet_without_its_eof", noSheetEof},
+        {"globals_without_their_eof", globalsWithoutEof},
+        // A chart sheet (type 2), skipped but still read: its name claims 48 characters and has 5.
+        {"sheet_name_longer_than_its_record",
+         Build({Rec(biff::BoundSheet, U32(0) + U16(0x0200) + "\x30" + '\0' + "Chart"), {{"Sheet1", {}}}})},
+    };
+}
+
+class WorkbookDamage : public testing::TestWithParam<DamageCase>
+{};
+
+TEST_P(WorkbookDamage, IsTheLoadErrorNotATable)
+{
+    for (const bool asFile : {false, true}) {
+        const Result<WorkbookData> data = asFile ? ReadWorkbookImage(detail::MakeWorkbookFile(GetParam().Stream), 0)
+                                                 : ParseWorkbookStream(GetParam().Stream, 0);
+        ASSERT_FALSE(data) << (asFile ? "file" : "stream");
+        EXPECT_EQ(data.error().Code, ErrorCode::BadFormat);
+        EXPECT_EQ(data.error().Detail, texts::XlsReadError);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Structures, WorkbookDamage, testing::ValuesIn(DamageCases()),
+                         [](const auto& row) { return std::string(row.param.Name); });
+
 TEST(WorkbookReader, MissingFileAndMissingSheet)
 {
     const support::TempDir dir;
@@ -404,8 +470,11 @@ TEST(WorkbookReader, MissingFileAndMissingSheet)
 
 TEST(WorkbookReader, LargestIndexesGiveABoundedTable)
 {
+    std::string formats;
+    for (int i = 0; i < 255; ++i)
+        formats += U16(15);
     const std::string cells = Rec(biff::Number, Rcx(65535, 0xFFFF) + F64(1)) +
-                              Rec(biff::MulBlank, U16(65535) + U16(0xFFF0) + std::string(4000, '\x0F') + U16(0));
+                              Rec(biff::MulBlank, U16(65535) + U16(0xFF00) + formats + U16(0xFFFE));
     const Result<WorkbookData> data = ParseWorkbookStream(OneSheet(cells), 0, WorkbookColumnCap);
     ASSERT_TRUE(data);
     const CatalogTable table = SheetToTable(*data, text::RussianFormats());
@@ -414,16 +483,14 @@ TEST(WorkbookReader, LargestIndexesGiveABoundedTable)
     EXPECT_EQ(table.ColCount(), WorkbookColumnCap + 1);
 }
 
-TEST(WorkbookReader, TextObjectClaimingMoreThanItHolds)
+TEST(WorkbookReader, CellsInAnyOrderFillTheTableAndTheLaterRecordWins)
 {
-    const std::string cells =
-        Rec(biff::Obj, U16(0x15) + U16(18) + U16(0x19) + U16(1) + std::string(14, '\0')) +
-        Rec(biff::Txo, U16(0x212) + U16(0) + std::string(6, '\0') + U16(60000) + U16(16) + U32(0)) +
-        Rec(biff::Continue, std::string(1, '\0') + "short") +
-        Rec(biff::Note, U16(1) + U16(1) + U16(0) + U16(1) + Narrow("a"));
-    const WorkbookData data = ReadOk(OneSheet(cells));
-    ASSERT_EQ(data.Sheet.Notes.size(), 1u);
-    EXPECT_EQ(data.Sheet.Notes[0].Text, "short");
+    const std::string cells = Rec(biff::Number, Rcx(2, 1) + F64(5)) + Rec(biff::Number, Rcx(0, 0) + F64(1)) +
+                              Rec(biff::Number, Rcx(2, 0) + F64(3)) + Rec(biff::Number, Rcx(2, 1) + F64(7));
+    const CatalogTable table = SheetToTable(ReadOk(OneSheet(cells)), text::RussianFormats());
+    EXPECT_EQ(table.RowTexts(1), (std::vector<std::string>{"1", "1", ""}));
+    EXPECT_EQ(table.RowTexts(2), (std::vector<std::string>{"2", "", ""}));
+    EXPECT_EQ(table.RowTexts(3), (std::vector<std::string>{"3", "3", "7"}));
 }
 
 std::vector<std::string> SmallFixtures()

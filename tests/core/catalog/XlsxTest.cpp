@@ -1,6 +1,6 @@
-// .xlsx workbooks: every fixture written by another program against the table the workbook
-// reference derives from an independent reader's view of it (tests/data/catalog/xlsx/regenerate.sh),
-// damaged and hostile files, and the result writer read back.
+// .xlsx workbooks (their fixtures against the reference are in CatalogFileTest.cpp): converted
+// catalogues against their .xls originals, lost characters, 1904 dates, damaged and hostile files,
+// and the result writer read back.
 
 #include "core/catalog/CatalogFile.h"
 #include "core/catalog/ResultWriters.h"
@@ -30,46 +30,6 @@ std::filesystem::path Books()
 {
     return support::DataDir() / "catalog/xlsx";
 }
-
-struct GoldenCase
-{
-    std::string Book;
-    int Sheet = 0;
-    std::string Locale;
-    std::filesystem::path Expected;
-};
-
-std::vector<GoldenCase> GoldenCases()
-{
-    std::vector<GoldenCase> cases;
-    for (const auto& entry : std::filesystem::directory_iterator(Books() / "expected")) {
-        const std::string name = entry.path().filename().string(); // book.sheet.locale.dump
-        const std::size_t first = name.find('.');
-        const std::size_t second = name.find('.', first + 1);
-        const std::size_t third = name.find('.', second + 1);
-        cases.push_back({name.substr(0, first), std::stoi(name.substr(first + 1, second - first - 1)),
-                         name.substr(second + 1, third - second - 1), entry.path()});
-    }
-    std::sort(cases.begin(), cases.end(),
-              [](const GoldenCase& a, const GoldenCase& b) { return a.Expected < b.Expected; });
-    return cases;
-}
-
-class XlsxFixtures : public testing::TestWithParam<GoldenCase>
-{};
-
-TEST_P(XlsxFixtures, LoadAsTheReferenceDerivesThem)
-{
-    const GoldenCase& c = GetParam();
-    const auto formats = c.Locale == "ru" ? text::RussianFormats() : text::UsEnglishFormats();
-    const auto loaded = catalog::LoadCatalogFile(Books() / (c.Book + ".xlsx"), c.Sheet, formats);
-    ASSERT_TRUE(loaded) << text::Cp1251ToUtf8(loaded.error().Detail);
-    EXPECT_EQ(support::DumpTable(loaded->Table), support::ReadFileBytes(c.Expected));
-}
-
-INSTANTIATE_TEST_SUITE_P(Golden, XlsxFixtures, testing::ValuesIn(GoldenCases()), [](const auto& row) {
-    return row.param.Book + "_" + std::to_string(row.param.Sheet) + "_" + row.param.Locale;
-});
 
 // The same catalogue saved by two other programs loads as the Excel 97 original does.
 TEST(XlsxFixtures, ConvertedWorkbooksLoadAsTheirOriginal)
@@ -239,8 +199,8 @@ TEST(XlsxResult, ReadsBackAsTheXlsResultDoes)
 
 TEST(XlsxResult, IndependentReaderSeesValuesNotesFillsBordersAndWidths)
 {
-    if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "python3-openpyxl is not installed";
+    if (std::system("/usr/bin/python3 -c 'import openpyxl, xlrd' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "python3-openpyxl or python3-xlrd is not installed";
     const support::TempDir dir;
     catalog::CatalogTable table = SampleResult();
     table.SetCellColour(1, 3, 0x00CC66);

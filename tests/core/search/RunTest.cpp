@@ -1,5 +1,7 @@
 // The run as the progress window sees it: texts and bar, the final message, and the end states
-// after the user stops a run at any of its cancel points.
+// after the user stops a run at any of its cancel points. These pin the literal engine, whose
+// cancel points are those of the operations step by step; the fast engine's are pinned in
+// FastEngineTest.cpp.
 
 #include "SearchTestSupport.h"
 #include "core/search/Marking.h"
@@ -51,6 +53,7 @@ SearchRequest Request(SearchMode mode)
     request.Options.GreedModeSearchArt = true;
     request.SearchList = {"QUEEN", "FLOYD", "ABBA", "METALLICA"};
     request.Clock = FixedClock(1000, 66432);
+    request.Engine = SearchEngine::Literal;
     return request;
 }
 

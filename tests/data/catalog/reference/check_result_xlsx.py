@@ -18,12 +18,10 @@ import sys
 import openpyxl
 
 here = os.path.dirname(os.path.abspath(__file__))
+# The cell rules and the escaping of TABLE.tsv are the .xls checker's (which needs python3-xlrd).
 spec = importlib.util.spec_from_file_location("xls_rules", os.path.join(here, "check_result_xls.py"))
-try:
-    rules = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(rules)  # needs xlrd only when its checks run
-except ImportError:
-    rules = None
+rules = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(rules)
 
 PALETTE = [0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
            0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
@@ -54,18 +52,6 @@ def resolve_escapes(value):
     return re.sub(r"_x([0-9A-Fa-f]{4})_", lambda m: chr(int(m.group(1), 16)), value)
 
 
-def unescape(text):
-    out, i = [], 0
-    while i < len(text):
-        if text[i] == "\\" and i + 1 < len(text):
-            out.append({"t": "\t", "r": "\r", "n": "\n", "\\": "\\"}[text[i + 1]])
-            i += 2
-        else:
-            out.append(text[i])
-            i += 1
-    return "".join(out)
-
-
 def main():
     written, table_path, locale = sys.argv[1], sys.argv[2], sys.argv[3]
     sep = SEPARATOR[locale]
@@ -82,14 +68,14 @@ def main():
     with open(table_path, encoding="utf-8") as f:
         for line in f:
             c, r, text, colour, comment = line.rstrip("\n").split("\t")
-            cells.append((int(c), int(r), unescape(text), None if colour == "-" else int(colour, 16),
-                          None if comment == "-" else unescape(comment)))
+            cells.append((int(c), int(r), rules.unescape(text), None if colour == "-" else int(colour, 16),
+                          None if comment == "-" else rules.unescape(comment)))
     widest = {}
     for c, r, text, colour, comment in cells:
         where = "table cell (%d, %d)" % (c, r)
         cell = sheet.cell(row=r, column=c)
-        number = rules.as_float(text, sep) if rules else None
-        integer = rules.as_int32(text) if rules else None
+        number = rules.as_float(text, sep)
+        integer = rules.as_int32(text)
         if number is not None and number != -99999:
             check(cell.data_type == "n" and cell.value == number, "%s: %r, want %r" % (where, cell.value, number))
         elif integer is not None and integer != -99999:

@@ -1,0 +1,407 @@
+// Search-list names against artist keys, the fast way: the Slave rows of the wanted artists
+// (fourth operation) and the tagging of the first operation's result. The names are the probes:
+// the workers find every name's matching entries, which are then reported name by name in
+// candidate order, as the literal scan meets them, so a stop keeps what a stop there would keep.
+
+#include "core/matching/Bitrate.h"
+#include "core/matching/Normalize.h"
+#include "core/search/Marking.h"
+#include "core/search/ResultTable.h"
+#include "core/search/fast/CandidateIndex.h"
+#include "core/search/fast/FastEngine.h"
+#include "core/search/fast/PassKernel.h"
+#include "core/text/Numbers.h"
+#include "core/text/Texts.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace orvantis::search::fast {
+
+namespace {
+
+// {bucket, artist test} of the three passes (names have no album).
+constexpr PassRule ArtistsPasses[] = {
+    {BucketRule::FirstLetter, KeyRule::NameSimilar, KeyRule::Always},
+    {BucketRule::KeyLength, KeyRule::NameRuns, KeyRule::Always},
+    {BucketRule::Everything, KeyRule::NameInside, KeyRule::Always},
+};
+// The tagging compares by common runs both ways.
+constexpr PassRule TaggingPasses[] = {
+    {BucketRule::FirstLetter, KeyRule::NameSimilar, KeyRule::Always},
+    {BucketRule::KeyLength, KeyRule::RunsBothWays, KeyRule::Always},
+    {BucketRule::Everything, KeyRule::NameInside, KeyRule::Always},
+};
+
+const OperationTexts ArtistsTexts{texts::OperationSearchListArtists, texts::FoundCaption, texts::CompletedPercent,
+                                  false};
+
+// For every name (in list order) its matching entries in list order; "#" names match nothing.
+// False when the user stopped the run.
+bool MatchNames(Workers& workers, KeyPool& pool, const std::vector<KeyId>& names, EntryList& list, const PassRule& rule,
+                const MatchSettings& settings, ProgressBoard* board, std::vector<std::vector<std::uint32_t>>& matches)
+{
+    CandidateIndex candidates(pool);
+    Budget setup = workers.OwnBudget();
+    if (!candidates.Build(list, &setup) ||
+        (rule.Bucket == BucketRule::Everything && !candidates.PrepareContainment(&setup)))
+        return false;
+    const PassKernel kernel(rule, settings, pool, candidates);
+    const std::vector<std::int32_t> positions = list.Positions();
+    const KeyId empty = pool.Intern(matching::EmptyMark);
+    matches.assign(names.size(), {});
+    KernelScratch scratch[2];
+    return workers.ForEach(
+        names.size(), 1,
+        [&](std::size_t k, Budget& budget) {
+            if (names[k] == empty)
+                return;
+            KernelScratch& own = scratch[budget.Thread()];
+            if (!kernel.MatchArtist(names[k], own, budget))
+                return;
+            std::vector<std::uint32_t>& found = matches[k];
+            for (const std::uint32_t local : own.Keys)
+                for (const std::uint32_t id : candidates.EntriesOf(local))
+                    found.push_back(id);
+            std::sort(found.begin(), found.end(),
+                      [&positions](std::uint32_t x, std::uint32_t y) { return positions[x] < positions[y]; });
+        },
+        [&](std::size_t done) {
+            if (board != nullptr)
+                board->Share(static_cast<long long>(names.size()), static_cast<long long>(done));
+        });
+}
+
+// ---- the fourth operation ----
+
+struct ArtistsRun
+{
+    RunFrame& Frame;
+    ProgressBoard& Board;
+    Workers& Work;
+    KeyPool& Pool;
+    const catalog::CatalogTable& Slave;
+    std::vector<KeyId> Names;
+    EntryList List;
+    int Marked = 0; // entries reported since the last cut
+    int NextRow = 1;
+};
+
+// The search keys and the Slave list; false when the user stopped the run.
+bool BuildKeys(ArtistsRun& run, const matching::NormalizeSwitches& switches)
+{
+    const SearchRequest& request = run.Frame.Request();
+    const matching::IgnoreEntries ignore(request.IgnoreList);
+    const auto& list = request.SearchList;
+    std::vector<std::string> names(list.size());
+    if (!run.Work.ForEach(
+            list.size(), 16,
+            [&](std::size_t k, Budget&) { names[k] = matching::NormalizeListEntry(list[k], switches, ignore); },
+            [&](std::size_t done) {
+                run.Frame.SetBar(text::PercentOf(static_cast<long long>(list.size()), static_cast<long long>(done)));
+            }))
+        return false;
+    for (const std::string& name : names)
+        run.Names.push_back(run.Pool.Intern(name));
+
+    const settings::Options& options = request.Options;
+    const int limit = detail::NumberSetting(options.MinBitrForSearchArtists, 128);
+    const int artistColumn = request.Slave.ArtistColumn;
+    const std::string artistNumber = DecimalText(artistColumn);
+    const int rowCount = run.Slave.RowCount();
+    struct Prepared
+    {
+        std::string Key;
+        std::uint16_t Bitrate = 0;
+        bool Drop = false;
+        bool Unusable = false;
+    };
+    std::vector<Prepared> rows(static_cast<std::size_t>(rowCount));
+    if (!run.Work.ForEach(
+            rows.size(), 256,
+            [&](std::size_t i, Budget&) {
+                const int r = static_cast<int>(i);
+                Prepared& row = rows[i];
+                if (options.CheckBitrNeedArt) {
+                    row.Bitrate = matching::ReadBitrate(run.Slave.Cell(request.Slave.BitrateColumn, r));
+                    row.Drop = detail::SearchListBitrateDrops(options, row.Bitrate, limit);
+                }
+                row.Key = matching::NormalizeListEntry(run.Slave.Cell(artistColumn, r), switches, ignore);
+                row.Unusable = row.Key == matching::EmptyMark || run.Slave.Cell(artistColumn, r) == artistNumber;
+            },
+            [&](std::size_t done) { run.Frame.SetBar(text::PercentOf(rowCount - 1, static_cast<long long>(done))); }))
+        return false;
+    EntryList& values = run.List;
+    values.Entries.assign(rows.size(), Entry{});
+    values.Order.resize(rows.size());
+    int dropped = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        Entry& e = values.Entries[i];
+        e.Artist = run.Pool.Intern(rows[i].Key);
+        e.Bitrate = rows[i].Bitrate;
+        if (rows[i].Drop || rows[i].Unusable) {
+            e.Marked = 1;
+            ++dropped;
+        }
+        if (!rows[i].Unusable) {
+            e.Row = static_cast<std::int32_t>(i);
+            e.KeyLength = static_cast<std::uint16_t>(rows[i].Key.size());
+        }
+        values.Order[i] = static_cast<std::uint32_t>(i);
+    }
+    run.Frame.SetBar(100);
+    Budget budget = run.Work.OwnBudget();
+    return values.DropMarked(dropped, &budget) && (values.Empty() || values.SortByArtistKey(run.Pool, &budget));
+}
+
+void Report(ArtistsRun& run, Entry& s, std::string_view tag)
+{
+    catalog::CatalogTable& result = run.Frame.Result();
+    CopyGridRow(run.Slave, s.Row, run.NextRow, result);
+    s.Marked = 1;
+    ++run.Marked;
+    result.SetRowCount(result.RowCount() + 1);
+    result.SetCell(result.ColCount() - 1, run.NextRow, tag);
+    run.Board.Counter(run.NextRow);
+    ++run.NextRow;
+}
+
+// One pass over the names; false when the user stopped the run.
+bool RunPass(ArtistsRun& run, int pass, const MatchSettings& settings, std::string_view tag)
+{
+    std::vector<std::vector<std::uint32_t>> matches;
+    if (!MatchNames(run.Work, run.Pool, run.Names, run.List, ArtistsPasses[pass - 1], settings, &run.Board, matches))
+        return false;
+    for (const std::vector<std::uint32_t>& found : matches) {
+        for (const std::uint32_t id : found)
+            if (run.List.Entries[id].Marked == 0)
+                Report(run, run.List.Entries[id], tag);
+        if (!found.empty() && run.Work.Poll())
+            return false;
+    }
+    return true;
+}
+
+enum class Later
+{
+    Ready,
+    Empty,
+    Stopped,
+};
+
+// Prepares a later pass: bar, step text, cut of the reported entries (then, for pass 2, the sort
+// by key length).
+Later StartLaterPass(ArtistsRun& run, int pass)
+{
+    run.Frame.SetBar(100);
+    run.Board.Pass(pass);
+    Budget budget = run.Work.OwnBudget();
+    if (!run.List.DropMarked(run.Marked, &budget))
+        return Later::Stopped;
+    run.Marked = 0;
+    if (run.List.Empty())
+        return Later::Empty;
+    if (pass == 2 && !run.List.SortByKeyLength(&budget))
+        return Later::Stopped;
+    return Later::Ready;
+}
+
+// False when the user stopped the run.
+bool RunPasses(ArtistsRun& run, bool joined, bool greedy, int tolerance)
+{
+    if (run.List.Empty())
+        return true;
+    run.Board.Pass(1);
+    run.Frame.SetBar(0);
+    // Under a joined structure only the beginning of the joined text (the artist) is compared.
+    if (!RunPass(run, 1, {tolerance, joined}, texts::SearchedFound))
+        return false;
+    for (const int pass : {2, 3}) {
+        if ((pass == 2 && joined) || (pass == 3 && !greedy))
+            continue;
+        switch (StartLaterPass(run, pass)) {
+        case Later::Ready:
+            break;
+        case Later::Empty:
+            return true;
+        case Later::Stopped:
+            return false;
+        }
+        run.Frame.SetBar(0);
+        if (!RunPass(run, pass, {tolerance, false}, pass == 2 ? texts::SearchedFound : texts::SearchedGuess))
+            return false;
+    }
+    return true;
+}
+
+// ---- the tagging of the first operation ----
+
+struct Tagging
+{
+    Workers& Work;
+    KeyPool& Pool;
+    catalog::CatalogTable& Result;
+    std::vector<KeyId> Names;
+    EntryList Entries;
+    int Marked = 0;
+    std::unordered_map<std::string, int> RowOf; // column-0 text -> first result row showing it
+};
+
+void Tag(Tagging& t, const Entry& e, std::string_view tag)
+{
+    const auto it = t.RowOf.find(DecimalText(e.Row));
+    if (it != t.RowOf.end())
+        detail::TagResultRow(t.Result, it->second, tag);
+}
+
+// A pass of tags; false when the user stopped the run.
+bool TagPass(Tagging& t, const PassRule& rule, const MatchSettings& settings, std::string_view tag, bool mark)
+{
+    std::vector<std::vector<std::uint32_t>> matches;
+    if (!MatchNames(t.Work, t.Pool, t.Names, t.Entries, rule, settings, nullptr, matches))
+        return false;
+    for (const std::vector<std::uint32_t>& found : matches) {
+        for (const std::uint32_t id : found) {
+            Entry& e = t.Entries.Entries[id];
+            if (!mark) {
+                Tag(t, e, tag);
+            } else if (e.Marked == 0 && e.Row != -1) {
+                e.Marked = 1;
+                ++t.Marked;
+                Tag(t, e, tag);
+            }
+        }
+        if (!found.empty() && t.Work.Poll())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void TagSearchListArtists(RunFrame& frame, Workers& workers, KeyPool& pool)
+{
+    const SearchRequest& request = frame.Request();
+    if (request.SearchList.empty())
+        return;
+    catalog::CatalogTable& result = frame.Result();
+    if (FindColumnByHeader(result, texts::ReasonHeader) == -1) {
+        result.SetColCount(result.ColCount() + 1);
+        result.SetCell(result.ColCount() - 1, 0, texts::ReasonHeader);
+    }
+    const bool joinedSlave = matching::IsJoined(request.Slave.Structure);
+    const matching::NormalizeSwitches switches{joinedSlave, joinedSlave};
+    const matching::IgnoreEntries ignore(request.IgnoreList);
+    const int tolerance = detail::NumberSetting(request.Options.SearchMatchPercent, 80);
+    Tagging t{workers, pool, result, {}, {}, 0, {}};
+
+    const auto& list = request.SearchList;
+    std::vector<std::string> names(list.size());
+    if (!workers.ForEach(
+            list.size(), 16,
+            [&](std::size_t k, Budget&) { names[k] = matching::NormalizeListEntry(list[k], switches, ignore); },
+            [](std::size_t) {}))
+        return;
+    for (const std::string& name : names)
+        t.Names.push_back(pool.Intern(name));
+
+    const int artistColumn = request.Slave.ArtistColumn;
+    const int rowCount = result.RowCount();
+    std::vector<std::string> keys(static_cast<std::size_t>(rowCount));
+    if (!workers.ForEach(
+            keys.size(), 256,
+            [&](std::size_t r, Budget&) {
+                keys[r] =
+                    matching::NormalizeListEntry(result.Cell(artistColumn, static_cast<int>(r)), switches, ignore);
+            },
+            [](std::size_t) {}))
+        return;
+    t.Entries.Entries.assign(keys.size(), Entry{});
+    for (std::size_t r = 0; r < keys.size(); ++r) {
+        Entry& e = t.Entries.Entries[r];
+        e.Row = detail::RowNumberOf(result.Cell(0, static_cast<int>(r)));
+        e.Artist = pool.Intern(keys[r]);
+        t.Entries.Order.push_back(static_cast<std::uint32_t>(r));
+        if (keys[r] == matching::EmptyMark || e.Row == -1) { // the header row goes this way
+            e.Marked = 1;
+            ++t.Marked;
+            continue;
+        }
+        e.KeyLength = static_cast<std::uint16_t>(keys[r].size());
+    }
+    // Column 0 never changes while tagging, so the first row showing a number stays the first.
+    for (int r = 0; r < rowCount; ++r)
+        t.RowOf.emplace(std::string(result.Cell(0, r)), r);
+    Budget budget = workers.OwnBudget();
+    if (!t.Entries.DropMarked(t.Marked, &budget) || (!t.Entries.Empty() && !t.Entries.SortByArtistKey(pool, &budget)))
+        return;
+    t.Marked = 0;
+
+    // Under a joined structure the artist cell holds the whole joined text: compare its beginning.
+    if (!TagPass(t, TaggingPasses[0], {tolerance, joinedSlave}, texts::SearchedFound, true))
+        return;
+    if (!joinedSlave) {
+        if (!t.Entries.DropMarked(t.Marked, &budget))
+            return;
+        t.Marked = 0;
+        if (t.Entries.Empty() || !t.Entries.SortByKeyLength(&budget))
+            return;
+        if (!TagPass(t, TaggingPasses[1], {tolerance, false}, texts::SearchedFound, true))
+            return;
+    }
+    if (request.Options.GreedModeSearchArt) {
+        if (!t.Entries.DropMarked(t.Marked, &budget))
+            return;
+        t.Marked = 0;
+        if (t.Entries.Size() >= 2)
+            TagPass(t, TaggingPasses[2], {tolerance, false}, texts::SearchedGuess, false);
+    }
+}
+
+RunOutcome RunSearchListArtists(const SearchRequest& request, RunObserver& observer)
+{
+    const catalog::CatalogTable* slave = request.Slave.Table.get();
+    if (slave == nullptr || slave->RowCount() <= 2 || request.SearchList.empty())
+        return detail::NotRunOutcome();
+
+    RunFrame frame(request, observer);
+    ProgressBoard board(frame, ArtistsTexts);
+    Workers workers(frame, request.Threads);
+    const settings::Options& options = request.Options;
+    catalog::CatalogTable& result = frame.Result();
+    catalog::ClearGrid(result);
+    result.SetColCount(slave->ColCount());
+    if (FindColumnByHeader(result, texts::ReasonHeader) == -1) {
+        result.SetColCount(result.ColCount() + 1);
+        result.SetCell(result.ColCount() - 1, 0, texts::ReasonHeader);
+    }
+    for (int c = 0; c < slave->ColCount(); ++c)
+        result.SetCell(c, 0, slave->Cell(c, 0));
+
+    const int tolerance = detail::NumberSetting(options.SearchMatchPercent, 80);
+    const bool joined = matching::IsJoined(request.Slave.Structure);
+    const std::string_view done = ArtistsTexts.Completion;
+
+    frame.Open(texts::OperationSlaveValues, {}, request.Slave.Path, texts::FoundCaption);
+
+    // The ignore-list and year steps belong to the joined text, whatever the check boxes say.
+    KeyPool pool;
+    ArtistsRun run{frame, board, workers, pool, *slave, {}, {}, 0, 1};
+    if (!BuildKeys(run, {joined, joined})) {
+        frame.EndRunEarly();
+        return frame.FinishCancelled();
+    }
+    if (!RunPasses(run, joined, options.GreedModeSearchArt, tolerance)) {
+        frame.EndRun(done, run.NextRow > 1);
+        return frame.FinishCancelled();
+    }
+
+    if (result.RowCount() > 2)
+        result.SetRowCount(result.RowCount() - 1);
+    frame.EndRun(done, run.NextRow > 1);
+    MarkResultRows(result, request.Slave.ArtistColumn);
+    frame.FitReasonColumn();
+    return frame.FinishWithCount(run.NextRow > 1);
+}
+
+} // namespace orvantis::search::fast

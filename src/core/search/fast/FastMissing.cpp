@@ -1,0 +1,303 @@
+// Albums in Slave that Master lacks, the fast way: each pass decides every Slave entry from the
+// Master artist groups that pass its artist test; the decisions only depend on the two lists, so
+// they are computed by the workers and applied in list order afterwards.
+
+#include "core/matching/Bitrate.h"
+#include "core/search/Marking.h"
+#include "core/search/fast/CandidateIndex.h"
+#include "core/search/fast/FastEngine.h"
+#include "core/search/fast/PassKernel.h"
+#include "core/text/Texts.h"
+
+#include <atomic>
+#include <climits>
+
+namespace orvantis::search::fast {
+
+namespace {
+
+// {bucket, artist test, album test} of the three passes; greedy mode drops the prefix test, the
+// joined comparison the album test.
+constexpr PassRule MissingPasses[] = {
+    {BucketRule::FirstLetter, KeyRule::SimilarOrPrefix, KeyRule::SimilarOrContains},
+    {BucketRule::KeyLength, KeyRule::RunsBothWays, KeyRule::RunsBothWays},
+    {BucketRule::Everything, KeyRule::Contains, KeyRule::Contains},
+};
+
+const OperationTexts MissingTexts{texts::OperationMissingInMaster, texts::ToBeAddedCaption, texts::CompletedPercent,
+                                  false};
+
+// What a pass concluded about one Slave entry.
+struct Outcome
+{
+    enum Kind : std::uint8_t
+    {
+        Untouched, // no event: the reason stays
+        Found,     // a match that counts as found
+        Unknown,   // candidates, none matching, bitrate unknown: "Unknown Bitrate"
+        Upgrade,   // only upgrades matched: the note of the last one in candidate order
+    };
+    Kind What = Untouched;
+    std::uint16_t MasterBitrate = 0;
+};
+
+struct MissingRun
+{
+    RunFrame& Frame;
+    ProgressBoard& Board;
+    Workers& Work;
+    KeyPool& Pool;
+    const matching::BitrateRules& Rules;
+    int Tolerance = 90;
+    bool Greedy = false;
+    bool Joined = false;
+    EntryList& Master;
+    EntryList& Slave;
+    CandidateIndex& Candidates;
+    std::vector<Reason> Reasons; // by Slave entry id
+    int Marked = 0;              // Slave entries marked since the last cut
+};
+
+PassRule RuleOf(const MissingRun& run, int pass)
+{
+    PassRule rule = MissingPasses[pass - 1];
+    if (pass == 1 && run.Greedy)
+        rule.Artist = KeyRule::Similar;
+    if (run.Joined)
+        rule.Album = KeyRule::Always;
+    return rule;
+}
+
+// Found as soon as one match counts as found; otherwise the event the literal scan would leave
+// last: "Unknown Bitrate" for any candidate when the rule applies (then nothing can match, or
+// the entry would be found), else the note of the last upgrade in candidate order.
+Outcome Decide(const MissingRun& run, const PassKernel& kernel, const KernelScratch& scratch,
+               const std::vector<std::int32_t>& positions, const Entry& s, Budget& budget)
+{
+    Outcome outcome;
+    std::int32_t lastUpgrade = -1;
+    kernel.ForEachMatch(scratch, s.Album, run.Master.Entries, budget, [&](std::uint32_t mid) {
+        const Entry& m = run.Master.Entries[mid];
+        if (matching::ApplyMatchRule(run.Rules, m.Bitrate, s.Bitrate) == matching::MatchVerdict::Found) {
+            outcome.What = Outcome::Found;
+            return false;
+        }
+        if (positions[mid] > lastUpgrade) {
+            lastUpgrade = positions[mid];
+            outcome = {Outcome::Upgrade, m.Bitrate};
+        }
+        return true;
+    });
+    if (outcome.What == Outcome::Found)
+        return outcome;
+    if (scratch.BucketHasCandidates && matching::UnknownBitrateApplies(run.Rules, s.Bitrate))
+        return {Outcome::Unknown, 0};
+    return outcome;
+}
+
+// Pass 1 shows the counter of a find without its blank when the boundary rule turned the better
+// Slave copy down: decided by the first match in candidate order that counts as found.
+bool FoundWithoutBlank(MissingRun& run, const PassKernel& kernel, const std::vector<std::int32_t>& positions,
+                       const Entry& s)
+{
+    if (!run.Rules.Work2Bitr || !run.Rules.OgrBitrBest)
+        return false;
+    KernelScratch scratch;
+    Budget budget = run.Work.OwnBudget();
+    kernel.MatchArtist(s.Artist, scratch, budget);
+    std::int32_t first = INT_MAX;
+    std::uint16_t bitrate = 0;
+    kernel.ForEachMatch(scratch, s.Album, run.Master.Entries, budget, [&](std::uint32_t mid) {
+        const Entry& m = run.Master.Entries[mid];
+        if (matching::ApplyMatchRule(run.Rules, m.Bitrate, s.Bitrate) == matching::MatchVerdict::Found &&
+            positions[mid] < first) {
+            first = positions[mid];
+            bitrate = m.Bitrate;
+        }
+        return true;
+    });
+    return bitrate != 0 && s.Bitrate != 0 && bitrate < s.Bitrate;
+}
+
+// One matching pass over the Slave list; false when the user stopped the run.
+bool RunPass(MissingRun& run, int pass)
+{
+    Budget setup = run.Work.OwnBudget();
+    if (pass == 1 && !run.Candidates.Build(run.Master, &setup))
+        return false;
+    if (pass == 3 && !run.Candidates.PrepareContainment(&setup))
+        return false;
+    const PassKernel kernel(RuleOf(run, pass), {run.Tolerance, false}, run.Pool, run.Candidates);
+    const std::vector<std::int32_t> positions = run.Master.Positions();
+    const ProbeGroups groups = GroupProbes(run.Slave, run.Pool.Size(), [](const Entry&) { return true; });
+    std::vector<Outcome> outcomes(run.Slave.Entries.size());
+    KernelScratch scratch[2];
+    std::atomic<long long> found{0};
+    const long long remaining = static_cast<long long>(run.Slave.Size());
+    run.Board.Counter(remaining);
+    const bool done = run.Work.ForEach(
+        groups.Keys.size(), 4,
+        [&](std::size_t g, Budget& budget) {
+            KernelScratch& own = scratch[budget.Thread()];
+            if (!kernel.MatchArtist(groups.Keys[g], own, budget))
+                return;
+            for (const std::uint32_t id : groups.EntriesOf(g)) {
+                outcomes[id] = Decide(run, kernel, own, positions, run.Slave.Entries[id], budget);
+                if (outcomes[id].What == Outcome::Found)
+                    found.fetch_add(1, std::memory_order_relaxed);
+            }
+        },
+        [&](std::size_t doneGroups) {
+            run.Board.Share(static_cast<long long>(groups.Keys.size()), static_cast<long long>(doneGroups));
+            if (const long long n = found.load(std::memory_order_relaxed); n > 0)
+                run.Board.Counter(remaining - n);
+        });
+    if (!done)
+        return false;
+
+    const Entry* lastFound = nullptr;
+    for (const std::uint32_t id : run.Slave.Order) {
+        Entry& s = run.Slave.Entries[id];
+        switch (outcomes[id].What) {
+        case Outcome::Untouched:
+            break;
+        case Outcome::Found:
+            s.Marked = 1;
+            ++run.Marked;
+            lastFound = &s;
+            break;
+        case Outcome::Unknown:
+            run.Reasons[id] = {Reason::UnknownBitrate, 0};
+            break;
+        case Outcome::Upgrade:
+            run.Reasons[id] = {Reason::Upgrade, outcomes[id].MasterBitrate};
+            break;
+        }
+    }
+    if (lastFound != nullptr)
+        run.Board.Counter(remaining - run.Marked,
+                          !(pass == 1 && FoundWithoutBlank(run, kernel, positions, *lastFound)));
+    return true;
+}
+
+enum class Cut
+{
+    Ready,
+    Empty,
+    Stopped,
+};
+
+// Cuts the found entries off the Slave list.
+Cut CutFound(MissingRun& run)
+{
+    Budget budget = run.Work.OwnBudget();
+    if (!run.Slave.DropMarked(run.Marked, &budget))
+        return Cut::Stopped;
+    run.Marked = 0;
+    return run.Slave.Empty() ? Cut::Empty : Cut::Ready;
+}
+
+} // namespace
+
+RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observer)
+{
+    const catalog::CatalogTable* master = request.Master.Table.get();
+    const catalog::CatalogTable* slave = request.Slave.Table.get();
+    if (master == nullptr || slave == nullptr || master->RowCount() <= 2 || slave->RowCount() <= 2)
+        return detail::NotRunOutcome();
+
+    RunFrame frame(request, observer);
+    ProgressBoard board(frame, MissingTexts);
+    Workers workers(frame, request.Threads);
+    const settings::Options& options = request.Options;
+    const int tolerance = detail::NumberSetting(options.DiffMatchPercent, 90);
+    const matching::BitrateRules rules = detail::BitrateRulesFrom(options);
+    frame.StartResult(*slave);
+
+    frame.Open(texts::OperationMasterValues, request.Master.Path, request.Slave.Path, texts::ToBeAddedCaption);
+
+    const matching::KeySwitches switches =
+        matching::MakeKeySwitches(request.Master.Structure, request.Slave.Structure, options.IgnoreWordsDiff);
+    KeyPool pool;
+    EntryList masterList;
+    EntryList slaveList;
+    ListInput input = detail::ListInputFor(request.Master, switches, request.IgnoreList);
+    input.ReadBitrates = options.Work2Bitr;
+    for (int side = 0; side < 2; ++side) {
+        if (side == 1) {
+            frame.SetOperation(texts::OperationSlaveValues);
+            input = detail::ListInputFor(request.Slave, switches, request.IgnoreList);
+            input.ReadBitrates = options.Work2Bitr;
+            input.SlaveFilter = &rules;
+            input.BarTo100 = true;
+        }
+        switch (BuildList(frame, workers, pool, input, side == 0 ? masterList : slaveList)) {
+        case ListState::Ready:
+            break;
+        case ListState::Cancelled:
+            frame.EndRunEarly();
+            return frame.FinishCancelled();
+        case ListState::Empty:
+            frame.EndRunEarly();
+            return frame.FinishNothingFound();
+        }
+    }
+
+    const std::string_view done = MissingTexts.Completion;
+    CandidateIndex candidates(pool); // built when the first pass starts
+    MissingRun run{frame,           board,      workers,   pool,       rules, tolerance, options.DiffGreedMode,
+                   switches.Joined, masterList, slaveList, candidates, {},    0};
+    run.Reasons.assign(slaveList.Entries.size(), Reason{});
+    const int passes = options.DiffGreedMode ? 2 : 3;
+    for (int pass = 1; pass <= passes; ++pass) {
+        board.Pass(pass);
+        if (pass > 1) {
+            const Cut cut = CutFound(run);
+            Budget budget = workers.OwnBudget();
+            if (cut == Cut::Empty) {
+                frame.EndRun(done, false);
+                return frame.FinishNothingFound();
+            }
+            if (cut == Cut::Stopped ||
+                (pass == 2 && !(slaveList.SortByKeyLength(&budget) && masterList.SortByKeyLength(&budget)))) {
+                frame.EndRun(done, false);
+                return frame.FinishCancelled();
+            }
+        }
+        frame.SetBar(0);
+        if (!RunPass(run, pass)) {
+            frame.EndRun(done, false);
+            return frame.FinishCancelled();
+        }
+        if (pass == 1)
+            frame.SetBar(100);
+    }
+    // The entries found by the last pass are not reported.
+    switch (CutFound(run)) {
+    case Cut::Ready:
+        break;
+    case Cut::Empty:
+        frame.EndRun(done, false);
+        return frame.FinishNothingFound();
+    case Cut::Stopped:
+        frame.EndRun(done, false);
+        return frame.FinishCancelled();
+    }
+
+    frame.SetOperation(texts::OperationOutput);
+    board.Counter(static_cast<long long>(slaveList.Size()));
+    frame.Repaint();
+    const int written = OutputRows(frame, board, slaveList, run.Reasons, {slave, false, true});
+
+    if (options.LookFavorites && frame.Result().RowCount() > 2) {
+        frame.SetOperation(texts::OperationTagSearchList);
+        TagSearchListArtists(frame, workers, pool);
+    }
+
+    frame.EndRun(done, written > 0);
+    MarkResultRows(frame.Result(), request.Slave.ArtistColumn);
+    frame.FitReasonColumn();
+    return frame.FinishWithCount(written > 0);
+}
+
+} // namespace orvantis::search::fast

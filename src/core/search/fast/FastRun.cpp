@@ -1,0 +1,149 @@
+#include "core/search/fast/FastRun.h"
+
+#include "core/matching/Bitrate.h"
+#include "core/search/ResultTable.h"
+#include "core/text/Numbers.h"
+#include "core/text/Texts.h"
+
+namespace orvantis::search::fast {
+
+void ProgressBoard::Pass(int pass)
+{
+    m_frame.SetOperation(std::string(m_texts.PassStep) + " [" + DecimalText(pass) + "]");
+}
+
+void ProgressBoard::Share(long long total, long long done)
+{
+    const int percent = text::PercentOf(total, done);
+    m_frame.SetPercent(PassPercentText(percent));
+    m_frame.SetBar(percent);
+}
+
+void ProgressBoard::Counter(long long n, bool blank)
+{
+    if (blank)
+        m_frame.SetFound(CounterText(m_texts.CounterCaption, n));
+    else
+        m_frame.SetFound(std::string(m_texts.CounterCaption) + DecimalText(n));
+}
+
+void ProgressBoard::OutputShare(long long total, long long done)
+{
+    const int percent = text::PercentOf(total, done);
+    if (m_texts.OutputPercentBlank)
+        m_frame.SetPercent(PassPercentText(percent));
+    else
+        m_frame.SetPercent(std::string(texts::PercentCaption) + DecimalText(percent) + "%");
+    m_frame.SetBar(percent);
+}
+
+ListState BuildList(RunFrame& frame, Workers& workers, KeyPool& pool, const ListInput& input, EntryList& list)
+{
+    const catalog::CatalogTable& table = *input.Table;
+    const int rowCount = table.RowCount();
+    const std::string artistNumber = DecimalText(input.ArtistColumn);
+    const matching::IgnoreEntries ignore =
+        input.IgnoreList != nullptr ? matching::IgnoreEntries(*input.IgnoreList) : matching::IgnoreEntries();
+
+    struct Prepared
+    {
+        matching::RowKeys Keys;
+        std::uint16_t Bitrate = 0;
+        bool Marked = false;
+    };
+    std::vector<Prepared> rows(static_cast<std::size_t>(rowCount));
+    const bool done = workers.ForEach(
+        rows.size(), 256,
+        [&](std::size_t i, Budget&) {
+            const int r = static_cast<int>(i);
+            Prepared& row = rows[i];
+            if (input.ReadBitrates) {
+                row.Bitrate = matching::ReadBitrate(table.Cell(input.BitrateColumn, r));
+                row.Marked = input.SlaveFilter != nullptr && matching::SlaveRowDropped(*input.SlaveFilter, row.Bitrate);
+            }
+            row.Keys = matching::BuildRowKeys(table, r, input.ArtistColumn, input.AlbumColumn, input.Structure,
+                                              input.Switches, ignore);
+            // The last test drops the numbered header row the readers produce.
+            row.Marked = row.Marked || row.Keys.ArtistKey == matching::EmptyMark ||
+                         (!input.Switches.Joined && row.Keys.AlbumKey == matching::EmptyMark) ||
+                         table.Cell(input.ArtistColumn, r) == artistNumber;
+        },
+        [&](std::size_t doneRows) { frame.SetBar(text::PercentOf(rowCount, static_cast<long long>(doneRows))); });
+    if (!done)
+        return ListState::Cancelled;
+
+    list.Entries.assign(rows.size(), Entry{});
+    list.Order.resize(rows.size());
+    int dropped = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        Entry& e = list.Entries[i];
+        Prepared& row = rows[i];
+        e.Row = static_cast<std::int32_t>(i);
+        e.Artist = pool.Intern(row.Keys.ArtistKey);
+        e.Album = pool.Intern(row.Keys.AlbumKey);
+        e.Bitrate = row.Bitrate;
+        e.KeyLength = static_cast<std::uint16_t>(row.Keys.ArtistKey.size());
+        e.Marked = row.Marked ? 1 : 0;
+        dropped += e.Marked;
+        list.Order[i] = static_cast<std::uint32_t>(i);
+        row = Prepared{};
+        if ((i & 0xFFFF) == 0xFFFF && workers.Poll())
+            return ListState::Cancelled;
+    }
+    rows = {};
+    if (input.BarTo100)
+        frame.SetBar(100);
+    Budget budget = workers.OwnBudget();
+    if (!list.DropMarked(dropped, &budget))
+        return ListState::Cancelled;
+    if (list.Empty())
+        return ListState::Empty;
+    return list.SortByArtistKey(pool, &budget) ? ListState::Ready : ListState::Cancelled;
+}
+
+std::string ReasonText(const Reason& reason, std::uint16_t ownBitrate)
+{
+    switch (reason.What) {
+    case Reason::None:
+        break;
+    case Reason::UnknownBitrate:
+        return std::string(texts::UnknownBitrateReason);
+    case Reason::Upgrade:
+        return matching::UpgradeNote(reason.MasterBitrate, ownBitrate);
+    case Reason::FoundPosition:
+        return std::string(texts::FoundPosition);
+    }
+    return {};
+}
+
+int OutputRows(RunFrame& frame, ProgressBoard& board, EntryList& list, const std::vector<Reason>& reasons,
+               const OutputStep& step)
+{
+    catalog::CatalogTable& result = frame.Result();
+    if (list.Size() > 2)
+        list.SortByRow();
+    const auto count = static_cast<long long>(list.Size());
+    int cursor = 1;
+    for (std::size_t i = 0; i < list.Size(); ++i) {
+        const std::uint32_t id = list.Order[i];
+        const Entry& e = list.Entries[id];
+        if ((step.OnlyMarked && e.Marked != 1) || e.Row == -1)
+            continue;
+        CopyGridRow(*step.Source, e.Row, cursor, result);
+        const std::string reason = ReasonText(reasons[id], e.Bitrate);
+        if (!reason.empty())
+            result.SetCell(result.ColCount() - 1, cursor, reason);
+        result.SetRowCount(result.RowCount() + 1);
+        ++cursor;
+    }
+    // The step does not let the window breathe: only its last texts are ever shown.
+    if (step.CountRows && cursor > 1)
+        board.Counter(cursor - 1);
+    if (count > 0)
+        board.OutputShare(count, count - 1);
+    if (result.RowCount() > 2)
+        result.SetRowCount(result.RowCount() - 1);
+    return cursor - 1;
+}
+
+} // namespace orvantis::search::fast

@@ -1,0 +1,122 @@
+#pragma once
+
+// What the fast operations share around the pass kernel: the value lists, the probes grouped by
+// key, the reasons, the output and the texts of the progress window. Internal to the engine.
+
+#include "core/search/RunFrame.h"
+#include "core/search/fast/EntryList.h"
+#include "core/search/fast/KeyPool.h"
+#include "core/search/fast/Workers.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvantis::search::fast {
+
+using detail::CounterText;
+using detail::ListInput;
+using detail::ListState;
+using detail::PassPercentText;
+using detail::RunFrame;
+
+// The progress window of one operation: the engine reports numbers (a pass, a share of the
+// probes, a counter) and this table turns them into its texts.
+struct OperationTexts
+{
+    std::string_view PassStep;       // lbOperation during the passes, before " [n]"
+    std::string_view CounterCaption; // lbFound
+    std::string_view Completion;     // lbPercent once the run has completed
+    bool OutputPercentBlank = false; // the output step shows "Выполнено:  p%" rather than "Выполнено: p%"
+};
+
+class ProgressBoard
+{
+  public:
+    ProgressBoard(RunFrame& frame, const OperationTexts& texts) : m_frame(frame), m_texts(texts) {}
+
+    const OperationTexts& Texts() const noexcept { return m_texts; }
+    void Pass(int pass);                          // lbOperation
+    void Share(long long total, long long done);  // lbPercent and the bar of a pass
+    void Counter(long long n, bool blank = true); // lbFound = caption + (" ") + n
+    void OutputShare(long long total, long long done);
+
+  private:
+    RunFrame& m_frame;
+    const OperationTexts& m_texts;
+};
+
+// The list of one catalogue side, built as the literal engine builds it (the same rows dropped,
+// the same keys, the same order); the keys are computed by the workers.
+ListState BuildList(RunFrame& frame, Workers& workers, KeyPool& pool, const ListInput& input, EntryList& list);
+
+// The listed entries that pass `take`, grouped by artist key (groups in order of first
+// appearance, entries in list order).
+struct ProbeGroups
+{
+    std::vector<KeyId> Keys;
+    std::vector<std::uint32_t> Start; // entries of group g at [Start[g], Start[g + 1])
+    std::vector<std::uint32_t> Entries;
+    std::span<const std::uint32_t> EntriesOf(std::size_t g) const noexcept
+    {
+        return {Entries.data() + Start[g], Start[g + 1] - Start[g]};
+    }
+};
+template <typename Take> ProbeGroups GroupProbes(const EntryList& list, std::size_t poolSize, const Take& take)
+{
+    ProbeGroups groups;
+    std::vector<std::int32_t> groupOf(poolSize, -1);
+    std::vector<std::uint32_t> entryGroup;
+    std::vector<std::uint32_t> taken;
+    for (const std::uint32_t id : list.Order) {
+        const Entry& e = list.Entries[id];
+        if (!take(e))
+            continue;
+        if (groupOf[e.Artist] < 0) {
+            groupOf[e.Artist] = static_cast<std::int32_t>(groups.Keys.size());
+            groups.Keys.push_back(e.Artist);
+        }
+        taken.push_back(id);
+        entryGroup.push_back(static_cast<std::uint32_t>(groupOf[e.Artist]));
+    }
+    groups.Start.assign(groups.Keys.size() + 1, 0);
+    for (const std::uint32_t g : entryGroup)
+        ++groups.Start[g + 1];
+    for (std::size_t g = 0; g < groups.Keys.size(); ++g)
+        groups.Start[g + 1] += groups.Start[g];
+    groups.Entries.resize(taken.size());
+    std::vector<std::uint32_t> fill(groups.Start.begin(), groups.Start.end() - 1);
+    for (std::size_t i = 0; i < taken.size(); ++i)
+        groups.Entries[fill[entryGroup[i]]++] = taken[i];
+    return groups;
+}
+
+// A reason as the passes leave it on an entry; its text is made only for the rows output.
+struct Reason
+{
+    enum Kind : std::uint8_t
+    {
+        None,
+        UnknownBitrate,
+        Upgrade, // "HQ: M <MasterBitrate> => S <the entry's bitrate>"
+        FoundPosition,
+    };
+    Kind What = None;
+    std::uint16_t MasterBitrate = 0;
+};
+std::string ReasonText(const Reason& reason, std::uint16_t ownBitrate);
+
+// The output step: the entries (only the marked ones when asked) in list order, sorted back by
+// row when there are more than two, copied into the result with their reasons; the window's
+// texts as the step leaves them. Returns the number of rows written.
+struct OutputStep
+{
+    const catalog::CatalogTable* Source = nullptr;
+    bool OnlyMarked = false;
+    bool CountRows = false; // lbFound follows the rows written
+};
+int OutputRows(RunFrame& frame, ProgressBoard& board, EntryList& list, const std::vector<Reason>& reasons,
+               const OutputStep& step);
+
+} // namespace orvantis::search::fast
