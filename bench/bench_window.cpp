@@ -146,7 +146,7 @@ int main(int argc, char** argv)
 
     auto dialogs = std::make_unique<QuietDialogs>();
     QuietDialogs& quiet = *dialogs;
-    std::printf("resident memory with Qt up and the pair generated: %ld MB\n", ResidentMegabytes());
+    std::printf("resident memory with Qt up, before the window: %ld MB\n", ResidentMegabytes());
     TMainForm::Environment environment;
     environment.ProgramFolder = folder.path();
     environment.Dialogs = std::move(dialogs);

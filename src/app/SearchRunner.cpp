@@ -8,6 +8,8 @@ namespace orvantis::app {
 
 SearchRunner::SearchRunner(QObject* parent) : QObject(parent)
 {
+    m_pool.setMaxThreadCount(1);
+    m_pool.setExpiryTimeout(-1);
     m_throttle.setSingleShot(true);
     connect(&m_throttle, &QTimer::timeout, this, &SearchRunner::DeliverProgress);
     connect(&m_watcher, &QFutureWatcher<search::RunOutcome>::finished, this, &SearchRunner::OnRunFinished);
@@ -33,7 +35,7 @@ void SearchRunner::Start(search::SearchRequest request)
         m_dirty = false;
         m_deliveryQueued = false;
     }
-    m_watcher.setFuture(QtConcurrent::run([this, pending = std::move(request)]() mutable {
+    m_watcher.setFuture(QtConcurrent::run(&m_pool, [this, pending = std::move(request)]() mutable {
         // The request (and with it the run's hold on the tables) ends with the run, not with the task.
         const search::SearchRequest snapshot = std::move(pending);
         try {

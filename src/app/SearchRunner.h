@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QObject>
+#include <QThreadPool>
 #include <QTimer>
 #include <atomic>
 #include <functional>
@@ -75,6 +76,9 @@ class SearchRunner final : public QObject, private search::RunObserver
     bool m_firstShown = false;
     QElapsedTimer m_sinceDelivery;
     QTimer m_throttle; // single shot: the rest of the minimum gap
+    // One thread kept for every run: the memory a run frees stays with the allocator of that
+    // thread and serves the next run, instead of each run growing the process anew.
+    QThreadPool m_pool;
     QFutureWatcher<search::RunOutcome> m_watcher;
     search::RunOutcome m_outcome;
 };
