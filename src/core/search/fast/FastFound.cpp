@@ -62,45 +62,20 @@ bool RunPass(FoundRun& run, CandidateIndex& candidates, int pass)
         groups.Keys.size(), 4,
         [&](std::size_t g, Budget& budget) {
             KernelScratch& own = scratch[budget.Thread()];
-            // Decides the probes still open against the artist groups in the scratch; false when
-            // the user stopped the run, else whether some probe is still open.
-            bool stopped = false;
-            const auto decideOpen = [&]() {
-                bool open = false;
-                for (const std::uint32_t id : groups.EntriesOf(g)) {
-                    if (matched[id] != 0)
-                        continue;
-                    const Entry& p = run.Probes.Entries[id];
-                    stopped =
-                        !kernel.ForEachMatch(own, p.Album, run.Candidates.Entries, budget, [&](std::uint32_t cid) {
-                            if (run.SameList && run.Candidates.Entries[cid].Row == p.Row)
-                                return true;
-                            matched[id] = 1;
-                            return false;
-                        });
-                    if (stopped)
+            if (!kernel.MatchArtist(groups.Keys[g], own, budget))
+                return;
+            for (const std::uint32_t id : groups.EntriesOf(g)) {
+                const Entry& p = run.Probes.Entries[id];
+                if (!kernel.ForEachMatch(own, p.Album, run.Candidates.Entries, budget, [&](std::uint32_t cid) {
+                        if (run.SameList && run.Candidates.Entries[cid].Row == p.Row)
+                            return true;
+                        matched[id] = 1;
                         return false;
-                    open = open || matched[id] == 0;
-                }
-                return open;
-            };
-            // The own artist's group first; the whole bucket only for the probes it leaves open.
-            bool open = true;
-            if (kernel.MatchOwnKey(groups.Keys[g], own)) {
-                open = decideOpen();
-                if (stopped)
+                    }))
                     return;
-            }
-            if (open) {
-                if (!kernel.MatchArtist(groups.Keys[g], own, budget))
-                    return;
-                decideOpen();
-                if (stopped)
-                    return;
-            }
-            for (const std::uint32_t id : groups.EntriesOf(g))
                 if (matched[id] != 0)
                     found.fetch_add(1, std::memory_order_relaxed);
+            }
         },
         [&](std::size_t doneGroups) {
             run.Board.Share(static_cast<long long>(groups.Keys.size()), static_cast<long long>(doneGroups));

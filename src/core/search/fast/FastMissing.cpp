@@ -139,26 +139,13 @@ bool RunPass(MissingRun& run, int pass)
         groups.Keys.size(), 4,
         [&](std::size_t g, Budget& budget) {
             KernelScratch& own = scratch[budget.Thread()];
-            // The own artist's group first: a find there is final, whatever the other groups hold;
-            // any other outcome needs the whole bucket.
-            bool open = true;
-            if (kernel.MatchOwnKey(groups.Keys[g], own)) {
-                open = false;
-                for (const std::uint32_t id : groups.EntriesOf(g)) {
-                    outcomes[id] = Decide(run, kernel, own, positions, run.Slave.Entries[id], budget);
-                    open = open || outcomes[id].What != Outcome::Found;
-                }
-            }
-            if (open) {
-                if (!kernel.MatchArtist(groups.Keys[g], own, budget))
-                    return;
-                for (const std::uint32_t id : groups.EntriesOf(g))
-                    if (outcomes[id].What != Outcome::Found)
-                        outcomes[id] = Decide(run, kernel, own, positions, run.Slave.Entries[id], budget);
-            }
-            for (const std::uint32_t id : groups.EntriesOf(g))
+            if (!kernel.MatchArtist(groups.Keys[g], own, budget))
+                return;
+            for (const std::uint32_t id : groups.EntriesOf(g)) {
+                outcomes[id] = Decide(run, kernel, own, positions, run.Slave.Entries[id], budget);
                 if (outcomes[id].What == Outcome::Found)
                     found.fetch_add(1, std::memory_order_relaxed);
+            }
         },
         [&](std::size_t doneGroups) {
             run.Board.Share(static_cast<long long>(groups.Keys.size()), static_cast<long long>(doneGroups));

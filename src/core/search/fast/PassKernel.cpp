@@ -253,7 +253,7 @@ bool PassKernel::ScanAll(KeyId probe, std::span<const BucketItem> bucket, Kernel
     return meter.Close();
 }
 
-void PassKernel::Reset(KernelScratch& scratch) const
+bool PassKernel::MatchArtist(KeyId probe, KernelScratch& scratch, Budget& budget) const
 {
     scratch.Keys.clear();
     if (scratch.Seen.size() < m_candidates.KeyCount())
@@ -262,23 +262,6 @@ void PassKernel::Reset(KernelScratch& scratch) const
         std::fill(scratch.Seen.begin(), scratch.Seen.end(), 0);
         scratch.Epoch = 1;
     }
-}
-
-bool PassKernel::MatchOwnKey(KeyId probe, KernelScratch& scratch) const
-{
-    Reset(scratch);
-    const std::int32_t local = m_candidates.LocalOf(probe);
-    const std::string_view p = m_pool.Text(probe);
-    if (local < 0 || !RuleHolds(m_rule.Artist, m_settings, p, p))
-        return false;
-    scratch.BucketHasCandidates = true;
-    Add(scratch, static_cast<std::uint32_t>(local));
-    return true;
-}
-
-bool PassKernel::MatchArtist(KeyId probe, KernelScratch& scratch, Budget& budget) const
-{
-    Reset(scratch);
     const std::string_view p = m_pool.Text(probe);
     std::span<const BucketItem> bucket;
     switch (m_rule.Bucket) {

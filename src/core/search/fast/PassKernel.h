@@ -74,10 +74,6 @@ class PassKernel
     // The candidate keys whose artist test holds against the probe key. False when the user
     // stopped the run meanwhile (the scratch is then incomplete).
     bool MatchArtist(KeyId probe, KernelScratch& scratch, Budget& budget) const;
-    // Only the probe's own key, when some candidate has it and its artist test holds against
-    // itself: most probes find their match in their own artist's group, without a scan of the
-    // bucket. False when it is not so (the scratch then holds no key).
-    bool MatchOwnKey(KeyId probe, KernelScratch& scratch) const;
     // The album test of one probe entry against candidate entries.
     class AlbumTest
     {
@@ -102,7 +98,7 @@ class PassKernel
     const PassRule& Rule() const noexcept { return m_rule; }
 
   private:
-    void Reset(KernelScratch& scratch) const;
+    bool SimilarHolds(std::string_view p, std::string_view c, const KeyFeatures& cf) const noexcept;
     bool RunsHold(KeyRule rule, std::string_view p, const KeyFeatures& pf, std::string_view c,
                   const KeyFeatures& cf) const noexcept;
     bool ScanSimilar(KeyId probe, std::span<const BucketItem> bucket, KernelScratch& scratch, Budget& budget) const;
