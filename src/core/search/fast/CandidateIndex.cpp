@@ -41,7 +41,7 @@ std::uint32_t Head(std::string_view text) noexcept
 
 // Blocks of up to 64 consecutive items of one length within each bucket.
 void BuildBlocks(const std::vector<BucketItem>& items, const std::vector<std::uint32_t>& bucketStart,
-                 std::vector<LetterBlock>& blocks, std::vector<std::uint32_t>& blockStart)
+                 std::vector<KeyBlock>& blocks, std::vector<std::uint32_t>& blockStart)
 {
     const std::size_t buckets = bucketStart.size() - 1;
     blockStart.assign(buckets + 1, 0);
@@ -50,7 +50,7 @@ void BuildBlocks(const std::vector<BucketItem>& items, const std::vector<std::ui
         const std::uint32_t begin = bucketStart[b];
         const std::uint32_t end = bucketStart[b + 1];
         for (std::uint32_t i = begin; i < end;) {
-            LetterBlock block{};
+            KeyBlock block{};
             block.First = i - begin;
             block.Length = items[i].Length;
             while (i < end && block.Count < 64 && items[i].Length == block.Length) {
@@ -211,7 +211,7 @@ std::span<const BucketItem> CandidateIndex::FirstLetterBucket(std::string_view p
     return {m_byLetter.data() + m_letterStart[b], m_letterStart[b + 1u] - m_letterStart[b]};
 }
 
-std::span<const LetterBlock> CandidateIndex::FirstLetterBlocks(std::string_view probe) const noexcept
+std::span<const KeyBlock> CandidateIndex::FirstKeyBlocks(std::string_view probe) const noexcept
 {
     if (probe.empty())
         return {};
@@ -227,7 +227,7 @@ std::span<const std::string_view> CandidateIndex::FirstLetterTexts(std::string_v
     return {m_letterTexts.data() + m_letterStart[b], m_letterStart[b + 1u] - m_letterStart[b]};
 }
 
-std::span<const LetterBlock> CandidateIndex::LengthBlocks(std::size_t probeLength) const noexcept
+std::span<const KeyBlock> CandidateIndex::LengthBlocks(std::size_t probeLength) const noexcept
 {
     if (probeLength + 1 >= m_lengthStart.size())
         return {};

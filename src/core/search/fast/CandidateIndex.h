@@ -30,7 +30,7 @@ struct BucketItem
 // Up to 64 keys of a bucket with one length, their classes transposed (bit i of Has[c]: key
 // First + i of the bucket has class c), so that a bound tests them together: letter classes and
 // byte lengths in first-letter buckets, pair classes and lengths without blanks in length buckets.
-struct LetterBlock
+struct KeyBlock
 {
     std::array<std::uint64_t, 64> Has;
     std::uint32_t First; // within the bucket
@@ -64,11 +64,11 @@ class CandidateIndex
     // Keys whose first byte equals the probe's through the upper-case table, shortest first.
     std::span<const BucketItem> FirstLetterBucket(std::string_view probe) const noexcept;
     // The same bucket in blocks, shortest first; the texts of its keys in bucket order.
-    std::span<const LetterBlock> FirstLetterBlocks(std::string_view probe) const noexcept;
+    std::span<const KeyBlock> FirstKeyBlocks(std::string_view probe) const noexcept;
     std::span<const std::string_view> FirstLetterTexts(std::string_view probe) const noexcept;
     // Keys whose 16-bit length is the probe's length; in blocks; their texts.
     std::span<const BucketItem> LengthBucket(std::size_t probeLength) const noexcept;
-    std::span<const LetterBlock> LengthBlocks(std::size_t probeLength) const noexcept;
+    std::span<const KeyBlock> LengthBlocks(std::size_t probeLength) const noexcept;
     std::span<const std::string_view> LengthTexts(std::size_t probeLength) const noexcept;
     // Keys equal to a text ignoring case (the Windows-1251 case pairs).
     template <typename F> void ForKeysEqualIgnoringCase(std::string_view text, const F& f) const;
@@ -105,11 +105,11 @@ class CandidateIndex
     std::vector<std::uint32_t> m_letterStart; // 257 bounds into m_byLetter
     std::vector<BucketItem> m_byLetter;
     std::vector<std::uint32_t> m_blockStart; // 257 bounds into m_blocks
-    std::vector<LetterBlock> m_blocks;
+    std::vector<KeyBlock> m_blocks;
     std::string m_letterArena; // the keys' texts in first-letter bucket order
     std::vector<std::string_view> m_letterTexts;
     std::vector<std::uint32_t> m_lengthBlockStart; // bounds into m_lengthBlocks, by 16-bit length
-    std::vector<LetterBlock> m_lengthBlocks;
+    std::vector<KeyBlock> m_lengthBlocks;
     std::string m_lengthArena; // and in length bucket order
     std::vector<std::string_view> m_lengthTexts;
     std::vector<std::uint32_t> m_byFolded;    // keys by CompareIgnoreCase

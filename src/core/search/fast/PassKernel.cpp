@@ -174,7 +174,7 @@ bool PassKernel::ScanSimilar(KeyId probe, std::span<const BucketItem> bucket, Ke
     // the tolerance.
     const auto longest = static_cast<std::uint32_t>(m_gestalt.LongestA(static_cast<std::uint32_t>(p.size())));
     const std::span<const std::string_view> texts = m_candidates.FirstLetterTexts(p);
-    for (const LetterBlock& block : m_candidates.FirstLetterBlocks(p)) {
+    for (const KeyBlock& block : m_candidates.FirstKeyBlocks(p)) {
         if (block.Length > longest)
             break;
         for (std::uint64_t alive = bound.MayReachBlock(block.Has, block.Count, block.Length); alive != 0;
@@ -219,7 +219,7 @@ bool PassKernel::ScanRuns(KeyId probe, std::span<const BucketItem> bucket, Kerne
     // direction) only by their classes.
     const RunsProbe bound(p, RunThreshold);
     const std::span<const std::string_view> texts = m_candidates.LengthTexts(p.size());
-    for (const LetterBlock& block : m_candidates.LengthBlocks(p.size())) {
+    for (const KeyBlock& block : m_candidates.LengthBlocks(p.size())) {
         for (std::uint64_t alive = bound.MayReachBlock(block.Has, block.Count, block.Length); alive != 0;
              alive &= alive - 1) {
             const std::uint32_t at = block.First + static_cast<std::uint32_t>(std::countr_zero(alive));
