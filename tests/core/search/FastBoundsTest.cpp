@@ -6,6 +6,7 @@
 #include "core/search/fast/Bounds.h"
 #include "core/text/Cp1251.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <gtest/gtest.h>
@@ -172,6 +173,41 @@ TEST(Bounds, BlocksOfKeysAgreeWithOneKeyAtATime)
                 expected |= std::uint64_t{probe.MayReach(classes, length)} << i;
             }
             ASSERT_EQ(probe.MayReachBlock(has, count, length), expected) << b << " at " << tolerance;
+        }
+    }
+}
+
+// The run bound over 64 keys at once says of each key what the bound of one key says.
+TEST(Bounds, BlocksOfKeysAgreeWithOneKeyAtATimeForRuns)
+{
+    std::mt19937 random(23);
+    const std::string alphabet = "aaabbcde A";
+    const auto text = [&](std::size_t length) {
+        std::string t;
+        for (std::size_t i = 0; i < length; ++i)
+            t += alphabet[random() % alphabet.size()];
+        return t;
+    };
+    for (const int threshold : {0, 50, 90, 100, 120}) {
+        for (int round = 0; round < 300; ++round) {
+            const std::string a = text(random() % 40);
+            const fast::RunsProbe probe(a, threshold);
+            const auto length = 1 + random() % 40;
+            const auto count = static_cast<std::uint32_t>(1 + random() % 64);
+            std::array<std::uint64_t, 64> has{};
+            std::uint64_t expected = 0;
+            std::uint32_t scanLength = 0;
+            for (std::uint32_t i = 0; i < count; ++i) {
+                std::string b = text(length);
+                std::replace(b.begin(), b.end(), ' ', 'e'); // one length without blanks a block
+                const fast::ClassCounts pairs = fast::PairCounts(b);
+                scanLength = pairs.Length;
+                for (int c = 0; c < 64; ++c)
+                    has[static_cast<std::size_t>(c)] |= ((pairs.Classes >> c) & 1u) << i;
+                expected |= std::uint64_t{fast::RunsMayReach(probe.Pairs(), pairs.Classes, pairs.Length, threshold)}
+                            << i;
+            }
+            ASSERT_EQ(probe.MayReachBlock(has, count, scanLength), expected) << a << " at " << threshold;
         }
     }
 }

@@ -60,7 +60,7 @@ TEST(FastEngine, GivesTheLiteralOutcomeOnGeneratedPairs)
 // operations with the header row and the spare row only; the search-list operation with the
 // rows found so far (a beginning of the full result) and the spare row; a stop during the
 // search-list tagging of the first operation with the full result, some rows left untagged.
-void ExpectStoppedAsSpecified(const SearchRequest& request, const RunOutcome& full, const RunOutcome& stopped)
+void ExpectStoppedAsALiteralStop(const SearchRequest& request, const RunOutcome& full, const RunOutcome& stopped)
 {
     const std::string cancelled = Utf8(texts::CancelledByUser) + "\n\r" + Utf8(texts::ElapsedCaption) + " 1:05 [432]";
     if (stopped.Status != RunStatus::Cancelled) {
@@ -107,7 +107,7 @@ SearchRequest StopRequest(std::uint32_t seed, SearchMode mode)
 }
 
 // On one thread the cancel points depend on the work alone: stop at every one of them.
-TEST(FastEngineStop, AtEveryCancelPointEndsAsSpecified)
+TEST(FastEngineStop, AtEveryCancelPointEndsAsALiteralStopThere)
 {
     for (std::uint32_t seed = 1; seed <= 6; ++seed) {
         for (const SearchMode mode : Modes) {
@@ -122,14 +122,14 @@ TEST(FastEngineStop, AtEveryCancelPointEndsAsSpecified)
                 RecordingObserver observer(k);
                 const RunOutcome stopped = RunWith(request, SearchEngine::Fast, 1, &observer);
                 EXPECT_EQ(observer.Polls, k) << "no poll after the stop";
-                ExpectStoppedAsSpecified(request, full, stopped);
+                ExpectStoppedAsALiteralStop(request, full, stopped);
             }
         }
     }
 }
 
 // With the helper thread the cancel points vary with timing: stop at random ones.
-TEST(FastEngineStop, AtRandomMomentsWithTwoThreadsEndsAsSpecified)
+TEST(FastEngineStop, AtRandomMomentsWithTwoThreadsEndsAsALiteralStop)
 {
     std::mt19937 random(99);
     for (std::uint32_t seed = 7; seed <= 30; ++seed) {
@@ -143,7 +143,7 @@ TEST(FastEngineStop, AtRandomMomentsWithTwoThreadsEndsAsSpecified)
             const RunOutcome stopped = RunWith(request, SearchEngine::Fast, 2, &observer);
             SCOPED_TRACE("seed " + std::to_string(seed) + ", mode " + std::to_string(static_cast<int>(mode)));
             if (stopped.Status == RunStatus::Cancelled || mode == SearchMode::MissingInMaster)
-                ExpectStoppedAsSpecified(request, full, stopped);
+                ExpectStoppedAsALiteralStop(request, full, stopped);
             else
                 EXPECT_EQ(OutcomeDifference(full, stopped), "") << "the run ended before that poll";
         }

@@ -147,38 +147,32 @@ int GestaltFilter::LongestA(std::uint32_t lengthB) const noexcept
     return m_longestA[lengthB];
 }
 
-std::uint64_t GestaltProbe::MayReachBlock(const std::array<std::uint64_t, 64>& has, std::uint32_t count,
-                                          std::uint32_t length) const noexcept
+std::uint64_t WithinAllowance(const ClassCounts& weights, const std::array<std::uint64_t, 64>& has, std::uint32_t count,
+                              int allowed) noexcept
 {
     const std::uint64_t valid = count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
-    if (m_filter.Everything())
-        return valid;
-    const std::uint32_t b = m_letters.Length;
-    if (length == 0 || b == 0 || length > GestaltFilter::MaxLength || b > GestaltFilter::MaxLength)
-        return 0;
-    const int allowed = static_cast<int>(b) - m_filter.Need(length + b);
     if (allowed < 0)
         return 0;
     if (allowed > 7) { // beyond the three-bit counters below: one text at a time
         std::uint64_t alive = 0;
         for (std::uint32_t i = 0; i < count; ++i) {
-            std::uint64_t classes = 0;
-            for (std::uint64_t rest = m_letters.Classes; rest != 0; rest &= rest - 1) {
-                const int c = LowestBit(rest);
-                classes |= ((has[static_cast<std::size_t>(c)] >> i) & 1u) << c;
+            int lacking = 0;
+            for (std::uint64_t rest = weights.Classes; rest != 0; rest &= rest - 1) {
+                const auto c = static_cast<std::size_t>(std::countr_zero(rest));
+                lacking += ((has[c] >> i) & 1u) != 0 ? 0 : weights.Count[c];
             }
-            alive |= std::uint64_t{MayReach(classes, length)} << i;
+            alive |= std::uint64_t{lacking <= allowed} << i;
         }
         return alive;
     }
-    // Every text's missing bytes in three bit planes; a sum past 7, or a single class weighing
+    // Every text's lacking weight in three bit planes; a sum past 7, or a single class weighing
     // more than allowed, puts a text out.
     std::uint64_t dead = 0;
     std::uint64_t plane[3] = {0, 0, 0};
-    for (std::uint64_t rest = m_letters.Classes; rest != 0; rest &= rest - 1) {
-        const int c = LowestBit(rest);
-        const std::uint64_t lacking = ~has[static_cast<std::size_t>(c)];
-        const int weight = m_letters.Count[static_cast<std::size_t>(c)];
+    for (std::uint64_t rest = weights.Classes; rest != 0; rest &= rest - 1) {
+        const auto c = static_cast<std::size_t>(std::countr_zero(rest));
+        const std::uint64_t lacking = ~has[c];
+        const int weight = weights.Count[c];
         if (weight > allowed) {
             dead |= lacking;
             continue;
@@ -204,6 +198,35 @@ std::uint64_t GestaltProbe::MayReachBlock(const std::array<std::uint64_t, 64>& h
         }
     }
     return valid & ~dead & ~greater;
+}
+
+std::uint64_t GestaltProbe::MayReachBlock(const std::array<std::uint64_t, 64>& has, std::uint32_t count,
+                                          std::uint32_t length) const noexcept
+{
+    if (m_filter.Everything())
+        return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+    const std::uint32_t b = m_letters.Length;
+    if (length == 0 || b == 0 || length > GestaltFilter::MaxLength || b > GestaltFilter::MaxLength)
+        return 0;
+    return WithinAllowance(m_letters, has, count, static_cast<int>(b) - m_filter.Need(length + b));
+}
+
+int RunsProbe::AllowedBreaks(std::uint32_t otherScanLength) const noexcept
+{
+    const int own = static_cast<int>(m_pairs.Length);
+    const std::int64_t longest = std::max(m_pairs.Length, otherScanLength);
+    if (own == 0 || otherScanLength == 0) // as RunsMayReach: no run counts
+        return m_threshold <= 0 || longest == 0 ? own : -1;
+    int breaks = -1;
+    while (breaks + 1 < own && std::int64_t{100} * RunCover(own - (breaks + 1)) >= m_threshold * longest)
+        ++breaks;
+    return breaks;
+}
+
+std::uint64_t RunsProbe::MayReachBlock(const std::array<std::uint64_t, 64>& has, std::uint32_t count,
+                                       std::uint32_t scanLength) const noexcept
+{
+    return WithinAllowance(m_pairs, has, count, AllowedBreaks(scanLength));
 }
 
 bool RunsMayReach(const ClassCounts& aPairs, std::uint64_t bPairClasses, std::uint32_t bScanLength,

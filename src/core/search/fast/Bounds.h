@@ -43,6 +43,12 @@ ClassCounts LetterCounts(std::string_view text) noexcept;
 ClassCounts PairCounts(std::string_view text) noexcept;
 std::uint64_t LetterClasses(std::string_view text) noexcept;
 
+// Of up to 64 texts given by their classes transposed (bit i of has[c]: text i has class c),
+// those for which the weights of the classes they lack add up to at most `allowed` (bit i set);
+// texts from `count` on are 0.
+std::uint64_t WithinAllowance(const ClassCounts& weights, const std::array<std::uint64_t, 64>& has, std::uint32_t count,
+                              int allowed) noexcept;
+
 // ---- GestaltSimilarity ----
 
 // The highest GestaltSimilarity(a, b) that the letters of a and b allow.
@@ -133,5 +139,23 @@ bool RunsMayReach(const ClassCounts& aPairs, std::uint64_t bPairClasses, std::ui
                   int threshold) noexcept;
 bool RunsMayReach(std::uint64_t aPairClasses, std::uint32_t aScanLength, std::uint64_t bPairClasses,
                   std::uint32_t bScanLength, int threshold) noexcept;
+
+// One text a against many b: RunsMayReach(a's pairs, b, threshold) for up to 64 b of one length
+// without blanks, given by their pair classes transposed.
+class RunsProbe
+{
+  public:
+    RunsProbe(std::string_view a, int threshold) noexcept : m_pairs(PairCounts(a)), m_threshold(threshold) {}
+    std::uint64_t MayReachBlock(const std::array<std::uint64_t, 64>& has, std::uint32_t count,
+                                std::uint32_t scanLength) const noexcept;
+    const ClassCounts& Pairs() const noexcept { return m_pairs; }
+
+  private:
+    // The most breaks that still let the total reach the threshold against a b of that length.
+    int AllowedBreaks(std::uint32_t otherScanLength) const noexcept;
+
+    ClassCounts m_pairs;
+    int m_threshold;
+};
 
 } // namespace orvantis::search::fast

@@ -39,7 +39,53 @@ std::uint32_t Head(std::string_view text) noexcept
     return head;
 }
 
+// Blocks of up to 64 consecutive items of one length within each bucket.
+void BuildBlocks(const std::vector<BucketItem>& items, const std::vector<std::uint32_t>& bucketStart,
+                 std::vector<KeyBlock>& blocks, std::vector<std::uint32_t>& blockStart)
+{
+    const std::size_t buckets = bucketStart.size() - 1;
+    blockStart.assign(buckets + 1, 0);
+    for (std::size_t b = 0; b < buckets; ++b) {
+        blockStart[b] = static_cast<std::uint32_t>(blocks.size());
+        const std::uint32_t begin = bucketStart[b];
+        const std::uint32_t end = bucketStart[b + 1];
+        for (std::uint32_t i = begin; i < end;) {
+            KeyBlock block{};
+            block.First = i - begin;
+            block.Length = items[i].Length;
+            while (i < end && block.Count < 64 && items[i].Length == block.Length) {
+                for (std::uint64_t rest = items[i].Classes; rest != 0; rest &= rest - 1)
+                    block.Has[static_cast<std::size_t>(std::countr_zero(rest))] |= std::uint64_t{1} << block.Count;
+                ++block.Count;
+                ++i;
+            }
+            blocks.push_back(block);
+        }
+    }
+    blockStart[buckets] = static_cast<std::uint32_t>(blocks.size());
+}
+
 } // namespace
+
+void CandidateIndex::BuildTexts(const std::vector<BucketItem>& items, std::string& arena,
+                                std::vector<std::string_view>& texts) const
+{
+    std::size_t bytes = 0;
+    for (const BucketItem& item : items)
+        bytes += Text(item.Local).size();
+    arena.clear();
+    arena.reserve(bytes);
+    for (const BucketItem& item : items)
+        arena.append(Text(item.Local));
+    texts.clear();
+    texts.reserve(items.size());
+    std::size_t at = 0;
+    for (const BucketItem& item : items) {
+        const std::size_t size = Text(item.Local).size();
+        texts.emplace_back(arena.data() + at, size);
+        at += size;
+    }
+}
 
 bool CandidateIndex::Build(const EntryList& list, Budget* budget, Field field)
 {
@@ -92,33 +138,23 @@ bool CandidateIndex::Build(const EntryList& list, Budget* budget, Field field)
         const std::uint32_t k = byLength[i];
         m_byLetter.push_back({Features(k).Letters, Features(k).Length, k});
     }
-    m_blockStart.assign(258, 0);
-    for (std::size_t b = 0; b < 257; ++b) {
-        m_blockStart[b] = static_cast<std::uint32_t>(m_blocks.size());
-        const std::uint32_t begin = m_letterStart[b];
-        const std::uint32_t end = m_letterStart[b + 1];
-        for (std::uint32_t i = begin; i < end;) {
-            LetterBlock block{};
-            block.First = i - begin;
-            block.Length = m_byLetter[i].Length;
-            while (i < end && block.Count < 64 && m_byLetter[i].Length == block.Length) {
-                for (std::uint64_t rest = m_byLetter[i].Classes; rest != 0; rest &= rest - 1)
-                    block.Has[static_cast<std::size_t>(std::countr_zero(rest))] |= std::uint64_t{1} << block.Count;
-                ++block.Count;
-                ++i;
-            }
-            m_blocks.push_back(block);
-        }
-    }
-    m_blockStart[257] = static_cast<std::uint32_t>(m_blocks.size());
+    BuildBlocks(m_byLetter, m_letterStart, m_blocks, m_blockStart);
+    BuildTexts(m_byLetter, m_letterArena, m_letterTexts);
     std::size_t longest = 0; // of the 16-bit lengths
     for (std::uint32_t k = 0; k < keyCount; ++k)
         longest = std::max(longest, Text(k).size() & 0xFFFFu);
     Bucket(
         keyCount, longest + 1, [this](std::uint32_t k) { return Text(k).size() & 0xFFFFu; }, m_lengthStart, items);
+    // Within a length, by length without blanks, so that blocks hold one such length.
+    for (std::size_t l = 0; l + 1 < m_lengthStart.size(); ++l)
+        std::stable_sort(
+            items.begin() + m_lengthStart[l], items.begin() + m_lengthStart[l + 1],
+            [this](std::uint32_t x, std::uint32_t y) { return Features(x).ScanLength < Features(y).ScanLength; });
     m_byLength.reserve(keyCount);
     for (const std::uint32_t k : items)
         m_byLength.push_back({Features(k).Pairs, Features(k).ScanLength, k});
+    BuildBlocks(m_byLength, m_lengthStart, m_lengthBlocks, m_lengthBlockStart);
+    BuildTexts(m_byLength, m_lengthArena, m_lengthTexts);
     m_all.reserve(keyCount);
     for (std::uint32_t k = 0; k < keyCount; ++k)
         m_all.push_back({Features(k).Letters, Features(k).Length, k});
@@ -136,6 +172,14 @@ bool CandidateIndex::Build(const EntryList& list, Budget* budget, Field field)
     };
     if (!detail::QuickSort(
             m_sorted, 0, static_cast<int>(keyCount) - 1, [](std::uint32_t k) { return k; }, compare,
+            [&breathe](int elements) { return elements < 4096 || breathe(static_cast<std::size_t>(elements)); }))
+        return false;
+    m_byFolded = m_sorted;
+    const auto compareFolded = [this](std::uint32_t x, std::uint32_t y) {
+        return text::CompareIgnoreCase(Text(x), Text(y));
+    };
+    if (!detail::QuickSort(
+            m_byFolded, 0, static_cast<int>(keyCount) - 1, [](std::uint32_t k) { return k; }, compareFolded,
             [&breathe](int elements) { return elements < 4096 || breathe(static_cast<std::size_t>(elements)); }))
         return false;
     const std::size_t slots = std::bit_ceil(std::max<std::size_t>(16, 2 * keyCount));
@@ -167,12 +211,36 @@ std::span<const BucketItem> CandidateIndex::FirstLetterBucket(std::string_view p
     return {m_byLetter.data() + m_letterStart[b], m_letterStart[b + 1u] - m_letterStart[b]};
 }
 
-std::span<const LetterBlock> CandidateIndex::FirstLetterBlocks(std::string_view probe) const noexcept
+std::span<const KeyBlock> CandidateIndex::FirstKeyBlocks(std::string_view probe) const noexcept
 {
     if (probe.empty())
         return {};
     const auto b = static_cast<unsigned char>(text::ToUpper(probe.front()));
     return {m_blocks.data() + m_blockStart[b], m_blockStart[b + 1u] - m_blockStart[b]};
+}
+
+std::span<const std::string_view> CandidateIndex::FirstLetterTexts(std::string_view probe) const noexcept
+{
+    if (probe.empty())
+        return {};
+    const auto b = static_cast<unsigned char>(text::ToUpper(probe.front()));
+    return {m_letterTexts.data() + m_letterStart[b], m_letterStart[b + 1u] - m_letterStart[b]};
+}
+
+std::span<const KeyBlock> CandidateIndex::LengthBlocks(std::size_t probeLength) const noexcept
+{
+    if (probeLength + 1 >= m_lengthStart.size())
+        return {};
+    return {m_lengthBlocks.data() + m_lengthBlockStart[probeLength],
+            m_lengthBlockStart[probeLength + 1] - m_lengthBlockStart[probeLength]};
+}
+
+std::span<const std::string_view> CandidateIndex::LengthTexts(std::size_t probeLength) const noexcept
+{
+    if (probeLength + 1 >= m_lengthStart.size())
+        return {};
+    return {m_lengthTexts.data() + m_lengthStart[probeLength],
+            m_lengthStart[probeLength + 1] - m_lengthStart[probeLength]};
 }
 
 std::span<const BucketItem> CandidateIndex::LengthBucket(std::size_t probeLength) const noexcept

@@ -8,6 +8,7 @@
 #include "core/search/fast/EntryList.h"
 #include "core/search/fast/KeyPool.h"
 #include "core/search/fast/Workers.h"
+#include "core/text/Cp1251.h"
 
 #include <array>
 #include <cstdint>
@@ -26,9 +27,10 @@ struct BucketItem
     std::uint32_t Local;
 };
 
-// Up to 64 keys of a first-letter bucket with one length, their letter classes transposed (bit
-// i of Has[c]: key First + i of the bucket holds class c), so that a bound tests them together.
-struct LetterBlock
+// Up to 64 keys of a bucket with one length, their classes transposed (bit i of Has[c]: key
+// First + i of the bucket has class c), so that a bound tests them together: letter classes and
+// byte lengths in first-letter buckets, pair classes and lengths without blanks in length buckets.
+struct KeyBlock
 {
     std::array<std::uint64_t, 64> Has;
     std::uint32_t First; // within the bucket
@@ -61,10 +63,15 @@ class CandidateIndex
 
     // Keys whose first byte equals the probe's through the upper-case table, shortest first.
     std::span<const BucketItem> FirstLetterBucket(std::string_view probe) const noexcept;
-    // The same bucket in blocks, shortest first.
-    std::span<const LetterBlock> FirstLetterBlocks(std::string_view probe) const noexcept;
-    // Keys whose 16-bit length is the probe's length.
+    // The same bucket in blocks, shortest first; the texts of its keys in bucket order.
+    std::span<const KeyBlock> FirstKeyBlocks(std::string_view probe) const noexcept;
+    std::span<const std::string_view> FirstLetterTexts(std::string_view probe) const noexcept;
+    // Keys whose 16-bit length is the probe's length; in blocks; their texts.
     std::span<const BucketItem> LengthBucket(std::size_t probeLength) const noexcept;
+    std::span<const KeyBlock> LengthBlocks(std::size_t probeLength) const noexcept;
+    std::span<const std::string_view> LengthTexts(std::size_t probeLength) const noexcept;
+    // Keys equal to a text ignoring case (the Windows-1251 case pairs).
+    template <typename F> void ForKeysEqualIgnoringCase(std::string_view text, const F& f) const;
     // Every key, with its letters.
     std::span<const BucketItem> AllKeys() const noexcept { return m_all; }
 
@@ -80,6 +87,8 @@ class CandidateIndex
     bool PrepareContainment(Budget* budget = nullptr);
 
   private:
+    void BuildTexts(const std::vector<BucketItem>& items, std::string& arena,
+                    std::vector<std::string_view>& texts) const;
     std::size_t LowerBoundSorted(std::string_view text) const noexcept;
     std::size_t LowerBoundSuffix(std::string_view text) const noexcept;
     std::int32_t FindByHash(std::uint64_t hash, std::string_view text) const noexcept;
@@ -96,7 +105,14 @@ class CandidateIndex
     std::vector<std::uint32_t> m_letterStart; // 257 bounds into m_byLetter
     std::vector<BucketItem> m_byLetter;
     std::vector<std::uint32_t> m_blockStart; // 257 bounds into m_blocks
-    std::vector<LetterBlock> m_blocks;
+    std::vector<KeyBlock> m_blocks;
+    std::string m_letterArena; // the keys' texts in first-letter bucket order
+    std::vector<std::string_view> m_letterTexts;
+    std::vector<std::uint32_t> m_lengthBlockStart; // bounds into m_lengthBlocks, by 16-bit length
+    std::vector<KeyBlock> m_lengthBlocks;
+    std::string m_lengthArena; // and in length bucket order
+    std::vector<std::string_view> m_lengthTexts;
+    std::vector<std::uint32_t> m_byFolded;    // keys by CompareIgnoreCase
     std::vector<std::uint32_t> m_lengthStart; // bounds into m_byLength, by 16-bit length up to the longest
     std::vector<BucketItem> m_byLength;
     std::vector<BucketItem> m_all;
@@ -168,6 +184,21 @@ template <typename F> void CandidateIndex::ForKeysInside(std::string_view text, 
                 f(static_cast<std::uint32_t>(local));
         }
     }
+}
+
+template <typename F> void CandidateIndex::ForKeysEqualIgnoringCase(std::string_view text, const F& f) const
+{
+    std::size_t low = 0;
+    std::size_t high = m_byFolded.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (text::CompareIgnoreCase(Text(m_byFolded[middle]), text) < 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    for (; low < m_byFolded.size() && text::CompareIgnoreCase(Text(m_byFolded[low]), text) == 0; ++low)
+        f(m_byFolded[low]);
 }
 
 template <typename F> void CandidateIndex::ForKeysContaining(std::string_view text, const F& f) const

@@ -201,10 +201,9 @@ Cut CutFound(MissingRun& run)
 
 RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observer)
 {
-    const catalog::CatalogTable* master = request.Master.Table.get();
-    const catalog::CatalogTable* slave = request.Slave.Table.get();
-    if (master == nullptr || slave == nullptr || master->RowCount() <= 2 || slave->RowCount() <= 2)
+    if (!BothTablesUsable(request))
         return detail::NotRunOutcome();
+    const catalog::CatalogTable* slave = request.Slave.Table.get();
 
     RunFrame frame(request, observer);
     ProgressBoard board(frame, MissingTexts);

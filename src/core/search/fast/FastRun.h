@@ -47,6 +47,14 @@ class ProgressBoard
     const OperationTexts& m_texts;
 };
 
+// Both tables hold more than their header and one data row: a two-table run may start.
+inline bool BothTablesUsable(const SearchRequest& request) noexcept
+{
+    const catalog::CatalogTable* master = request.Master.Table.get();
+    const catalog::CatalogTable* slave = request.Slave.Table.get();
+    return master != nullptr && slave != nullptr && master->RowCount() > 2 && slave->RowCount() > 2;
+}
+
 // The list of one catalogue side, built as the literal engine builds it (the same rows dropped,
 // the same keys, the same order); the keys are computed by the workers.
 ListState BuildList(RunFrame& frame, Workers& workers, KeyPool& pool, const ListInput& input, EntryList& list);

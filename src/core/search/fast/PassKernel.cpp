@@ -160,34 +160,33 @@ bool PassKernel::ScanSimilar(KeyId probe, std::span<const BucketItem> bucket, Ke
         return meter.Close();
     }
     const GestaltProbe bound(m_gestalt, p);
-    const auto tryItem = [&](const BucketItem& item) {
-        if (GestaltSimilarity(m_candidates.Text(item.Local), p) >= m_settings.Tolerance)
-            Add(scratch, item.Local);
-        return meter.Add(Budget::MeasureUnits);
-    };
-    // A longer candidate than this cannot reach the tolerance.
-    const auto longest = static_cast<std::uint32_t>(m_gestalt.LongestA(static_cast<std::uint32_t>(p.size())));
-    if (m_rule.Bucket == BucketRule::FirstLetter) {
-        // The bucket's blocks, shortest first: 64 keys a test.
-        for (const LetterBlock& block : m_candidates.FirstLetterBlocks(p)) {
-            if (block.Length > longest)
-                break;
-            for (std::uint64_t alive = bound.MayReachBlock(block.Has, block.Count, block.Length); alive != 0;
-                 alive &= alive - 1)
-                if (!tryItem(bucket[block.First + static_cast<std::uint32_t>(std::countr_zero(alive))]))
-                    return false;
-            if (!meter.Add(block.Count / 8 + 1))
+    if (m_rule.Bucket != BucketRule::FirstLetter) {
+        for (const BucketItem& item : bucket) {
+            if (bound.MayReach(item.Classes, item.Length) &&
+                GestaltSimilarity(m_candidates.Text(item.Local), p) >= m_settings.Tolerance)
+                Add(scratch, item.Local);
+            if (!meter.Add(1))
                 return false;
         }
         return meter.Close();
     }
-    for (const BucketItem& item : bucket) {
-        if (bound.MayReach(item.Classes, item.Length)) {
-            if (!tryItem(item))
+    // The bucket's blocks, shortest first, 64 keys a test; a longer key than this cannot reach
+    // the tolerance.
+    const auto longest = static_cast<std::uint32_t>(m_gestalt.LongestA(static_cast<std::uint32_t>(p.size())));
+    const std::span<const std::string_view> texts = m_candidates.FirstLetterTexts(p);
+    for (const KeyBlock& block : m_candidates.FirstKeyBlocks(p)) {
+        if (block.Length > longest)
+            break;
+        for (std::uint64_t alive = bound.MayReachBlock(block.Has, block.Count, block.Length); alive != 0;
+             alive &= alive - 1) {
+            const std::uint32_t at = block.First + static_cast<std::uint32_t>(std::countr_zero(alive));
+            if (GestaltSimilarity(texts[at], p) >= m_settings.Tolerance)
+                Add(scratch, bucket[at].Local);
+            if (!meter.Add(Budget::MeasureUnits))
                 return false;
-        } else if (!meter.Add(1)) {
-            return false;
         }
+        if (!meter.Add(block.Count / 8 + 1))
+            return false;
     }
     return meter.Close();
 }
@@ -196,22 +195,44 @@ bool PassKernel::ScanRuns(KeyId probe, std::span<const BucketItem> bucket, Kerne
 {
     const std::string_view p = m_pool.Text(probe);
     const KeyFeatures& pf = m_pool.Features(probe);
-    const ClassCounts probePairs = PairCounts(p);
     const bool both = m_rule.Artist == KeyRule::RunsBothWays;
+    const auto holds = [&](std::string_view c) {
+        return both ? RunsBoth(p, c) : RunSimilarity(p, c, MinRunLength) >= RunThreshold;
+    };
     Meter meter(budget);
-    for (const BucketItem& item : bucket) {
-        const std::string_view c = m_candidates.Text(item.Local);
-        // The probe's own pairs are counted exactly; the candidate's only by their classes.
-        const bool mayReach = RunsMayReach(probePairs, item.Classes, item.Length, RunThreshold) &&
-                              (!both || RunsMayReach(item.Classes, item.Length, pf.Pairs, pf.ScanLength, RunThreshold));
-        if (mayReach || (p.size() == c.size() && text::EqualsIgnoreCase(p, c))) {
-            if (both ? RunsBoth(p, c) : RunSimilarity(p, c, MinRunLength) >= RunThreshold)
+    if (m_rule.Bucket != BucketRule::KeyLength) {
+        for (const BucketItem& item : bucket) {
+            const std::string_view c = m_candidates.Text(item.Local);
+            if (RunsHold(m_rule.Artist, p, pf, c, m_pool.Features(m_candidates.Key(item.Local))))
+                Add(scratch, item.Local);
+            if (!meter.Add(1))
+                return false;
+        }
+        return meter.Close();
+    }
+    // Keys equal ignoring case score 100 whatever the bounds say.
+    m_candidates.ForKeysEqualIgnoringCase(p, [&](std::uint32_t local) {
+        if (holds(m_candidates.Text(local)))
+            Add(scratch, local);
+    });
+    // The probe's pairs are counted exactly, 64 keys a test; the keys' own pairs (the other
+    // direction) only by their classes.
+    const RunsProbe bound(p, RunThreshold);
+    const std::span<const std::string_view> texts = m_candidates.LengthTexts(p.size());
+    for (const KeyBlock& block : m_candidates.LengthBlocks(p.size())) {
+        for (std::uint64_t alive = bound.MayReachBlock(block.Has, block.Count, block.Length); alive != 0;
+             alive &= alive - 1) {
+            const std::uint32_t at = block.First + static_cast<std::uint32_t>(std::countr_zero(alive));
+            const BucketItem& item = bucket[at];
+            if (both && !RunsMayReach(item.Classes, item.Length, pf.Pairs, pf.ScanLength, RunThreshold))
+                continue;
+            if (holds(texts[at]))
                 Add(scratch, item.Local);
             if (!meter.Add(Budget::MeasureUnits))
                 return false;
-        } else if (!meter.Add(1)) {
-            return false;
         }
+        if (!meter.Add(block.Count / 8 + 1))
+            return false;
     }
     return meter.Close();
 }

@@ -98,7 +98,6 @@ class PassKernel
     const PassRule& Rule() const noexcept { return m_rule; }
 
   private:
-    bool SimilarHolds(std::string_view p, std::string_view c, const KeyFeatures& cf) const noexcept;
     bool RunsHold(KeyRule rule, std::string_view p, const KeyFeatures& pf, std::string_view c,
                   const KeyFeatures& cf) const noexcept;
     bool ScanSimilar(KeyId probe, std::span<const BucketItem> bucket, KernelScratch& scratch, Budget& budget) const;
