@@ -7,13 +7,21 @@
 #                              AddressSanitizer and UndefinedBehaviorSanitizer (no Qt), run them
 #   scripts/orvantis.sh fuzz [SECONDS]  where clang is present: build the libFuzzer targets and run
 #                              each for SECONDS (default 20) from its checked-in corpus
+#   scripts/orvantis.sh deb    install what is missing, build the release, make the Debian package
+#                              (build/release/orvantis_VERSION_ARCH.deb)
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 
 packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgsf-1-dev libcli11-dev
-          libgtest-dev libgmock-dev libbenchmark-dev python3 python3-xlrd)
+<<<<<<< HEAD
+          libgtest-dev libgmock-dev libbenchmark-dev python3 python3-xlrd qt6-translations-l10n)
+=======
+          libgtest-dev libgmock-dev libbenchmark-dev python3 python3-xlrd
+          libzip-dev libexpat1-dev libxlsxwriter-dev python3-openpyxl desktop-file-utils appstream
+          dpkg-dev file)
+>>>>>>> i13
 
 install_missing() {
     local missing=()
@@ -75,8 +83,13 @@ case "${1:-run}" in
             rm -rf "$scratch"
         done
         ;;
+    deb)
+        install_missing
+        build release
+        (cd build/release && cpack -G DEB | tail -n 2)
+        ;;
     *)
-        echo "usage: $0 run|build|test|asan|fuzz" >&2
+        echo "usage: $0 run|build|test|asan|fuzz|deb" >&2
         exit 1
         ;;
 esac

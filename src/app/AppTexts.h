@@ -3,6 +3,9 @@
 // Texts of the desktop program that are not captions in a .ui file: messages, dialog titles and
 // filters, list entries. The core's texts (core/text/Texts.h) are shown through ToQString.
 
+#include "core/text/Texts.h"
+#include "platform/TextConvert.h"
+
 #include <QString>
 
 namespace orvantis::app::texts {
@@ -14,11 +17,20 @@ inline QString OpenDialogTitle(bool master)
 }
 inline QString OpenDialogFilter()
 {
-    return QStringLiteral("XLS, CSV - files (*.xls *.csv);;All files (*)");
+    return QStringLiteral("XLS, XLSX, CSV - files (*.xls *.xlsx *.csv);;All files (*)");
 }
 inline QString FileNotFound(bool master)
 {
     return master ? QStringLiteral("Master-файл не найден!") : QStringLiteral("Slave-файл не найден!");
+}
+// Status bar: what a load turned into "?"; empty when nothing was lost.
+inline QString LostTextNote(std::size_t cells, std::size_t characters)
+{
+    if (cells > 0)
+        return ToQString(orvantis::texts::LostCellsNote) + QLatin1Char(' ') + QString::number(cells);
+    if (characters > 0)
+        return ToQString(orvantis::texts::LostCharactersNote) + QLatin1Char(' ') + QString::number(characters);
+    return {};
 }
 inline QString FirstSheetTab()
 {
@@ -37,6 +49,10 @@ inline QString SaveFilterXls()
 inline QString SaveFilterCsv()
 {
     return QStringLiteral("CSV - file (*.csv)");
+}
+inline QString SaveFilterXlsx()
+{
+    return QStringLiteral("XLSX - file (*.xlsx)");
 }
 inline QString ProposedResultName()
 {
@@ -57,6 +73,12 @@ inline QString ResultSaveFailed()
 inline QString CloseUnsavedQuestion()
 {
     return QStringLiteral("Результат не был сохранён. Закрыть программу?");
+}
+
+// ---- Search ----
+inline QString SearchUnsavedQuestion()
+{
+    return QStringLiteral("Результат не был сохранён. Сохранить?");
 }
 
 // ---- Help ----

@@ -93,6 +93,16 @@ void CatalogGrid::resizeEvent(QResizeEvent* event)
         FitColumnWidths();
 }
 
+QModelIndex CatalogGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    if ((cursorAction == MoveHome || cursorAction == MoveEnd) && model() != nullptr && model()->rowCount() > 0) {
+        const QModelIndex current = currentIndex();
+        const int column = current.isValid() ? current.column() : 0;
+        return model()->index(cursorAction == MoveHome ? 0 : model()->rowCount() - 1, column);
+    }
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
 void CatalogGrid::SelectWholeColumn(int col)
 {
     if (m_model == nullptr || col < 1 || col > m_model->columnCount() || m_model->rowCount() == 0)

@@ -29,6 +29,9 @@ class CatalogGrid final : public QTableView
   protected:
     // A table on a page that was hidden while the window changed size catches up when shown.
     void resizeEvent(QResizeEvent* event) override;
+    // Home and End go to the first and the last row (in the current column), as in the tables'
+    // own keys; Ctrl+Home and Ctrl+End do the same.
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
   private:
     CatalogTableModel* m_model = nullptr;

@@ -3,10 +3,10 @@
 #include "AppTexts.h"
 #include "CatalogPanel.h"
 #include "CatalogTableModel.h"
-#include "SaveNames.h"
 #include "StatusPanels.h"
 #include "UserDialogs.h"
 #include "WaitCursor.h"
+#include "core/catalog/SavePaths.h"
 #include "core/text/Texts.h"
 #include "platform/FilePaths.h"
 #include "platform/TextConvert.h"
@@ -58,7 +58,7 @@ CatalogLoader::CatalogLoader(UserDialogs& dialogs, text::RegionalFormats formats
 
 void CatalogLoader::OpenFile(CatalogPanel& side)
 {
-    const QString folder = FolderPart(side.FilePath());
+    const QString folder = QString::fromStdString(catalog::FolderPart(side.FilePath().toStdString()));
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         m_openFolder = folder;
     const QString path =
@@ -92,6 +92,7 @@ bool CatalogLoader::LoadCatalogFile(CatalogPanel& side, const QString& path)
     }
     side.SetFilePath(path);
     side.AfterCatalogLoad(path);
+    side.Bar()->SetText(2, texts::LostTextNote(loaded->LostCells, loaded->LostCharacters));
     return true;
 }
 
@@ -124,11 +125,12 @@ void CatalogLoader::SheetChange(CatalogPanel& side, int index)
     else
         side.ReplaceTabs({QFileInfo(path).fileName()});
     side.AfterCatalogLoad(path);
+    side.Bar()->SetText(2, texts::LostTextNote(loaded->LostCells, loaded->LostCharacters));
 }
 
 void CatalogLoader::ViewFile(CatalogPanel& side)
 {
-    const QString path = side.Bar()->Text(1);
+    const QString path = side.ShownPath();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         m_dialogs.Message(texts::FileNotFound(side.IsMaster()), MessageKind::Warning);
         return;

@@ -24,7 +24,7 @@ class CatalogLoader final : public QObject
 
     // btOpenMasterXLSClick / btOpenSlaveXLSClick: the open dialog, then LoadCatalogFile.
     void OpenFile(CatalogPanel& side);
-    // Loads a .xls (first sheet, tabs filled) or .csv into the side and runs AfterCatalogLoad.
+    // Loads a .xls or .xlsx (first sheet, tabs filled) or .csv into the side and runs AfterCatalogLoad.
     // Any other extension only becomes the side's path. True when the side was loaded.
     bool LoadCatalogFile(CatalogPanel& side, const QString& path);
     // MasterTabChange / SlaveTabChange: reads the chosen sheet of the side's file again.

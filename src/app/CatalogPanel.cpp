@@ -7,6 +7,7 @@
 #include "RunCommand.h"
 #include "StatusPanels.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QHBoxLayout>
@@ -57,7 +58,19 @@ CatalogPanel::CatalogPanel(CatalogSide side, SettingsProbe settings, QWidget* pa
     m_grid = new CatalogGrid(this);
     m_grid->setObjectName(name + QStringLiteral("Grid"));
     m_grid->SetCatalogModel(m_model);
-    layout->addWidget(m_grid, 1);
+    auto* gridRow = new QHBoxLayout;
+    gridRow->setSpacing(1);
+    gridRow->addWidget(m_grid, 1);
+    // The table buttons' panel at the right; chbMPanel / chbSPanel show or hide it.
+    m_rightPanel = new QFrame(this);
+    m_rightPanel->setObjectName(name + QStringLiteral("RightPanel"));
+    m_rightPanel->setFrameShape(QFrame::StyledPanel);
+    m_rightPanel->setFixedWidth(28);
+    auto* panelColumn = new QVBoxLayout(m_rightPanel);
+    panelColumn->setContentsMargins(1, 1, 1, 1);
+    panelColumn->setSpacing(1);
+    gridRow->addWidget(m_rightPanel);
+    layout->addLayout(gridRow, 1);
 
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(name + QStringLiteral("Tab"));
@@ -116,8 +129,10 @@ void CatalogPanel::BuildHeaderStrip()
     connect(m_btView, &QToolButton::clicked, this, &CatalogPanel::ViewRequested);
 
     row->addSpacing(4);
-    row->addWidget(StripLabel(QStringLiteral("СТРУКТУРА >"), strip));
+    auto* structureLabel = StripLabel(QStringLiteral("СТРУКТУРА >"), strip);
+    row->addWidget(structureLabel);
     m_cbStructure = new QComboBox(strip);
+    structureLabel->setBuddy(m_cbStructure);
     m_cbStructure->setObjectName(QStringLiteral("cb") + name + QStringLiteral("Structure"));
     m_cbStructure->addItems(StructureItems());
     m_cbStructure->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -144,6 +159,11 @@ void CatalogPanel::BuildHeaderStrip()
                 [this, number](int value) { RunCommand([&] { NumberChange(number, value); }); });
     }
     row->addStretch(1);
+    m_chbPanel = new QCheckBox(strip);
+    m_chbPanel->setObjectName(IsMaster() ? QStringLiteral("chbMPanel") : QStringLiteral("chbSPanel"));
+    m_chbPanel->setToolTip(QStringLiteral("Показать - скрыть боковую панель"));
+    m_chbPanel->setAccessibleName(m_chbPanel->toolTip());
+    row->addWidget(m_chbPanel);
     static_cast<QVBoxLayout*>(layout())->addWidget(strip);
 }
 
@@ -172,7 +192,7 @@ void CatalogPanel::SelectTabQuietly(int index)
 void CatalogPanel::AfterCatalogLoad(const QString& path)
 {
     const catalog::CatalogTable& table = m_model->Table();
-    m_bar->SetText(1, QDir::toNativeSeparators(path));
+    SetShownPath(QDir::toNativeSeparators(path));
     m_bar->SetText(0, QString::number(table.RowCount() - 1));
     {
         const QSignalBlocker quiet(m_cbStructure);
@@ -185,6 +205,12 @@ void CatalogPanel::AfterCatalogLoad(const QString& path)
     m_grid->FitColumnWidths();
 }
 
+void CatalogPanel::SetShownPath(const QString& text)
+{
+    m_shownPath = text;
+    m_bar->SetText(1, text);
+}
+
 void CatalogPanel::SetBitrateInUse(bool inUse)
 {
     m_bitrateInUse = inUse;
@@ -195,6 +221,14 @@ void CatalogPanel::AutoSetColumnNumbers()
 {
     catalog::SideColumns columns = m_columns;
     catalog::AutoSetColumnNumbers(columns, m_model->Table(), Structure());
+    ShowColumns(columns);
+}
+
+void CatalogPanel::DetectBitrateNumber()
+{
+    catalog::SideColumns columns = m_columns;
+    const int found = catalog::FindBitrateColumn(m_model->Table(), Structure());
+    columns.Bitrate.Set(found == -1 ? columns.Album.Value : found);
     ShowColumns(columns);
 }
 

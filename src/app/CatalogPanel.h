@@ -11,7 +11,9 @@
 #include <array>
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QSpinBox;
 class QTabBar;
@@ -50,10 +52,18 @@ class CatalogPanel final : public QWidget
     StatusPanels* Bar() const noexcept { return m_bar; }
     QToolButton* OpenButton() const noexcept { return m_btOpen; }
     QToolButton* ViewButton() const noexcept { return m_btView; }
+    // The table buttons' panel at the right of the table, and the switch that shows it.
+    QFrame* RightPanel() const noexcept { return m_rightPanel; }
+    QCheckBox* PanelSwitch() const noexcept { return m_chbPanel; }
 
     // The side's file: the one re-read on a sheet change and where the open dialog starts.
     const QString& FilePath() const noexcept { return m_filePath; }
     void SetFilePath(const QString& path) { m_filePath = path; }
+
+    // What panel 1 of the status bar shows: the file of the table (native separators), empty at
+    // start-up. The progress window of a run names the side by it.
+    const QString& ShownPath() const noexcept { return m_shownPath; }
+    void SetShownPath(const QString& text);
 
     const catalog::SideColumns& Columns() const noexcept { return m_columns; }
     int Structure() const;
@@ -73,6 +83,8 @@ class CatalogPanel final : public QWidget
     void SetBitrateInUse(bool inUse);
     // Runs the column detection again with the side's current structure.
     void AutoSetColumnNumbers();
+    // The bitrate number alone from the detection (the album number when no column looks like one).
+    void DetectBitrateNumber();
 
   signals:
     void OpenRequested();
@@ -103,10 +115,13 @@ class CatalogPanel final : public QWidget
     QToolButton* m_btOpen = nullptr;
     QToolButton* m_btView = nullptr;
     QComboBox* m_cbStructure = nullptr;
+    QFrame* m_rightPanel = nullptr;
+    QCheckBox* m_chbPanel = nullptr;
     std::array<QSpinBox*, 3> m_numbers{};
     catalog::SideColumns m_columns;
     bool m_bitrateInUse = false;
     QString m_filePath;
+    QString m_shownPath;
     int m_shownSheet = 0;
 };
 

@@ -3,10 +3,15 @@
 // A Qt table model over one CatalogTable, without a copy of its cells. The table's header row
 // (row 0) and row-number column (column 0) are served as the view's horizontal and vertical
 // headers, so model cell (r, c) is table cell (c + 1, r + 1).
+//
+// The table is shared: a search run reads it through Shared() on another thread while the user
+// may go on editing. An edit copies the table first when anyone else still holds it (copy on
+// write), so a running search never sees a change. GUI thread only.
 
 #include "core/catalog/CatalogTable.h"
 
 #include <QAbstractTableModel>
+#include <memory>
 #include <utility>
 
 namespace orvantis::app {
@@ -20,17 +25,23 @@ class CatalogTableModel final : public QAbstractTableModel
 
     explicit CatalogTableModel(QObject* parent = nullptr);
 
-    const catalog::CatalogTable& Table() const noexcept { return m_table; }
+    const catalog::CatalogTable& Table() const noexcept { return *m_table; }
+    // The table as it is now, for a reader that may outlive the next edit (a search run). Never null.
+    std::shared_ptr<const catalog::CatalogTable> Shared() const noexcept { return m_table; }
 
     // Replaces the whole table with one model reset.
     void SetTable(catalog::CatalogTable table);
-    // Runs f(CatalogTable&) as one bulk change (one model reset).
+    // Runs f(CatalogTable&) as one bulk change (one model reset); copies the table first when
+    // someone else still holds it.
     template <typename F> void Edit(F&& f)
     {
         beginResetModel();
-        std::forward<F>(f)(m_table);
+        std::forward<F>(f)(Writable());
         endResetModel();
     }
+
+    // The tool tip of a cell: its full text (true), or its comment (false, at start).
+    void SetCellTextHints(bool cellTexts) noexcept { m_cellTextHints = cellTexts; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -39,7 +50,10 @@ class CatalogTableModel final : public QAbstractTableModel
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
   private:
-    catalog::CatalogTable m_table;
+    catalog::CatalogTable& Writable();
+
+    std::shared_ptr<catalog::CatalogTable> m_table;
+    bool m_cellTextHints = false;
 };
 
 } // namespace orvantis::app

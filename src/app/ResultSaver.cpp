@@ -2,10 +2,10 @@
 
 #include "AppTexts.h"
 #include "CatalogTableModel.h"
-#include "SaveNames.h"
-#include "StatusPanels.h"
+#include "ResultState.h"
 #include "WaitCursor.h"
 #include "core/catalog/ResultWriters.h"
+#include "core/catalog/SavePaths.h"
 #include "core/text/Texts.h"
 #include "platform/FilePaths.h"
 #include "platform/TextConvert.h"
@@ -15,43 +15,37 @@
 
 namespace orvantis::app {
 
-ResultSaver::ResultSaver(UserDialogs& dialogs, const CatalogTableModel& result, StatusPanels& bar,
+namespace {
+
+// The core's save-name rules look only at ASCII characters, so UTF-8 passes through unchanged.
+QString FolderOf(const QString& path)
+{
+    return QString::fromStdString(catalog::FolderPart(path.toStdString()));
+}
+
+} // namespace
+
+ResultSaver::ResultSaver(UserDialogs& dialogs, const CatalogTableModel& result, ResultState& state,
                          text::RegionalFormats formats, QObject* parent)
-    : QObject(parent), m_dialogs(dialogs), m_result(result), m_bar(bar), m_formats(std::move(formats))
+    : QObject(parent), m_dialogs(dialogs), m_result(result), m_state(state), m_formats(std::move(formats))
 {}
-
-bool ResultSaver::ResultIsEmpty() const
-{
-    bool ok = false;
-    const int rows = m_bar.Text(0).toInt(&ok);
-    return !ok || rows <= 0;
-}
-
-bool ResultSaver::ResultIsSaved() const
-{
-    return m_bar.Text(1) != ToQString(orvantis::texts::NotSaved);
-}
-
-void ResultSaver::MarkNotSaved()
-{
-    m_bar.SetText(1, ToQString(orvantis::texts::NotSaved));
-}
 
 bool ResultSaver::SaveResult(bool openAfterSave)
 {
-    if (ResultIsEmpty()) {
+    if (!m_state.HasContent()) {
         m_dialogs.Message(texts::ResultEmpty(), MessageKind::Warning);
         return false;
     }
-    if (!QFileInfo(FolderPart(LastPathToSave)).isDir())
+    if (!QFileInfo(FolderOf(LastPathToSave)).isDir())
         LastPathToSave = ProgramFolder;
-    const std::optional<SaveChoice> choice = m_dialogs.ChooseFileToSave(FolderPart(LastPathToSave), m_type);
+    const std::optional<SaveChoice> choice = m_dialogs.ChooseFileToSave(FolderOf(LastPathToSave), m_type);
     if (!choice) {
-        MarkNotSaved();
+        m_state.MarkNotSaved();
         return false;
     }
     m_type = choice->Type;
-    const QString path = WithTypeExtension(choice->Path, choice->Type);
+    const QString path = QString::fromStdString(
+        catalog::WithSaveExtension(choice->Path.toStdString(), ExtensionOf(choice->Type).toStdString()));
     LastPathToSave = path;
 
     const Result<Done> written = [&] {
@@ -59,13 +53,15 @@ bool ResultSaver::SaveResult(bool openAfterSave)
         const std::filesystem::path file = ToFsPath(path);
         if (choice->Type == SaveType::Csv)
             return catalog::WriteResultCsv(m_result.Table(), file, catalog::CsvSeparatorFor(m_formats));
+        if (choice->Type == SaveType::Xlsx)
+            return catalog::WriteResultXlsx(m_result.Table(), file, m_formats);
         return catalog::WriteResultXls(m_result.Table(), file, m_formats);
     }();
     if (written) {
         m_dialogs.Message(texts::ResultSaved(), MessageKind::Information);
         if (openAfterSave)
             m_dialogs.OpenWithApplication(path);
-        m_bar.SetText(1, QDir::toNativeSeparators(path));
+        m_state.MarkSaved(QDir::toNativeSeparators(path));
         return true;
     }
     const Error& error = written.error();
@@ -84,7 +80,7 @@ bool ResultSaver::SaveResult(bool openAfterSave)
 
 bool ResultSaver::MayClose(bool askFirst, bool openAfterSave, const std::function<void()>& showResult)
 {
-    if (!askFirst || ResultIsSaved() || ResultIsEmpty())
+    if (!askFirst || m_state.Saved() || !m_state.HasContent())
         return true;
     const QMessageBox::StandardButton answer =
         m_dialogs.Question(ToQString(orvantis::texts::QuestionCaption), texts::CloseUnsavedQuestion(),

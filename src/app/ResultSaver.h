@@ -1,6 +1,6 @@
 #pragma once
 
-// Saving the result table (.xls or .csv) and the saved state kept in panel 1 of RezultBar, and the
+// Saving the result table (.xls, .csv or .xlsx), which moves the result's saved state, and the
 // question about an unsaved result when the window closes.
 
 #include "UserDialogs.h"
@@ -13,24 +13,18 @@
 namespace orvantis::app {
 
 class CatalogTableModel;
-class StatusPanels;
+class ResultState;
 
 class ResultSaver final : public QObject
 {
     Q_OBJECT
   public:
-    ResultSaver(UserDialogs& dialogs, const CatalogTableModel& result, StatusPanels& bar, text::RegionalFormats formats,
-                QObject* parent = nullptr);
+    ResultSaver(UserDialogs& dialogs, const CatalogTableModel& result, ResultState& state,
+                text::RegionalFormats formats, QObject* parent = nullptr);
 
     // Full path of the file last saved (setting LastPathToSave) and the folder it falls back to.
     QString LastPathToSave;
     QString ProgramFolder;
-
-    // Empty means no result row: panel 0 of RezultBar (the rows the last run output) reads 0.
-    bool ResultIsEmpty() const;
-    // Panel 1 reads anything but "Не сохранено...".
-    bool ResultIsSaved() const;
-    void MarkNotSaved();
 
     // The whole save dialogue. openAfterSave is chbOpenFile. True when a file was written.
     bool SaveResult(bool openAfterSave);
@@ -42,7 +36,7 @@ class ResultSaver final : public QObject
   private:
     UserDialogs& m_dialogs;
     const CatalogTableModel& m_result;
-    StatusPanels& m_bar;
+    ResultState& m_state;
     text::RegionalFormats m_formats;
     SaveType m_type = SaveType::Xls; // the dialog keeps the type chosen last
 };

@@ -22,19 +22,24 @@ StatusPanels::StatusPanels(QWidget* parent) : QFrame(parent)
     m_panels[0]->setFixedWidth(90);
     m_panels[1]->setMinimumWidth(1);
     m_panels[1]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_panels[2]->setVisible(false);
     layout->addWidget(m_panels[0]);
     layout->addWidget(m_panels[1], 1);
+    layout->addWidget(m_panels[2]);
 }
 
 QString StatusPanels::Text(int panel) const
 {
-    return panel == 0 || panel == 1 ? m_panels[static_cast<std::size_t>(panel)]->text() : QString();
+    return panel >= 0 && panel < 3 ? m_panels[static_cast<std::size_t>(panel)]->text() : QString();
 }
 
 void StatusPanels::SetText(int panel, const QString& text)
 {
-    if (panel == 0 || panel == 1)
-        m_panels[static_cast<std::size_t>(panel)]->setText(text);
+    if (panel < 0 || panel >= 3)
+        return;
+    m_panels[static_cast<std::size_t>(panel)]->setText(text);
+    if (panel == 2)
+        m_panels[2]->setVisible(!text.isEmpty());
 }
 
 } // namespace orvantis::app

@@ -1,6 +1,7 @@
 #pragma once
 
-// A status bar of two panels: panel 0 a row count, panel 1 a path or the saved state.
+// A status bar of two panels: panel 0 a row count, panel 1 a path or the saved state; and a third,
+// shown only while it has text, for what a load could not keep (characters turned into "?").
 
 #include <QFrame>
 #include <array>
@@ -19,7 +20,7 @@ class StatusPanels final : public QFrame
     void SetText(int panel, const QString& text);
 
   private:
-    std::array<QLabel*, 2> m_panels{};
+    std::array<QLabel*, 3> m_panels{};
 };
 
 } // namespace orvantis::app

@@ -1,21 +1,28 @@
 #include "TMainForm.h"
 
+#include "AccessibleNames.h"
 #include "AppTexts.h"
 #include "CatalogGrid.h"
 #include "CatalogLoader.h"
 #include "CatalogPanel.h"
 #include "CatalogTableModel.h"
+#include "CollapsibleSplitter.h"
 #include "ControlHints.h"
+#include "KeyTable.h"
 #include "RefuseTyping.h"
 #include "ResultSaver.h"
+#include "ResultState.h"
 #include "RunCommand.h"
+#include "SearchCommand.h"
 #include "StatusPanels.h"
+#include "core/catalog/CellSum.h"
 #include "core/settings/Settings.h"
 #include "core/settings/WordLists.h"
 #include "core/text/Texts.h"
 #include "platform/FilePaths.h"
 #include "platform/RegionalSettings.h"
 #include "platform/TextConvert.h"
+#include "settings/SettingControls.h"
 #include "settings/TSettingsPage.h"
 #include "ui_TMainForm.h"
 
@@ -24,18 +31,25 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QShortcut>
-#include <QSignalBlocker>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QStyle>
 #include <QTabBar>
 
+#ifndef ORVANTIS_DATA_DIR
+#define ORVANTIS_DATA_DIR ""
+#endif
+
 using orvantis::app::CatalogPanel;
 using orvantis::app::CatalogSide;
+using orvantis::app::KeyTable;
 using orvantis::app::MessageKind;
 using orvantis::app::RefuseTyping;
 using orvantis::app::RunCommand;
 namespace apptexts = orvantis::app::texts;
 namespace coretexts = orvantis::texts;
+namespace search = orvantis::search;
 
 namespace {
 
@@ -54,7 +68,7 @@ std::string PathSettingText(const QString& path)
 
 TMainForm::TMainForm(Environment environment, QWidget* parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::TMainForm>()), m_dialogs(std::move(environment.Dialogs)),
-      m_programFolder(environment.ProgramFolder)
+      m_programFolder(environment.ProgramFolder), m_dataFolder(environment.DataFolder)
 {
     if (!m_dialogs)
         m_dialogs = std::make_unique<orvantis::app::QtDialogs>(this);
@@ -63,6 +77,8 @@ TMainForm::TMainForm(Environment environment, QWidget* parent)
         m_programFolder = QCoreApplication::applicationDirPath();
     while (m_programFolder.size() > 1 && m_programFolder.endsWith(QLatin1Char('/')))
         m_programFolder.chop(1);
+    if (m_dataFolder.isEmpty())
+        m_dataFolder = QStringLiteral(ORVANTIS_DATA_DIR);
     m_files = orvantis::settings::LocateProgramFiles(orvantis::app::ToFsPath(m_programFolder));
     FormCreate();
 }
@@ -75,25 +91,31 @@ void TMainForm::FormCreate()
     setWindowTitle(ToQString(coretexts::MainWindowCaption));
 
     BuildSettingsPage();
-    const CatalogPanel::SettingsProbe probe{[this] { return Switch("chbAutoSetNumCols"); },
-                                            [this] { return Switch("chbWork2Bitr"); }};
+    const CatalogPanel::SettingsProbe probe{[this] { return CurrentOptions().AutoSetBitrateCol; },
+                                            [this] { return CurrentOptions().Work2Bitr; }};
     m_master = new CatalogPanel(CatalogSide::Master, probe, m_ui->spCatalogs);
     m_slave = new CatalogPanel(CatalogSide::Slave, probe, m_ui->spCatalogs);
     m_master->setMinimumHeight(100);
     m_ui->spCatalogs->addWidget(m_master);
     m_ui->spCatalogs->addWidget(m_slave);
+    m_ui->spCatalogs->setCollapsible(0, true);
 
+    m_result = new orvantis::app::ResultState(this);
     m_resultModel = new orvantis::app::CatalogTableModel(this);
     m_ui->RezultGrid->SetCatalogModel(m_resultModel);
     m_loader = new orvantis::app::CatalogLoader(*m_dialogs, m_formats, this);
-    m_saver = new orvantis::app::ResultSaver(*m_dialogs, *m_resultModel, *m_ui->RezultBar, m_formats, this);
+    m_saver = new orvantis::app::ResultSaver(*m_dialogs, *m_resultModel, *m_result, m_formats, this);
     m_saver->ProgramFolder = m_programFolder;
 
     m_hints = new orvantis::app::ControlHints(this);
     m_ui->pc_1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 230px; }"));
     BuildCommands();
+    BuildResultPage();
     ConnectSide(*m_master);
     ConnectSide(*m_slave);
+    m_controls =
+        std::make_unique<orvantis::app::SettingControls>(QList<QWidget*>{m_ui->P1, m_ui->P3, m_master, m_slave});
+    BuildKeyTable();
 
     // Lists first, then the settings (which may run handlers that need the lists).
     LoadLists();
@@ -101,13 +123,20 @@ void TMainForm::FormCreate()
 
     m_ui->pc_1->setCurrentWidget(m_ui->tsCatalogs);
     connect(m_ui->pc_1, &QTabWidget::currentChanged, this, &TMainForm::pc_1Change);
-    m_hints->SetShown(!Switch("chbDisableHints"));
-    m_ui->RezultBar->SetText(0, QStringLiteral("0"));
-    m_saver->MarkNotSaved();
+    m_hints->SetShown(!CurrentOptions().AllHintsHide);
+    ApplyGridHints();
+    m_result->SetRows(0);
+    m_result->MarkNotSaved();
     m_master->Bar()->SetText(0, QStringLiteral("0"));
     m_slave->Bar()->SetText(0, QStringLiteral("0"));
-    cbModeChange(m_ui->cbMode->currentIndex());
+    ApplyBitrateControls();
+    ApplyGridLook();
+    m_ui->lbMeasure->setText(ToQString(orvantis::catalog::SumUnit(m_ui->cbSummMode->currentIndex())));
+    m_master->RightPanel()->setVisible(m_master->PanelSwitch()->isChecked());
+    m_slave->RightPanel()->setVisible(m_slave->PanelSwitch()->isChecked());
+    m_ui->RezultRightPanel->setVisible(m_ui->chbRPanel->isChecked());
     m_settingsPage->ShowFirstEntries();
+    orvantis::app::NameControlsForAccessibility(this);
 }
 
 void TMainForm::BuildSettingsPage()
@@ -126,19 +155,22 @@ void TMainForm::BuildSettingsPage()
             m_slave->AutoSetColumnNumbers();
         });
     });
-    connect(m_settingsPage, &TSettingsPage::BitrateSwitchToggled, this,
-            [this] { cbModeChange(m_ui->cbMode->currentIndex()); });
+    connect(m_settingsPage, &TSettingsPage::BitrateSwitchToggled, this, [this] { ApplyBitrateControls(); });
     connect(m_settingsPage, &TSettingsPage::ControlHintsToggled, this, [this](bool hidden) {
         if (m_hints != nullptr)
             m_hints->SetShown(!hidden);
     });
+    connect(m_settingsPage, &TSettingsPage::GridViewToggled, this, [this] { ApplyGridLook(); });
+    connect(m_settingsPage, &TSettingsPage::GridHintsToggled, this, [this] { ApplyGridHints(); });
 }
 
-bool TMainForm::Switch(const char* name) const
+const orvantis::settings::Options& TMainForm::CurrentOptions()
 {
-    const auto* box = m_settingsPage->findChild<QCheckBox*>(QLatin1String(name));
-    Q_ASSERT(box != nullptr);
-    return box != nullptr && box->isChecked();
+    if (m_settingsPage != nullptr)
+        m_settingsPage->StoreOptions(m_options);
+    if (m_controls)
+        m_controls->Take(m_options);
+    return m_options;
 }
 
 void TMainForm::pc_1Change(int index)
@@ -159,27 +191,100 @@ void TMainForm::BuildCommands()
     m_ui->btExit->setIcon(look->standardIcon(QStyle::SP_DialogCloseButton));
     RefuseTyping(m_ui->cbMode);
 
+    orvantis::app::SearchCommand::Window window;
+    window.Main = this;
+    window.Dialogs = m_dialogs.get();
+    window.State = m_result;
+    window.Result = m_resultModel;
+    window.ResultGrid = m_ui->RezultGrid;
+    window.AskBeforeSearch = [this] { return CurrentOptions().CloseQuery; };
+    window.SaveFromResultPage = [this] {
+        m_ui->pc_1->setCurrentWidget(m_ui->tsRezult);
+        btSaveClick();
+    };
+    window.ShowCataloguePage = [this] { m_ui->pc_1->setCurrentWidget(m_ui->tsCatalogs); };
+    window.ShowSearchListEntry = [this] {
+        m_ui->pc_1->setCurrentWidget(m_ui->tsSettings);
+        m_settingsPage->FocusSearchEntry();
+    };
+    window.Snapshot = [this] { return Snapshot(); };
+    m_search = new orvantis::app::SearchCommand(std::move(window), this);
+    connect(m_search, &orvantis::app::SearchCommand::RunEnded, this, [this] {
+        SumSelectedCells();
+        if (std::exchange(m_closeAfterRun, false))
+            close();
+    });
+
+    connect(m_ui->btSearch, &QToolButton::clicked, this, [this] { RunCommand([&] { m_search->btSearchClick(); }); });
     connect(m_ui->btSave, &QToolButton::clicked, this, &TMainForm::btSaveClick);
-    connect(m_ui->btHelp, &QToolButton::clicked, this, &TMainForm::btHelpClick);
+    connect(m_ui->btHelp, &QToolButton::clicked, this, &TMainForm::ShowHelp);
     connect(m_ui->btExit, &QToolButton::clicked, this, &TMainForm::close);
     connect(m_ui->cbMode, &QComboBox::currentIndexChanged, this, &TMainForm::cbModeChange);
+}
 
-    const auto shortcut = [this](const QKeySequence& keys, auto&& action) {
-        auto* s = new QShortcut(keys, this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, std::forward<decltype(action)>(action));
+void TMainForm::BuildKeyTable()
+{
+    using Modifiers = KeyTable::Modifiers;
+    m_keys = new KeyTable(this);
+    m_keys->SetRunning([this] { return m_search->IsRunning(); });
+    const auto focused = [](const QWidget* widget) { return [widget] { return widget->hasFocus(); }; };
+    const auto enterAdds = [](QLineEdit* field, auto add) {
+        return [field, add] {
+            RunCommand(add);
+            field->setFocus();
+            field->selectAll();
+        };
     };
-    shortcut(QKeySequence(Qt::Key_Escape), [this] { close(); });
-    shortcut(QKeySequence(Qt::Key_F1), [this] { btHelpClick(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { btSaveClick(); });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_O), [this] {
-        if (CatalogPanel* side = FocusedSide())
-            RunCommand([&] { m_loader->OpenFile(*side); });
+    TSettingsPage& page = *m_settingsPage;
+    // In the order the window looks at a key; rows of the grid commands go where the comments say.
+    m_keys->Add({Qt::Key_F1, Modifiers::Any, {}, [this] { ShowHelp(); }});
+    m_keys->Add({Qt::Key_Escape, Modifiers::Any, {}, [this] { close(); }, true});
+    m_keys->Add({Qt::Key_Return, Modifiers::Any, focused(page.ArtistField()),
+                 enterAdds(page.ArtistField(), [&page] { page.btAddArtClick(); })});
+    m_keys->Add({Qt::Key_Return, Modifiers::Any, focused(page.WordField()),
+                 enterAdds(page.WordField(), [&page] { page.btAddWordClick(); })});
+    // Del without Ctrl: the grid commands' row (the focused table's selected rows) comes first.
+    m_keys->Add({Qt::Key_Delete, Modifiers::NoCtrl, focused(page.IgnoreListBox()),
+                 [&page] { RunCommand([&] { page.btDelWordClick(); }); }});
+    m_keys->Add({Qt::Key_Delete, Modifiers::NoCtrl, focused(page.SearchListBox()),
+                 [&page] { RunCommand([&] { page.btDelArtClick(); }); }});
+    // Grid commands: Ctrl+Del, Ctrl+F here.
+    m_keys->Add({Qt::Key_E, Modifiers::Ctrl, [this] { return FocusedSide() != nullptr; },
+                 [this] { RunCommand([&] { m_loader->ViewFile(*FocusedSide()); }); }});
+    // Grid commands: Ctrl+R, Ctrl+C here.
+    m_keys->Add({Qt::Key_F5, Modifiers::Any, {}, [this] { RunCommand([&] { m_search->btSearchClick(); }); }});
+    m_keys->Add({Qt::Key_Space, Modifiers::Any, {}, [this] { m_search->RequestCancel(); }, true});
+    // Grid commands: Ctrl+Alt+C here.
+    m_keys->Add({Qt::Key_S, Modifiers::Ctrl, {}, [this] { btSaveClick(); }});
+    m_keys->Add({Qt::Key_O, Modifiers::Ctrl, [this] { return FocusedSide() != nullptr; },
+                 [this] { RunCommand([&] { m_loader->OpenFile(*FocusedSide()); }); }});
+}
+
+void TMainForm::BuildResultPage()
+{
+    m_ui->btCalc->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    RefuseTyping(m_ui->cbSummMode);
+    connect(m_ui->btCalc, &QToolButton::clicked, this, &TMainForm::btCalcClick);
+    connect(m_ui->cbSummMode, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_ui->lbMeasure->setText(ToQString(orvantis::catalog::SumUnit(index))); });
+    connect(m_ui->cbSummMode, &QComboBox::activated, this, [this] { SumSelectedCells(); });
+    connect(m_ui->RezultGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { SumSelectedCells(); });
+    connect(m_result, &orvantis::app::ResultState::Changed, this, [this] {
+        m_ui->RezultBar->SetText(0, QString::number(m_result->Rows()));
+        m_ui->RezultBar->SetText(1, m_result->Saved() ? m_result->SavedPath() : ToQString(coretexts::NotSaved));
     });
-    shortcut(QKeySequence(Qt::CTRL | Qt::Key_E), [this] {
-        if (CatalogPanel* side = FocusedSide())
-            RunCommand([&] { m_loader->ViewFile(*side); });
-    });
+
+    // A side panel switch shows or hides its panel and spreads the columns again.
+    const auto panelSwitch = [this](QCheckBox* box, QWidget* panel) {
+        connect(box, &QCheckBox::toggled, this, [this, panel](bool shown) {
+            panel->setVisible(shown);
+            RelayoutPanels();
+        });
+    };
+    panelSwitch(m_master->PanelSwitch(), m_master->RightPanel());
+    panelSwitch(m_slave->PanelSwitch(), m_slave->RightPanel());
+    panelSwitch(m_ui->chbRPanel, m_ui->RezultRightPanel);
 }
 
 void TMainForm::ConnectSide(CatalogPanel& side)
@@ -201,17 +306,45 @@ CatalogPanel* TMainForm::FocusedSide() const
     return nullptr;
 }
 
+std::optional<search::SearchRequest> TMainForm::Snapshot()
+{
+    const int mode = m_ui->cbMode->currentIndex();
+    if (mode < 0 || mode > static_cast<int>(search::SearchMode::SearchListArtists))
+        return std::nullopt; // no operation selected
+    search::SearchRequest request;
+    request.Mode = static_cast<search::SearchMode>(mode);
+    for (CatalogPanel* side : {m_master, m_slave}) {
+        search::SideSnapshot snapshot = search::MakeSideSnapshot(side->Model().Shared(), FromQString(side->ShownPath()),
+                                                                 side->Columns(), side->Structure());
+        (side->IsMaster() ? request.Master : request.Slave) = std::move(snapshot);
+    }
+    request.Options = CurrentOptions();
+    request.IgnoreList = m_settingsPage->IgnoreEntries();
+    request.SearchList = m_settingsPage->SearchEntries();
+    return request;
+}
+
 void TMainForm::ShowResult(orvantis::catalog::CatalogTable table, int resultRows)
 {
     m_resultModel->SetTable(std::move(table));
-    m_ui->RezultBar->SetText(0, QString::number(resultRows));
+    m_result->SetRows(resultRows);
     m_ui->RezultGrid->FitColumnWidths();
+}
+
+void TMainForm::OpenFiles(const QStringList& paths)
+{
+    CatalogPanel* sides[] = {m_master, m_slave};
+    for (qsizetype i = 0; i < std::min<qsizetype>(paths.size(), 2); ++i) {
+        const QString path = QFileInfo(paths[i]).absoluteFilePath();
+        RunCommand([&] { m_loader->LoadCatalogFile(*sides[i], path); });
+    }
 }
 
 void TMainForm::LoadLists()
 {
     m_settingsPage->SetSearchEntries(orvantis::settings::LoadSearchListFile(m_files.SearchListFile()));
-    m_settingsPage->SetIgnoreEntries(orvantis::settings::LoadIgnoreListFile(m_files.IgnoreListFile()));
+    // A first start (no file yet) begins with the default list; exit writes it out.
+    m_settingsPage->SetIgnoreEntries(orvantis::settings::LoadIgnoreListOrDefault(m_files.IgnoreListFile()));
 }
 
 void TMainForm::ReadSettings()
@@ -220,17 +353,14 @@ void TMainForm::ReadSettings()
     m_master->SetFilePath(PathSetting(m_options.LastPathMaster));
     m_slave->SetFilePath(PathSetting(m_options.LastPathSlave));
     m_saver->LastPathToSave = PathSetting(m_options.LastPathToSave);
-    // An index outside the list leaves the selector without an entry.
-    const int mode = m_options.ModeOfSearch;
-    const QSignalBlocker quiet(m_ui->cbMode);
-    m_ui->cbMode->setCurrentIndex(mode >= 0 && mode < m_ui->cbMode->count() ? mode : -1);
-    m_settingsPage->SetOptions(m_options);
+    const orvantis::settings::Options read = m_options;
+    m_controls->Show(read);
+    m_settingsPage->SetOptions(read);
 }
 
 bool TMainForm::WriteSettings()
 {
-    m_settingsPage->StoreOptions(m_options);
-    m_options.ModeOfSearch = m_ui->cbMode->currentIndex();
+    CurrentOptions();
     m_options.LastPathMaster = PathSettingText(m_master->FilePath());
     m_options.LastPathSlave = PathSettingText(m_slave->FilePath());
     m_options.LastPathToSave = PathSettingText(m_saver->LastPathToSave);
@@ -266,9 +396,17 @@ void TMainForm::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    if (m_search->IsRunning()) {
+        // The run stops first; the window closes (or asks about the result) when it has ended.
+        m_closeAfterRun = true;
+        m_search->RequestCancel();
+        event->ignore();
+        return;
+    }
     bool mayClose = true;
     RunCommand([&] {
-        mayClose = m_saver->MayClose(Switch("chbCloseQuery"), Switch("chbOpenFile"),
+        const orvantis::settings::Options& options = CurrentOptions();
+        mayClose = m_saver->MayClose(options.CloseQuery, options.OpenFile,
                                      [this] { m_ui->pc_1->setCurrentWidget(m_ui->tsRezult); });
     });
     if (!mayClose) {
@@ -306,13 +444,22 @@ void TMainForm::RelayoutPanels(int margin)
 
 void TMainForm::btSaveClick()
 {
-    RunCommand([&] { m_saver->SaveResult(Switch("chbOpenFile")); });
+    RunCommand([&] { m_saver->SaveResult(CurrentOptions().OpenFile); });
 }
 
-void TMainForm::btHelpClick()
+QString TMainForm::HelpFile() const
+{
+    const QString own = m_programFolder + QStringLiteral("/help.html");
+    if (QFileInfo(own).isFile() || m_dataFolder.isEmpty())
+        return own;
+    const QString installed = m_dataFolder + QStringLiteral("/help.html");
+    return QFileInfo(installed).isFile() ? installed : own;
+}
+
+void TMainForm::ShowHelp()
 {
     RunCommand([&] {
-        const QString path = m_programFolder + QStringLiteral("/help.html");
+        const QString path = HelpFile();
         if (QFileInfo(path).isFile())
             m_dialogs->OpenWithApplication(path);
         else
@@ -320,9 +467,79 @@ void TMainForm::btHelpClick()
     });
 }
 
+void TMainForm::btCalcClick()
+{
+    RunCommand([&] { m_dialogs->StartCalculator(); });
+}
+
 void TMainForm::cbModeChange(int index)
 {
-    const bool inUse = index == 0 && Switch("chbWork2Bitr");
+    const bool inUse = index == static_cast<int>(search::SearchMode::MissingInMaster) && CurrentOptions().Work2Bitr;
     m_master->SetBitrateInUse(inUse);
     m_slave->SetBitrateInUse(inUse);
+}
+
+void TMainForm::ApplyBitrateControls()
+{
+    const orvantis::settings::Options& options = CurrentOptions();
+    const bool detect = options.AutoSetBitrateCol;
+    switch (static_cast<search::SearchMode>(m_ui->cbMode->currentIndex())) {
+    case search::SearchMode::MissingInMaster:
+        if (detect && options.Work2Bitr) {
+            m_master->DetectBitrateNumber();
+            m_slave->DetectBitrateNumber();
+        }
+        m_master->SetBitrateInUse(options.Work2Bitr);
+        m_slave->SetBitrateInUse(options.Work2Bitr);
+        break;
+    case search::SearchMode::SearchListArtists:
+        if (detect && options.CheckBitrNeedArt)
+            m_slave->DetectBitrateNumber(); // the Master number is left alone
+        m_master->SetBitrateInUse(options.CheckBitrNeedArt);
+        m_slave->SetBitrateInUse(options.CheckBitrNeedArt);
+        break;
+    default: // the two operations without bitrates, and no operation selected
+        m_master->SetBitrateInUse(false);
+        m_slave->SetBitrateInUse(false);
+        break;
+    }
+    m_settingsPage->ApplyBitrateControls();
+}
+
+void TMainForm::ApplyGridLook()
+{
+    // Flat headers for the classic look; the style's own (shaded) headers otherwise.
+    const QString flat = QStringLiteral("QHeaderView::section { background-color: palette(button); border: 0px; "
+                                        "border-right: 1px solid palette(mid); border-bottom: 1px solid "
+                                        "palette(mid); padding: 1px; }");
+    const QString look = CurrentOptions().SimpleGridView ? flat : QString();
+    for (QTableView* grid : {static_cast<QTableView*>(m_master->Grid()), static_cast<QTableView*>(m_slave->Grid()),
+                             static_cast<QTableView*>(m_ui->RezultGrid)}) {
+        grid->horizontalHeader()->setStyleSheet(look);
+        grid->verticalHeader()->setStyleSheet(look);
+    }
+}
+
+void TMainForm::ApplyGridHints()
+{
+    // Checked: a cell's hint is its full text and comments stay quiet; otherwise comments pop up.
+    const bool cellTexts = CurrentOptions().GridHintsHide;
+    for (orvantis::app::CatalogTableModel* model : {&m_master->Model(), &m_slave->Model(), m_resultModel})
+        model->SetCellTextHints(cellTexts);
+}
+
+void TMainForm::SumSelectedCells()
+{
+    std::vector<orvantis::catalog::CellBlock> blocks;
+    const QItemSelectionModel* selection = m_ui->RezultGrid->selectionModel();
+    for (const QItemSelectionRange& range : selection->selection())
+        blocks.push_back({range.left() + 1, range.right() + 1, range.top() + 1, range.bottom() + 1});
+    const QModelIndex current = selection->currentIndex();
+    if (blocks.empty() && current.isValid())
+        blocks.push_back({current.column() + 1, current.column() + 1, current.row() + 1, current.row() + 1});
+    const int mode = m_ui->cbSummMode->currentIndex();
+    const orvantis::catalog::ShownSum shown =
+        orvantis::catalog::SumSelectedCells(m_resultModel->Table(), blocks, mode, m_formats);
+    m_ui->SummEdit->setText(ToQString(shown.Text));
+    m_ui->lbMeasure->setText(ToQString(shown.Unit));
 }

@@ -1,16 +1,19 @@
 #pragma once
 
 // The main window: the command strip, the catalogue page (Master above, Slave below), the settings
-// page and the result page. It wires the controls to the controllers (loading, saving) and runs
+// page and the result page. It owns the settings record and the result's state, wires the
+// controls to the controllers (loading, search, saving) through one keyboard table, and runs
 // start-up and shut-down of the workspace.
 
 #include "UserDialogs.h"
 #include "core/catalog/CatalogTable.h"
+#include "core/search/Search.h"
 #include "core/settings/Options.h"
 #include "core/settings/ProgramFiles.h"
 #include "core/text/RegionalFormats.h"
 
 #include <QMainWindow>
+#include <QStringList>
 #include <memory>
 #include <optional>
 
@@ -23,7 +26,11 @@ class CatalogLoader;
 class CatalogPanel;
 class CatalogTableModel;
 class ControlHints;
+class KeyTable;
 class ResultSaver;
+class ResultState;
+class SearchCommand;
+class SettingControls;
 } // namespace orvantis::app
 
 class TSettingsPage;
@@ -38,6 +45,7 @@ class TMainForm final : public QMainWindow
         QString ProgramFolder;                                  // empty: the program file's folder
         std::unique_ptr<orvantis::app::UserDialogs> Dialogs;    // null: real dialogs and boxes
         std::optional<orvantis::text::RegionalFormats> Formats; // none: the user's locale
+        QString DataFolder; // installed help; empty: the folder the program was built for
     };
 
     explicit TMainForm(Environment environment = {}, QWidget* parent = nullptr);
@@ -47,11 +55,24 @@ class TMainForm final : public QMainWindow
     orvantis::app::CatalogPanel& MasterPanel() noexcept { return *m_master; }
     orvantis::app::CatalogPanel& SlavePanel() noexcept { return *m_slave; }
     orvantis::app::CatalogTableModel& ResultModel() noexcept { return *m_resultModel; }
+    orvantis::app::ResultState& ResultStatus() noexcept { return *m_result; }
     orvantis::app::CatalogLoader& Loader() noexcept { return *m_loader; }
     orvantis::app::ResultSaver& Saver() noexcept { return *m_saver; }
+    orvantis::app::SearchCommand& Search() noexcept { return *m_search; }
+    // The keyboard commands of the window; the grid commands add their rows here.
+    orvantis::app::KeyTable& Keys() noexcept { return *m_keys; }
+
+    // The settings as the controls show them now (paths as the workspace keeps them).
+    const orvantis::settings::Options& CurrentOptions();
 
     // Puts a finished result into RezultGrid; resultRows is what panel 0 of RezultBar shows.
     void ShowResult(orvantis::catalog::CatalogTable table, int resultRows);
+    // Files named on the command line: the first opens as Master, the second as Slave, as if
+    // chosen in the open dialogs.
+    void OpenFiles(const QStringList& paths);
+    // The help file F1 opens: help.html in the program folder, else in the data folder; the
+    // program folder's path when neither exists.
+    QString HelpFile() const;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -60,11 +81,12 @@ class TMainForm final : public QMainWindow
 
   private:
     void BuildCommands();
+    void BuildKeyTable();
+    void BuildResultPage();
     void BuildSettingsPage();
-    // State of a switch of the settings page (object name), read when a command needs it.
-    bool Switch(const char* name) const;
     void ConnectSide(orvantis::app::CatalogPanel& side);
     orvantis::app::CatalogPanel* FocusedSide() const;
+    std::optional<orvantis::search::SearchRequest> Snapshot();
 
     void FormCreate();
     void FormDestroy();
@@ -73,8 +95,13 @@ class TMainForm final : public QMainWindow
     bool WriteSettings();
 
     void btSaveClick();
-    void btHelpClick();
+    void ShowHelp();
+    void btCalcClick();
     void cbModeChange(int index);
+    void ApplyBitrateControls();
+    void ApplyGridLook();
+    void ApplyGridHints();
+    void SumSelectedCells();
     void pc_1Change(int index);
     // Height of the Master half from the page height (less margin), then even column widths.
     void RelayoutPanels(int margin = 35);
@@ -83,15 +110,21 @@ class TMainForm final : public QMainWindow
     std::unique_ptr<orvantis::app::UserDialogs> m_dialogs;
     orvantis::text::RegionalFormats m_formats;
     QString m_programFolder;
+    QString m_dataFolder;
     orvantis::settings::ProgramFiles m_files; // where the settings and lists are kept
     orvantis::settings::Options m_options;
+    std::unique_ptr<orvantis::app::SettingControls> m_controls; // the window's own setting controls
     orvantis::app::CatalogPanel* m_master = nullptr;
     orvantis::app::CatalogPanel* m_slave = nullptr;
     orvantis::app::CatalogTableModel* m_resultModel = nullptr;
+    orvantis::app::ResultState* m_result = nullptr;
     orvantis::app::CatalogLoader* m_loader = nullptr;
     orvantis::app::ResultSaver* m_saver = nullptr;
+    orvantis::app::SearchCommand* m_search = nullptr;
+    orvantis::app::KeyTable* m_keys = nullptr;
     orvantis::app::ControlHints* m_hints = nullptr;
     TSettingsPage* m_settingsPage = nullptr;
     bool m_firstShow = true;
     bool m_shutDown = false;
+    bool m_closeAfterRun = false;
 };

@@ -1,13 +1,26 @@
 #include "UserDialogs.h"
 
 #include "AppTexts.h"
-#include "SaveNames.h"
+#include "core/catalog/SavePaths.h"
 #include "platform/Shell.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
 
 namespace orvantis::app {
+
+QString ExtensionOf(SaveType type)
+{
+    switch (type) {
+    case SaveType::Csv:
+        return QStringLiteral(".csv");
+    case SaveType::Xlsx:
+        return QStringLiteral(".xlsx");
+    case SaveType::Xls:
+        break;
+    }
+    return QStringLiteral(".xls");
+}
 
 QString QtDialogs::ChooseFileToOpen(const QString& title, const QString& folder, const QString& filter)
 {
@@ -23,14 +36,19 @@ std::optional<SaveChoice> QtDialogs::ChooseFileToSave(const QString& folder, Sav
     dialog.setFileMode(QFileDialog::AnyFile);
     const QString xls = texts::SaveFilterXls();
     const QString csv = texts::SaveFilterCsv();
-    dialog.setNameFilters({xls, csv});
-    dialog.selectNameFilter(type == SaveType::Csv ? csv : xls);
+    const QString xlsx = texts::SaveFilterXlsx();
+    const auto typeOf = [csv, xlsx](const QString& filter) {
+        return filter == csv ? SaveType::Csv : filter == xlsx ? SaveType::Xlsx : SaveType::Xls;
+    };
+    dialog.setNameFilters({xls, csv, xlsx});
+    dialog.selectNameFilter(type == SaveType::Csv ? csv : type == SaveType::Xlsx ? xlsx : xls);
     dialog.selectFile(texts::ProposedResultName() + ExtensionOf(type));
     // SDTypeChange: the name in the box takes the extension of the newly chosen type.
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, csv](const QString& filter) {
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, typeOf](const QString& filter) {
         auto* nameBox = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         const QString current = nameBox != nullptr ? nameBox->text() : QString();
-        const QString renamed = SwapExtension(current, ExtensionOf(filter == csv ? SaveType::Csv : SaveType::Xls));
+        const QString renamed = QString::fromStdString(
+            catalog::SwapSaveExtension(current.toStdString(), ExtensionOf(typeOf(filter)).toStdString()));
         if (nameBox != nullptr)
             nameBox->setText(renamed);
         else
@@ -38,8 +56,7 @@ std::optional<SaveChoice> QtDialogs::ChooseFileToSave(const QString& folder, Sav
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
-    return SaveChoice{dialog.selectedFiles().constFirst(),
-                      dialog.selectedNameFilter() == csv ? SaveType::Csv : SaveType::Xls};
+    return SaveChoice{dialog.selectedFiles().constFirst(), typeOf(dialog.selectedNameFilter())};
 }
 
 QMessageBox::StandardButton QtDialogs::Message(const QString& text, MessageKind kind,
@@ -57,6 +74,11 @@ QMessageBox::StandardButton QtDialogs::Question(const QString& caption, const QS
 void QtDialogs::OpenWithApplication(const QString& path)
 {
     OpenWithAssociatedApplication(path);
+}
+
+void QtDialogs::StartCalculator()
+{
+    StartDesktopCalculator();
 }
 
 } // namespace orvantis::app

@@ -15,9 +15,13 @@ namespace orvantis::app {
 
 enum class SaveType
 {
-    Xls = 0, // filter entry 1
-    Csv = 1, // filter entry 2
+    Xls = 0,  // filter entry 1
+    Csv = 1,  // filter entry 2
+    Xlsx = 2, // filter entry 3
 };
+
+// ".xls", ".csv" or ".xlsx".
+QString ExtensionOf(SaveType type);
 
 struct SaveChoice
 {
@@ -39,6 +43,8 @@ class UserDialogs
     virtual QMessageBox::StandardButton Question(const QString& caption, const QString& text,
                                                  QMessageBox::StandardButtons buttons) = 0;
     virtual void OpenWithApplication(const QString& path) = 0;
+    // The desktop's calculator, whichever is installed; nothing when there is none.
+    virtual void StartCalculator() = 0;
 };
 
 class QtDialogs final : public UserDialogs
@@ -53,6 +59,7 @@ class QtDialogs final : public UserDialogs
     QMessageBox::StandardButton Question(const QString& caption, const QString& text,
                                          QMessageBox::StandardButtons buttons) override;
     void OpenWithApplication(const QString& path) override;
+    void StartCalculator() override;
 
   private:
     QWidget* m_parent;

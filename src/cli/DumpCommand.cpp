@@ -77,7 +77,7 @@ int RunDump(const DumpArgs& args)
 {
     const std::filesystem::path path(args.File);
     if (catalog::KindOfPath(path) == catalog::CatalogKind::Other) {
-        std::cerr << "orvantis-cli: " << args.File << ": not a catalogue (.xls or .csv)\n";
+        std::cerr << "orvantis-cli: " << args.File << ": not a catalogue (.xls, .xlsx or .csv)\n";
         return ExitUnreadable;
     }
     auto loaded = catalog::LoadCatalogFile(path, args.Sheet, FormatsForLocale(args.Locale));
@@ -102,7 +102,7 @@ void AddDumpCommand(CLI::App& app, int& status)
     auto args = std::make_shared<DumpArgs>();
     CLI::App* cmd = app.add_subcommand(
         "dump", "Load a catalogue as the program does and print its table: one line per row, cells joined by TAB");
-    cmd->add_option("FILE", args->File, "Catalogue (.xls or .csv)")->required();
+    cmd->add_option("FILE", args->File, "Catalogue (.xls, .xlsx or .csv)")->required();
     cmd->add_option("--sheet", args->Sheet, "Workbook sheet, 0 = the first")->check(CLI::NonNegativeNumber);
     cmd->add_flag("--comments", args->Comments, "Then one line per cell comment: comment, column, row, text");
     cmd->add_option("--locale", args->Locale, "Regional formats, e.g. ru_RU or en_US (default: the environment's)");

@@ -205,7 +205,7 @@ void AddDetectColumns(CLI::App& app, int& status)
 {
     auto args = std::make_shared<DetectArgs>();
     CLI::App* cmd = app.add_subcommand("detect-columns", "Print the artist, album and bitrate column numbers");
-    cmd->add_option("FILE", args->File, "Catalogue (.csv or .xls)")->required();
+    cmd->add_option("FILE", args->File, "Catalogue (.csv, .xls or .xlsx)")->required();
     cmd->add_option("--structure", args->Structure, "Catalogue structure 0..4, applied after loading")
         ->check(CLI::Range(0, 4));
     cmd->add_option("--sheet", args->Sheet, "Workbook sheet, 0 = the first")->check(CLI::NonNegativeNumber);

@@ -14,6 +14,7 @@
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <iostream>
@@ -128,7 +129,7 @@ void CheckArguments(const SearchArgs& args, search::SearchMode mode)
             throw CLI::ValidationError("--*-sheet", "the sheet index counts from 0");
     }
     if (catalog::KindOfPath(PathOf(args.Out)) == catalog::CatalogKind::Other)
-        throw CLI::ValidationError("--out", "the result file must end in .csv or .xls");
+        throw CLI::ValidationError("--out", "the result file must end in .csv, .xls or .xlsx");
     if (!args.Separator.empty() && text::Utf8ToCp1251(args.Separator).size() != 1)
         throw CLI::ValidationError("--separator", "the separator is one character");
 }
@@ -147,11 +148,8 @@ bool Readable(const std::string& file)
 std::optional<search::SideSnapshot> LoadSide(const SideArgs& args, const settings::Options& options,
                                              const text::RegionalFormats& formats)
 {
-    search::SideSnapshot side;
-    if (args.File.empty()) {
-        side.Table = std::make_shared<const catalog::CatalogTable>();
-        return side;
-    }
+    if (args.File.empty())
+        return search::MakeSideSnapshot(nullptr, "", {}, 0);
     auto loaded = catalog::LoadCatalogFile(PathOf(args.File), args.Sheet, formats);
     if (!loaded) {
         PrintLoadError(args.File, loaded.error());
@@ -160,21 +158,15 @@ std::optional<search::SideSnapshot> LoadSide(const SideArgs& args, const setting
     auto table = std::make_shared<const catalog::CatalogTable>(std::move(loaded->Table));
     catalog::SideColumns columns;
     catalog::ColumnsAfterLoad(columns, *table, options.AutoSetBitrateCol);
-    if (args.Structure >= 0) {
+    if (args.Structure >= 0)
         catalog::ApplyStructureChange(columns, *table, args.Structure, options.AutoSetBitrateCol);
-        side.Structure = static_cast<matching::CatalogStructure>(args.Structure);
-    }
     if (const auto numbers = ParseColumns(args.Columns)) {
         columns.Artist.Set((*numbers)[0]);
         columns.Album.Set((*numbers)[1]);
         columns.Bitrate.Set((*numbers)[2]);
     }
-    side.Table = std::move(table);
-    side.Path = text::Utf8ToCp1251(args.File);
-    side.ArtistColumn = columns.Artist.Value;
-    side.AlbumColumn = columns.Album.Value;
-    side.BitrateColumn = columns.Bitrate.Value;
-    return side;
+    return search::MakeSideSnapshot(std::move(table), text::Utf8ToCp1251(args.File), columns,
+                                    std::max(args.Structure, 0));
 }
 
 // One line per result row: reason, row colour, artist-cell colour.
@@ -200,7 +192,7 @@ int WriteOutputs(const SearchArgs& args, catalog::CatalogTable result, int artis
     const std::filesystem::path out = PathOf(args.Out);
     const Result<Done> written =
         catalog::KindOfPath(out) == catalog::CatalogKind::Workbook
-            ? catalog::WriteResultXls(result, out, formats)
+            ? catalog::WriteResultWorkbook(result, out, formats)
             : catalog::WriteResultCsv(result, out,
                                       args.Separator.empty() ? catalog::CsvSeparatorFor(formats)
                                                              : text::Utf8ToCp1251(args.Separator)[0]);
@@ -305,8 +297,8 @@ void AddSearchCommand(CLI::App& app, int& status)
     sub->add_option("mode", args->Mode, "missing | present | duplicates | artists")
         ->required()
         ->check(CLI::IsMember(modeNames));
-    sub->add_option("--master", args->Master.File, "Master catalogue (.csv or .xls)");
-    sub->add_option("--slave", args->Slave.File, "Slave catalogue (.csv or .xls)");
+    sub->add_option("--master", args->Master.File, "Master catalogue (.csv, .xls or .xlsx)");
+    sub->add_option("--slave", args->Slave.File, "Slave catalogue (.csv, .xls or .xlsx)");
     sub->add_option("--master-sheet", args->Master.Sheet, "Master sheet index, from 0");
     sub->add_option("--slave-sheet", args->Slave.Sheet, "Slave sheet index, from 0");
     sub->add_option("--master-structure", args->Master.Structure, "Master catalogue structure 0..4");
@@ -319,7 +311,7 @@ void AddSearchCommand(CLI::App& app, int& status)
     sub->add_flag("--diff-greedy", args->DiffGreedy, "greedy mode of the first operation");
     sub->add_flag("--unknown-bitrate-skip", args->UnknownBitrateSkip,
                   "leave out unknown bitrates in the first operation");
-    sub->add_option("--out", args->Out, "result file, .csv or .xls")->required();
+    sub->add_option("--out", args->Out, "result file, .csv, .xls or .xlsx")->required();
     sub->add_option("--separator", args->Separator, ".csv separator (default: by the regional settings)");
     sub->add_option("--marks", args->Marks, "file of reasons and colours, one line per result row");
     sub->callback([args, &status]() { status = RunSearchCommand(*args); });

@@ -11,7 +11,7 @@
 
 int main(int argc, char** argv)
 {
-    CLI::App app{"Orvantis: compares music catalogues (.xls, .csv)", "orvantis-cli"};
+    CLI::App app{"Orvantis: compares music catalogues (.xls, .xlsx, .csv)", "orvantis-cli"};
     app.set_version_flag("--version", std::string("orvantis-cli ") + ORVANTIS_VERSION);
     app.require_subcommand(1);
 

@@ -74,9 +74,34 @@ FormFixture::FormFixture(const std::function<void(const QString& folder)>& prepa
     Dialogs = dialogs.get();
     TMainForm::Environment environment;
     environment.ProgramFolder = Folder.path();
+    environment.DataFolder = Folder.filePath(QStringLiteral("share")); // no installed help to stumble on
     environment.Dialogs = std::move(dialogs);
     environment.Formats = text::RussianFormats();
     Form = std::make_unique<TMainForm>(std::move(environment));
+}
+
+std::function<void()> RunGate::Hook()
+{
+    return [this] {
+        std::unique_lock lock(m_mutex);
+        m_reached = true;
+        m_changed.wait(lock, [this] { return m_open; });
+    };
+}
+
+bool RunGate::Reached() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_reached;
+}
+
+void RunGate::Open()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_open = true;
+    }
+    m_changed.notify_all();
 }
 
 void WriteFile(const QString& path, std::string_view bytes)

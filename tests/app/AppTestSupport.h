@@ -9,9 +9,11 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -50,6 +52,7 @@ class ScriptedDialogs final : public app::UserDialogs
     std::vector<SaveRequest> SaveRequests;
     std::vector<std::pair<QString, QString>> Questions; // caption, text
     QStringList Opened;                                 // handed to the associated application
+    int CalculatorStarts = 0;
 
     QStringList MessageTexts() const;
 
@@ -60,6 +63,7 @@ class ScriptedDialogs final : public app::UserDialogs
     QMessageBox::StandardButton Question(const QString& caption, const QString& text,
                                          QMessageBox::StandardButtons buttons) override;
     void OpenWithApplication(const QString& path) override;
+    void StartCalculator() override { ++CalculatorStarts; }
 };
 
 // A main window whose program folder is a fresh temporary folder, with Russian regional formats
@@ -73,6 +77,27 @@ struct FormFixture
     QTemporaryDir Folder;
     ScriptedDialogs* Dialogs = nullptr; // owned by Form
     std::unique_ptr<TMainForm> Form;
+};
+
+// Holds a search run at its first cancel point until opened, so that a test can act while the run
+// is known to be going (no sleeps). Install with SearchRunner::SetPollHook(gate.Hook()).
+class RunGate
+{
+  public:
+    RunGate() = default;
+    ~RunGate() { Open(); } // a failed test never leaves a run waiting
+    RunGate(const RunGate&) = delete;
+    RunGate& operator=(const RunGate&) = delete;
+
+    std::function<void()> Hook();
+    bool Reached() const; // the run waits (or has waited) at the gate
+    void Open();
+
+  private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_reached = false;
+    bool m_open = false;
 };
 
 void WriteFile(const QString& path, std::string_view bytes);

@@ -84,7 +84,8 @@ class LoadingTest : public QObject
 
         QCOMPARE(f.Dialogs->OpenRequests.size(), std::size_t{1});
         QCOMPARE(f.Dialogs->OpenRequests[0].Title, QStringLiteral("Открыть Master - файл"));
-        QCOMPARE(f.Dialogs->OpenRequests[0].Filter, QStringLiteral("XLS, CSV - files (*.xls *.csv);;All files (*)"));
+        QCOMPARE(f.Dialogs->OpenRequests[0].Filter,
+                 QStringLiteral("XLS, XLSX, CSV - files (*.xls *.xlsx *.csv);;All files (*)"));
         app::CatalogPanel& master = f.Form->MasterPanel();
         const catalog::CatalogTable& table = master.Model().Table();
         QCOMPARE(table.ColCount(), 4);
@@ -103,6 +104,31 @@ class LoadingTest : public QObject
         QCOMPARE(Spin(*f.Form, "seMasterAlb")->value(), 2);
         QCOMPARE(Spin(*f.Form, "seMasterBitr")->value(), 3);
         QCOMPARE(f.Form->SlavePanel().Model().Table().RowCount(), 2); // the other side untouched
+        QVERIFY(f.Dialogs->Messages.empty());
+    }
+
+    void AnXlsxLoadNotesTheCellsThatLostCharacters()
+    {
+        FormFixture f;
+        const QString path = f.Path(QStringLiteral("catalogue.xlsx"));
+        QVERIFY(QFile::copy(apptest::DataPath(QStringLiteral("lost_characters.xlsx")), path));
+        app::CatalogPanel& slave = f.Form->SlavePanel();
+        QVERIFY(f.Form->Loader().LoadCatalogFile(slave, path));
+        QCOMPARE(slave.Tabs()->count(), 4);
+        QCOMPARE(slave.Tabs()->tabText(0), QStringLiteral("Каталог"));
+        QCOMPARE(slave.Bar()->Text(0), QStringLiteral("6"));
+        QCOMPARE(slave.Bar()->Text(2), QStringLiteral("Ячеек с символами, заменёнными на «?»: 2"));
+        QCOMPARE(slave.Model().index(2, 0).data().toString(), QStringLiteral("Mot?rhead"));
+
+        // A UTF-8 text catalogue that loses nothing clears the note.
+        const QString csv = f.Path(QStringLiteral("utf8.csv"));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("Кино;Группа крови\r\n").toUtf8());
+        file.close();
+        QVERIFY(f.Form->Loader().LoadCatalogFile(slave, csv));
+        QCOMPARE(slave.Model().index(0, 0).data().toString(), QStringLiteral("Кино"));
+        QCOMPARE(slave.Bar()->Text(2), QString());
         QVERIFY(f.Dialogs->Messages.empty());
     }
 

@@ -102,6 +102,37 @@ class ModelTest : public QObject
         QCOMPARE(changes.count(), 0);
     }
 
+    void EditCopiesOnlyATableSomeoneElseHolds()
+    {
+        app::CatalogTableModel model;
+        model.SetTable(SmallCatalogue());
+        const catalog::CatalogTable* before = &model.Table();
+
+        // Nobody else holds it: edited in place.
+        model.Edit([](catalog::CatalogTable& table) { table.SetCell(1, 1, "Performer"); });
+        QCOMPARE(&model.Table(), before);
+
+        // A run's snapshot keeps what it saw; the model gets its own copy with the change.
+        const std::shared_ptr<const catalog::CatalogTable> snapshot = model.Shared();
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        model.Edit([](catalog::CatalogTable& table) {
+            table.SetCell(1, 1, "Artist");
+            table.SetRowCount(2);
+        });
+        QCOMPARE(resets.count(), 1);
+        QVERIFY(&model.Table() != snapshot.get());
+        QCOMPARE(snapshot->Cell(1, 1), std::string("Performer"));
+        QCOMPARE(snapshot->RowCount(), 4);
+        QCOMPARE(model.Table().Cell(1, 1), std::string("Artist"));
+        QCOMPARE(model.Table().RowCount(), 2);
+
+        // A new table never overwrites the one a run holds.
+        const std::shared_ptr<const catalog::CatalogTable> second = model.Shared();
+        model.SetTable(catalog::CatalogTable{});
+        QCOMPARE(second->RowCount(), 2);
+        QCOMPARE(second->Cell(1, 1), std::string("Artist"));
+    }
+
     void GridSpreadsColumnsEvenlyBesideA45PixelRowColumn()
     {
         app::CatalogTableModel model;

@@ -3,7 +3,6 @@
 
 #include "AppTestSupport.h"
 #include "ResultSaver.h"
-#include "SaveNames.h"
 #include "StatusPanels.h"
 #include "core/catalog/CatalogTable.h"
 #include "core/text/Cp1251.h"
@@ -47,60 +46,6 @@ class SavingTest : public QObject
 {
     Q_OBJECT
   private slots:
-    void TypeExtensionIsAddedUnlessPresent_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<app::SaveType>("type");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("no_extension_csv") << "/r/result" << app::SaveType::Csv << "/r/result.csv";
-        QTest::newRow("other_extension_kept") << "/r/result.txt" << app::SaveType::Csv << "/r/result.txt.csv";
-        QTest::newRow("csv_name_as_workbook") << "/r/list.csv" << app::SaveType::Xls << "/r/list.csv.xls";
-        QTest::newRow("upper_case_extension") << "/r/LIST.XLS" << app::SaveType::Xls << "/r/LIST.XLS";
-        QTest::newRow("already_csv") << "/r/a.b.csv" << app::SaveType::Csv << "/r/a.b.csv";
-    }
-    void TypeExtensionIsAddedUnlessPresent()
-    {
-        QFETCH(QString, path);
-        QFETCH(app::SaveType, type);
-        QFETCH(QString, expected);
-        QCOMPARE(app::WithTypeExtension(path, type), expected);
-    }
-
-    void ChangingTheTypeRenamesTheProposedFile_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("extension");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("xls_to_csv") << "Compare_Result.xls"
-                                    << ".csv"
-                                    << "Compare_Result.csv";
-        QTest::newRow("csv_to_xls") << "Compare_Result.csv"
-                                    << ".xls"
-                                    << "Compare_Result.xls";
-        QTest::newRow("no_extension") << "result"
-                                      << ".csv"
-                                      << "result.csv";
-        QTest::newRow("last_dot_only") << "my.result.txt"
-                                       << ".xls"
-                                       << "my.result.xls";
-        QTest::newRow("folder_dropped") << "/home/u/out.xls"
-                                        << ".csv"
-                                        << "out.csv";
-        QTest::newRow("windows_folder_dropped") << "C:\\out\\r.xls"
-                                                << ".csv"
-                                                << "r.csv";
-        QTest::newRow("empty_name") << ""
-                                    << ".csv"
-                                    << ".csv";
-    }
-    void ChangingTheTypeRenamesTheProposedFile()
-    {
-        QFETCH(QString, name);
-        QFETCH(QString, extension);
-        QFETCH(QString, expected);
-        QCOMPARE(app::SwapExtension(name, extension), expected);
-    }
-
     void AResultWithoutRowsIsNotSaved()
     {
         FormFixture f;
@@ -148,6 +93,19 @@ class SavingTest : public QObject
         const QByteArray bytes = apptest::ReadFile(f.Path(QStringLiteral("out.csv.xls")));
         QVERIFY(bytes.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))); // a compound file
         QVERIFY(f.Dialogs->Opened.isEmpty());
+    }
+
+    void AnXlsxIsWrittenWhenThatTypeIsChosen()
+    {
+        FormFixture f;
+        f.Form->ShowResult(OneAlbumResult(), 1);
+        f.Dialogs->SaveAnswers.push_back(app::SaveChoice{f.Path(QStringLiteral("out")), app::SaveType::Xlsx});
+        QVERIFY(f.Form->Saver().SaveResult(false));
+        const QByteArray bytes = apptest::ReadFile(f.Path(QStringLiteral("out.xlsx")));
+        QVERIFY(bytes.startsWith(QByteArray("PK\x03\x04", 4))); // a zip package
+        QCOMPARE(f.Dialogs->MessageTexts(), QStringList{QStringLiteral("Результат успешно сохранён!")});
+        f.Form->Saver().SaveResult(false); // cancelled: the dialog offers the type chosen last
+        QCOMPARE(f.Dialogs->SaveRequests[1].Type, app::SaveType::Xlsx);
     }
 
     void AFailedWriteIsReportedAndKeepsTheSavedState()

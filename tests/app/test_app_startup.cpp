@@ -148,10 +148,12 @@ class StartupTest : public QObject
     {
         FormFixture f([](const QString& folder) {
             apptest::WriteFile(folder + QStringLiteral("/Artists.txt"), "b\r\nA\r\na\r\n");
+            // An existing but empty ignore list: not a first run, so no default list either.
+            apptest::WriteFile(folder + QStringLiteral("/IgnoreStrings.txt"), "");
         });
         QVERIFY(f.Form->close());
         QCOMPARE(apptest::ReadFile(f.Path(QStringLiteral("Artists.txt"))), QByteArray("A\r\nb\r\n"));
-        QVERIFY(!QFileInfo::exists(f.Path(QStringLiteral("IgnoreStrings.txt"))));
+        QCOMPARE(apptest::ReadFile(f.Path(QStringLiteral("IgnoreStrings.txt"))), QByteArray());
     }
 
     void HelpKeyOpensTheHelpFileAndEscCloses()
@@ -160,14 +162,15 @@ class StartupTest : public QObject
         f.Form->show();
         QVERIFY(QTest::qWaitForWindowActive(f.Form.get()));
         const QString help = f.Path(QStringLiteral("help.html"));
-        QTest::keyClick(f.Form.get(), Qt::Key_F1);
+        // Keys go where the desktop sends them: to the control that has the focus.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         QCOMPARE(f.Dialogs->MessageTexts(),
                  QStringList{QStringLiteral("Файл справки [") + QDir::toNativeSeparators(help) +
                              QStringLiteral("] не найден!")});
         apptest::WriteFile(help, "<html></html>");
-        QTest::keyClick(f.Form.get(), Qt::Key_F1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         QCOMPARE(f.Dialogs->Opened, QStringList{help});
-        QTest::keyClick(f.Form.get(), Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QTRY_VERIFY(!f.Form->isVisible());
     }
 

@@ -1,10 +1,13 @@
 #include "support/TestSupport.h"
 
+#include "core/catalog/CatalogTable.h"
 #include "core/text/Cp1251.h"
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 #include <unistd.h>
 
 namespace orvantis::testing {
@@ -41,6 +44,23 @@ TempDir::~TempDir()
 {
     std::error_code ignored;
     std::filesystem::remove_all(m_path, ignored);
+}
+
+std::string DumpTable(const catalog::CatalogTable& table)
+{
+    std::string out;
+    for (int r = 0; r < table.RowCount(); ++r) {
+        for (int c = 0; c < table.ColCount(); ++c)
+            out += (c > 0 ? "\t" : "") + EscapedUtf8(table.Cell(c, r));
+        out += '\n';
+    }
+    std::vector<std::tuple<int, int, std::string>> comments;
+    table.ForEachComment(
+        [&](int col, int row, std::string_view t) { comments.emplace_back(row, col, EscapedUtf8(t)); });
+    std::sort(comments.begin(), comments.end());
+    for (const auto& [row, col, t] : comments)
+        out += "comment\t" + std::to_string(col) + "\t" + std::to_string(row) + "\t" + t + "\n";
+    return out;
 }
 
 std::string EscapedUtf8(std::string_view cp1251)

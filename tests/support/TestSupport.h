@@ -5,6 +5,10 @@
 #include <string_view>
 #include <vector>
 
+namespace orvantis::catalog {
+class CatalogTable;
+}
+
 namespace orvantis::testing {
 
 // Folder tests/data of the source tree.
@@ -31,6 +35,10 @@ class TempDir
 
 // A Windows-1251 text as UTF-8 with backslash, TAB, CR and LF written as \\ \t \r \n (the dump format).
 std::string EscapedUtf8(std::string_view cp1251);
+
+// A table as `orvantis-cli dump --comments` prints it: lines of escaped UTF-8 cells joined by TAB,
+// then "comment TAB col TAB row TAB text" lines in row, column order.
+std::string DumpTable(const catalog::CatalogTable& table);
 
 // Rows of a tab-separated file (UTF-8 or bytes as stored); '#' lines and blank lines skipped.
 std::vector<std::vector<std::string>> ReadTsv(const std::filesystem::path& path);

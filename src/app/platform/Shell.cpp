@@ -1,6 +1,8 @@
 #include "platform/Shell.h"
 
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace orvantis::app {
@@ -8,6 +10,22 @@ namespace orvantis::app {
 bool OpenWithAssociatedApplication(const QString& path)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+QStringList CalculatorPrograms()
+{
+    return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"),
+            QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")};
+}
+
+bool StartDesktopCalculator()
+{
+    for (const QString& name : CalculatorPrograms()) {
+        const QString program = QStandardPaths::findExecutable(name);
+        if (!program.isEmpty() && QProcess::startDetached(program, {}))
+            return true;
+    }
+    return false;
 }
 
 } // namespace orvantis::app

@@ -4,10 +4,16 @@
 // The program does not wait for the application.
 
 #include <QString>
+#include <QStringList>
 
 namespace orvantis::app {
 
 // Returns false when the desktop reports that it could not hand the file over.
 bool OpenWithAssociatedApplication(const QString& path);
+
+// The calculators of the common desktops, in the order they are tried.
+QStringList CalculatorPrograms();
+// Starts the first calculator found on the program path, detached; false when none is installed.
+bool StartDesktopCalculator();
 
 } // namespace orvantis::app

@@ -5,6 +5,7 @@
 #include "platform/TextConvert.h"
 #include "settings/NumberField.h"
 #include "settings/RadioGroup.h"
+#include "settings/SettingControls.h"
 #include "settings/UpperCaseValidator.h"
 #include "ui_ArtistSearchSettingsTab.h"
 #include "ui_DiffSettingsTab.h"
@@ -18,7 +19,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QShortcut>
+#include <QTabBar>
 #include <filesystem>
 
 using orvantis::app::NumberField;
@@ -72,13 +73,14 @@ TSettingsPage::TSettingsPage(QWidget* parent)
     m_misc->setupUi(m_ui->tsMisc);
     m_test->setupUi(m_ui->tsTest);
     m_ui->pc_2->setCurrentIndex(0);
+    m_ui->pc_2->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 135px; }"));
 
     m_warn = [this](const QString& text) { QMessageBox::warning(this, QString(), text); };
     m_chooseFile = [this](const QString& title, const QString& folder, const QString& filter) {
         return QFileDialog::getOpenFileName(this, title, folder, filter);
     };
 
-    SetUpNumberFields();
+    m_controls = std::make_unique<orvantis::app::SettingControls>(QList<QWidget*>{this});
     ConnectLists();
     ConnectSwitches();
     ApplyBitrateControls();
@@ -107,25 +109,6 @@ QWidget* TSettingsPage::TestPage() const
     return m_ui->tsTest;
 }
 
-void TSettingsPage::SetUpNumberFields()
-{
-    struct Range
-    {
-        NumberField* Field;
-        int Minimum, Maximum, Design;
-    };
-    const Range ranges[] = {
-        {m_diff->seDiffMatchPercent, 20, 100, 95},    {m_dup->seDupMatchPercent, 20, 100, 95},
-        {m_artists->seNeedMatchPercent, 20, 100, 95}, {m_diff->seOgrBitr, 16, 1410, 1410},
-        {m_diff->seOgrBitr2, 16, 1410, 1410},         {m_diff->seBestBitrate, 1, 1000, 1000},
-        {m_diff->seOgrBitrMin, 16, 1410, 1410},       {m_artists->seNeedBitrValue, 16, 1410, 224},
-    };
-    for (const Range& range : ranges) {
-        range.Field->SetRange(range.Minimum, range.Maximum);
-        range.Field->SetText(QString::number(range.Design));
-    }
-}
-
 void TSettingsPage::ConnectLists()
 {
     m_ui->edAlbTypes->setValidator(new orvantis::app::UpperCaseValidator(m_ui->edAlbTypes));
@@ -138,30 +121,11 @@ void TSettingsPage::ConnectLists()
     connect(m_ui->btDelArt, &QPushButton::clicked, this, &TSettingsPage::btDelArtClick);
     connect(m_ui->lbSearchArt, &QListWidget::currentRowChanged, this, &TSettingsPage::lbSearchArtClick);
     connect(m_ui->btAddFromFile, &QPushButton::clicked, this, &TSettingsPage::btAddFromFileClick);
-
-    // Enter in an entry field adds its text; the field keeps the focus with its text selected.
-    connect(m_ui->edAlbTypes, &QLineEdit::returnPressed, this, [this] {
-        btAddWordClick();
-        m_ui->edAlbTypes->setFocus();
-        m_ui->edAlbTypes->selectAll();
-    });
-    connect(m_ui->edAddSearchArt, &QLineEdit::returnPressed, this, [this] {
-        btAddArtClick();
-        m_ui->edAddSearchArt->setFocus();
-        m_ui->edAddSearchArt->selectAll();
-    });
-    // Del in a list deletes its selected entry.
-    auto* delWord = new QShortcut(QKeySequence::Delete, m_ui->LB_Ignor, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(delWord, &QShortcut::activated, this, &TSettingsPage::btDelWordClick);
-    auto* delArt = new QShortcut(QKeySequence::Delete, m_ui->lbSearchArt, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(delArt, &QShortcut::activated, this, &TSettingsPage::btDelArtClick);
 }
 
 void TSettingsPage::ConnectSwitches()
 {
     // toggled, not clicked: a switch set by the program runs its handler too, as at start-up.
-    connect(m_diff->chbOgrBitr2, &QCheckBox::toggled, this, &TSettingsPage::chbOgrBitr2Click);
-    connect(m_diff->chbBestBitrate, &QCheckBox::toggled, this, &TSettingsPage::chbBestBitrateClick);
     for (QCheckBox* bitrateSwitch : {m_diff->chbWork2Bitr, m_artists->chbCheckBitrNeedArt}) {
         connect(bitrateSwitch, &QCheckBox::toggled, this, [this] {
             ApplyBitrateControls();
@@ -182,75 +146,18 @@ void TSettingsPage::ConnectSwitches()
 
 void TSettingsPage::SetOptions(const settings::Options& o)
 {
-    m_diff->chbIgnoreTypeDiff->setChecked(o.IgnoreWordsDiff);
-    m_dup->chbIgnoreTypeDup->setChecked(o.IgnoreWordsDup);
-    m_diff->seDiffMatchPercent->SetText(ToQString(o.DiffMatchPercent));
-    m_dup->seDupMatchPercent->SetText(ToQString(o.DupMatchPercent));
-    m_artists->seNeedMatchPercent->SetText(ToQString(o.SearchMatchPercent));
-    m_misc->chbFind->setChecked(o.FindType);
-    m_misc->chbOpenFile->setChecked(o.OpenFile);
-    // The path is kept in any case; the field shows it only when the file is there.
+    // The path is kept in any case; the field shows it only when the file is there. It comes
+    // before the switches, as in the settings file.
     const bool exists = std::filesystem::is_regular_file(settings::PathFromText(o.MyCatPath));
     m_misc->edPathMyCat->setText(exists ? ToQString(o.MyCatPath) : QString());
     m_myCatPath = o.MyCatPath;
-    m_misc->chbCloseQuery->setChecked(o.CloseQuery);
-    m_misc->chbDisableHints->setChecked(o.AllHintsHide);
-    m_misc->chbDisableGridHints->setChecked(o.GridHintsHide);
-    m_diff->chbWork2Bitr->setChecked(o.Work2Bitr);
-    m_diff->chbOgrBitr->setChecked(o.OgrBitrMin);
-    m_diff->seOgrBitr->SetText(ToQString(o.MinBitrate));
-    m_diff->seOgrBitr2->SetText(ToQString(o.BestBitrateInSlave));
-    m_diff->seBestBitrate->SetText(ToQString(o.BestBitrateValue));
-    m_diff->chbOgrBitr2->setChecked(o.OgrBitrBest);
-    m_diff->seOgrBitrMin->SetText(ToQString(o.MinBitrateIfFound));
-    m_artists->seNeedBitrValue->SetText(ToQString(o.MinBitrForSearchArtists));
-    m_artists->chbNeedArtBitr->setChecked(o.SeeNeedArtBitrate);
-    m_artists->chbGreedModeSearchArt->setChecked(o.GreedModeSearchArt);
-    m_misc->chbGridView->setChecked(o.SimpleGridView);
-    m_diff->chbLookFavorites->setChecked(o.LookFavorites);
-    m_misc->chbAutoSetNumCols->setChecked(o.AutoSetBitrateCol);
-    m_dup->chbDupGreedMode->setChecked(o.DupGreedMode);
-    m_test->cbTest_IgnoreValues->setChecked(o.Test_IgnoreValues);
-    m_diff->chbBestBitrate->setChecked(o.BestBitrate);
-    m_artists->chbCheckBitrNeedArt->setChecked(o.CheckBitrNeedArt);
-    orvantis::app::SetRadioGroupIndex(m_artists->rgUnknBitrNeedArt, o.UnknBitrNeedArt);
-    m_diff->chbDiffGreedMode->setChecked(o.DiffGreedMode);
-    orvantis::app::SetRadioGroupIndex(m_diff->rgUnknBitrtWish, o.UnknBitrtWish);
+    m_controls->Show(o);
 }
 
 void TSettingsPage::StoreOptions(settings::Options& o) const
 {
-    o.IgnoreWordsDiff = m_diff->chbIgnoreTypeDiff->isChecked();
-    o.IgnoreWordsDup = m_dup->chbIgnoreTypeDup->isChecked();
-    o.DiffMatchPercent = FromQString(m_diff->seDiffMatchPercent->Text());
-    o.DupMatchPercent = FromQString(m_dup->seDupMatchPercent->Text());
-    o.SearchMatchPercent = FromQString(m_artists->seNeedMatchPercent->Text());
-    o.FindType = m_misc->chbFind->isChecked();
-    o.OpenFile = m_misc->chbOpenFile->isChecked();
+    m_controls->Take(o);
     o.MyCatPath = m_myCatPath;
-    o.CloseQuery = m_misc->chbCloseQuery->isChecked();
-    o.AllHintsHide = m_misc->chbDisableHints->isChecked();
-    o.GridHintsHide = m_misc->chbDisableGridHints->isChecked();
-    o.Work2Bitr = m_diff->chbWork2Bitr->isChecked();
-    o.OgrBitrMin = m_diff->chbOgrBitr->isChecked();
-    o.MinBitrate = FromQString(m_diff->seOgrBitr->Text());
-    o.BestBitrateInSlave = FromQString(m_diff->seOgrBitr2->Text());
-    o.BestBitrateValue = FromQString(m_diff->seBestBitrate->Text());
-    o.OgrBitrBest = m_diff->chbOgrBitr2->isChecked();
-    o.MinBitrateIfFound = FromQString(m_diff->seOgrBitrMin->Text());
-    o.MinBitrForSearchArtists = FromQString(m_artists->seNeedBitrValue->Text());
-    o.SeeNeedArtBitrate = m_artists->chbNeedArtBitr->isChecked();
-    o.GreedModeSearchArt = m_artists->chbGreedModeSearchArt->isChecked();
-    o.SimpleGridView = m_misc->chbGridView->isChecked();
-    o.LookFavorites = m_diff->chbLookFavorites->isChecked();
-    o.AutoSetBitrateCol = m_misc->chbAutoSetNumCols->isChecked();
-    o.DupGreedMode = m_dup->chbDupGreedMode->isChecked();
-    o.Test_IgnoreValues = m_test->cbTest_IgnoreValues->isChecked();
-    o.BestBitrate = m_diff->chbBestBitrate->isChecked();
-    o.CheckBitrNeedArt = m_artists->chbCheckBitrNeedArt->isChecked();
-    o.UnknBitrNeedArt = orvantis::app::RadioGroupIndex(m_artists->rgUnknBitrNeedArt);
-    o.DiffGreedMode = m_diff->chbDiffGreedMode->isChecked();
-    o.UnknBitrtWish = orvantis::app::RadioGroupIndex(m_diff->rgUnknBitrtWish);
 }
 
 void TSettingsPage::ApplyBitrateControls()
@@ -264,19 +171,6 @@ void TSettingsPage::ApplyBitrateControls()
              m_diff->lb11, m_diff->rgUnknBitrtWish, m_diff->chbOgrBitr, m_diff->chbOgrBitr2, m_diff->chbBestBitrate,
              m_diff->seOgrBitr, m_diff->seOgrBitr2, m_diff->seOgrBitrMin, m_diff->seBestBitrate})
         control->setEnabled(missing);
-}
-
-void TSettingsPage::chbOgrBitr2Click(bool checked)
-{
-    // The two upgrade rules are exclusive.
-    if (checked && m_diff->chbBestBitrate->isChecked())
-        m_diff->chbBestBitrate->setChecked(false);
-}
-
-void TSettingsPage::chbBestBitrateClick(bool checked)
-{
-    if (checked && m_diff->chbOgrBitr2->isChecked())
-        m_diff->chbOgrBitr2->setChecked(false);
 }
 
 void TSettingsPage::edPathMyCatChange(const QString& text)
@@ -411,4 +305,29 @@ void TSettingsPage::btAddFromFileClick()
     else if (*added > 0)
         ShowSearchList(-1); // the entry field stays as it was
     RefreshSearchListCaption();
+}
+
+void TSettingsPage::FocusSearchEntry()
+{
+    m_ui->edAddSearchArt->setFocus();
+}
+
+QLineEdit* TSettingsPage::ArtistField() const
+{
+    return m_ui->edAddSearchArt;
+}
+
+QLineEdit* TSettingsPage::WordField() const
+{
+    return m_ui->edAlbTypes;
+}
+
+QListWidget* TSettingsPage::SearchListBox() const
+{
+    return m_ui->lbSearchArt;
+}
+
+QListWidget* TSettingsPage::IgnoreListBox() const
+{
+    return m_ui->LB_Ignor;
 }

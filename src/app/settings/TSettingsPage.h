@@ -15,6 +15,13 @@
 #include <string>
 #include <vector>
 
+class QLineEdit;
+class QListWidget;
+
+namespace orvantis::app {
+class SettingControls;
+}
+
 namespace Ui {
 class TSettingsPage;
 class DiffSettingsTab;
@@ -42,10 +49,10 @@ class TSettingsPage final : public QWidget
     // The program's folder: add-from-file starts in its parent folder.
     void SetProgramFolder(const QString& folder);
 
-    // Puts the page's own settings into its controls, switch by switch in the order of the settings
-    // file, so a switch that changes runs its handler (and emits its signal) as a click would.
-    // ModeOfSearch, SummMode, the side panels, LastPathToSave/Master/Slave and LangFile are not the
-    // page's and are ignored. edPathMyCat shows MyCatPath only if that file exists.
+    // Puts the page's own settings into its controls in the order of the settings table, so a
+    // switch that changes runs its handler (and emits its signal) as a click would. ModeOfSearch,
+    // SummMode, the side panels, LastPathToSave/Master/Slave and LangFile are not the page's and
+    // are ignored. edPathMyCat shows MyCatPath only if that file exists.
     void SetOptions(const orvantis::settings::Options& options);
     // Takes the page's own settings back (number fields as their text, unchanged; a radio group
     // with no item chosen as -1); the other fields of options are left as they are. MyCatPath is
@@ -71,6 +78,20 @@ class TSettingsPage final : public QWidget
     void SetMyCatPath(const std::string& path);
     std::string MyCatPath() const { return m_myCatPath; }
 
+    // The list commands, also reached by the main window's keys (Enter in an entry field, Del in a
+    // list).
+    void btAddWordClick();
+    void btDelWordClick();
+    void btAddArtClick();
+    void btDelArtClick();
+    // Focus in the artist entry field (after the warning about an empty search list).
+    void FocusSearchEntry();
+    // The entry fields and list boxes, for the keys that act on them.
+    QLineEdit* ArtistField() const;
+    QLineEdit* WordField() const;
+    QListWidget* SearchListBox() const;
+    QListWidget* IgnoreListBox() const;
+
     // The sub-page "ТЕСТ", for the controls of the test page.
     QWidget* TestPage() const;
 
@@ -87,20 +108,13 @@ class TSettingsPage final : public QWidget
   private:
     void ConnectLists();
     void ConnectSwitches();
-    void SetUpNumberFields();
     void ShowIgnoreList(int selected);
     void ShowSearchList(int selected);
     void Warn(std::string_view cp1251Text);
 
-    void btAddWordClick();
-    void btDelWordClick();
     void LB_IgnorClick();
-    void btAddArtClick();
-    void btDelArtClick();
     void lbSearchArtClick();
     void btAddFromFileClick();
-    void chbOgrBitr2Click(bool checked);
-    void chbBestBitrateClick(bool checked);
     void edPathMyCatChange(const QString& text);
 
     std::unique_ptr<Ui::TSettingsPage> m_ui;
@@ -109,6 +123,7 @@ class TSettingsPage final : public QWidget
     std::unique_ptr<Ui::ArtistSearchSettingsTab> m_artists;
     std::unique_ptr<Ui::MiscSettingsTab> m_misc;
     std::unique_ptr<Ui::TestSettingsTab> m_test;
+    std::unique_ptr<orvantis::app::SettingControls> m_controls;
 
     orvantis::settings::IgnoreList m_ignore;
     orvantis::settings::SearchList m_search;

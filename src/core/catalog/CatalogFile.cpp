@@ -1,8 +1,9 @@
 #include "core/catalog/CatalogFile.h"
 
-#include "core/catalog/CsvReader.h"
+#include "core/catalog/CsvEncoding.h"
 #include "core/catalog/WorkbookReader.h"
 #include "core/catalog/WorkbookTable.h"
+#include "core/catalog/XlsxReader.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 
@@ -32,7 +33,7 @@ std::string TabNameOf(const std::filesystem::path& path)
 CatalogKind KindOfPath(const std::filesystem::path& path)
 {
     const std::string ext = LastExtension(path);
-    if (ext == ".xls")
+    if (ext == ".xls" || ext == ".xlsx")
         return CatalogKind::Workbook;
     if (ext == ".csv")
         return CatalogKind::Csv;
@@ -45,18 +46,20 @@ Result<LoadedCatalog> LoadCatalogFile(const std::filesystem::path& path, int she
     try {
         switch (KindOfPath(path)) {
         case CatalogKind::Csv: {
-            auto table = ReadCsvCatalog(path, ',', true);
-            if (!table)
-                return table.error();
-            return LoadedCatalog{std::move(*table), {TabNameOf(path)}};
+            Result<DecodedCsv> csv = ReadCsvCatalogAnyEncoding(path, ',', true);
+            if (!csv)
+                return csv.error();
+            return LoadedCatalog{std::move(csv->Table), {TabNameOf(path)}, 0, csv->LostCharacters};
         }
         case CatalogKind::Workbook: {
             // Read into a new table: a damaged file must not cost the caller the catalogue it holds.
-            Result<WorkbookData> workbook = ReadWorkbook(path, sheetIndex, WorkbookColumnCap);
+            Result<WorkbookData> workbook = LastExtension(path) == ".xlsx"
+                                                ? ReadXlsxWorkbook(path, sheetIndex, WorkbookColumnCap)
+                                                : ReadWorkbook(path, sheetIndex, WorkbookColumnCap);
             if (!workbook)
                 return workbook.error();
             CatalogTable table = SheetToTable(*workbook, formats);
-            return LoadedCatalog{std::move(table), std::move(workbook->SheetNames)};
+            return LoadedCatalog{std::move(table), std::move(workbook->SheetNames), workbook->LostCells, 0};
         }
         case CatalogKind::Other:
             break;

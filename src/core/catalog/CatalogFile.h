@@ -1,6 +1,6 @@
 #pragma once
 
-// Loading a catalogue file (.xls workbook sheet or .csv) the way a side of the program does.
+// Loading a catalogue file (.xls or .xlsx workbook sheet, or .csv) the way a side of the program does.
 
 #include "core/Result.h"
 #include "core/catalog/CatalogTable.h"
@@ -14,7 +14,7 @@ namespace orvantis::catalog {
 
 enum class CatalogKind
 {
-    Workbook, // ".xls", any case
+    Workbook, // ".xls" or ".xlsx", any case
     Csv,      // ".csv", any case
     Other,
 };
@@ -27,9 +27,14 @@ struct LoadedCatalog
     // Windows-1251. For a workbook the sheet names in workbook order; for a .csv one tab: the file
     // name without its folder and its last extension.
     std::vector<std::string> SheetNames;
+    // What the trip into Windows-1251 cost: workbook cells (.xlsx) and .csv characters that now
+    // show '?' for characters the code page cannot hold.
+    std::size_t LostCells = 0;
+    std::size_t LostCharacters = 0;
 };
 
-// Loads sheet sheetIndex of a workbook, or a .csv (sheetIndex ignored), into a new table.
+// Loads sheet sheetIndex of a workbook, or a .csv in any encoding DetectCsvEncoding recognises
+// (sheetIndex ignored), into a new table.
 // Other extensions fail with ErrorCode::Unsupported. Error::Detail is the user's message (Windows-1251);
 // when memory runs out it is ErrorCode::OutOfMemory, "Недостаточно памяти для загрузки файла: <path>".
 [[nodiscard]] Result<LoadedCatalog> LoadCatalogFile(const std::filesystem::path& path, int sheetIndex,

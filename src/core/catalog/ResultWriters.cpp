@@ -68,4 +68,12 @@ Result<Done> WriteResultXls(const CatalogTable& table, const std::filesystem::pa
     return io::ReplaceFileContents(path, image);
 }
 
+Result<Done> WriteResultWorkbook(const CatalogTable& table, const std::filesystem::path& path,
+                                 const text::RegionalFormats& formats)
+{
+    if (text::LowerCase(path.extension().string()) == ".xlsx")
+        return WriteResultXlsx(table, path, formats);
+    return WriteResultXls(table, path, formats);
+}
+
 } // namespace orvantis::catalog

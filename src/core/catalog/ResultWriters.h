@@ -1,6 +1,6 @@
 #pragma once
 
-// Saving the result table: delimited text and Excel 97 workbook. Both write to a temporary file
+// Saving the result table: delimited text, Excel 97 and .xlsx workbooks. Both write to a temporary file
 // in the target's folder and rename it over the target only when complete, so a failed write
 // never destroys an earlier file.
 
@@ -23,5 +23,20 @@ char CsvSeparatorFor(const text::RegionalFormats& formats) noexcept;
 // alignment and fitted column widths.
 [[nodiscard]] Result<Done> WriteResultXls(const CatalogTable& table, const std::filesystem::path& path,
                                           const text::RegionalFormats& formats);
+
+// Largest sheet an .xlsx workbook holds.
+inline constexpr int XlsxMaxResultRows = 1048576;
+inline constexpr int XlsxMaxResultColumns = 16384;
+
+// The same sheet as WriteResultXls in an .xlsx workbook: the same cell kinds, notes, fills (the
+// nearest Excel 97 palette colour, as in the .xls), thin borders, left alignment and widths.
+// A text longer than a cell holds (32,767 characters) fails with a message naming the cell.
+// Line breaks in notes are written as line feeds (CR LF becomes LF), as .xlsx notes keep them.
+[[nodiscard]] Result<Done> WriteResultXlsx(const CatalogTable& table, const std::filesystem::path& path,
+                                           const text::RegionalFormats& formats);
+
+// WriteResultXlsx for a path ending in ".xlsx" (any case), else WriteResultXls.
+[[nodiscard]] Result<Done> WriteResultWorkbook(const CatalogTable& table, const std::filesystem::path& path,
+                                               const text::RegionalFormats& formats);
 
 } // namespace orvantis::catalog

@@ -39,4 +39,12 @@ std::string FilterExtension(std::string_view filter, int entry)
     return star == std::string_view::npos ? std::string() : std::string(pattern.substr(star + 1));
 }
 
+std::string FolderPart(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string_view::npos)
+        return {};
+    return slash == 0 ? std::string("/") : std::string(path.substr(0, slash));
+}
+
 } // namespace orvantis::catalog

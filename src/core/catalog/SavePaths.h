@@ -23,4 +23,8 @@ std::string SwapSaveExtension(std::string_view name, std::string_view extension)
 // the filter has no such entry.
 std::string FilterExtension(std::string_view filter, int entry);
 
+// The folder part of a path with '/' separators: everything before the last '/' ("/" for a file
+// in the root); empty when the path has no '/'. "/home/u/out.xls" -> "/home/u".
+std::string FolderPart(std::string_view path);
+
 } // namespace orvantis::catalog

@@ -27,7 +27,7 @@ enum class WorkbookCellKind : std::uint8_t
 // One cell that holds a value (blank cells only widen the used range).
 struct WorkbookCell
 {
-    std::uint16_t Row = 0; // 0-based
+    std::uint32_t Row = 0; // 0-based (an .xlsx sheet has more rows than 16 bits count)
     std::uint16_t Col = 0; // 0-based
     WorkbookCellKind Kind = WorkbookCellKind::Text;
     std::uint8_t Code = 0;       // Boolean: 0 or 1; Error: the BIFF error code (7 = #DIV/0! ...)
@@ -58,6 +58,9 @@ struct WorkbookData
     std::vector<std::string> SheetNames; // worksheets in workbook order, Windows-1251
     std::vector<std::string> Strings;    // the shared strings, then the texts of other cells
     WorkbookSheet Sheet;                 // the sheet that was asked for
+    // Text cells of the sheet (inside the column limit) whose text had characters that
+    // Windows-1251 cannot hold and now shows '?' for them; counted by the .xlsx reader.
+    std::size_t LostCells = 0;
 
     std::string_view TextOf(const WorkbookCell& cell) const noexcept
     {

@@ -112,7 +112,7 @@ CatalogTable SheetToTable(const WorkbookData& data, const text::RegionalFormats&
     std::vector<std::size_t> order;
     order.reserve(sheet.Cells.size());
     for (std::size_t i = 0; i < sheet.Cells.size(); ++i)
-        if (sheet.Cells[i].Col < dataColumns && sheet.Cells[i].Row <= lastRow)
+        if (sheet.Cells[i].Col < dataColumns && sheet.Cells[i].Row <= static_cast<std::uint32_t>(lastRow))
             order.push_back(i);
     const auto position = [&](std::size_t i) { return std::pair(sheet.Cells[i].Row, sheet.Cells[i].Col); };
     std::stable_sort(order.begin(), order.end(),
@@ -128,11 +128,11 @@ CatalogTable SheetToTable(const WorkbookData& data, const text::RegionalFormats&
         const WorkbookCell& cell = sheet.Cells[order[k]];
         if (k + 1 < order.size() && position(order[k + 1]) == position(order[k]))
             continue;
-        if (cell.Row != row) {
+        if (static_cast<int>(cell.Row) != row) {
             if (row >= 0)
                 table.SetRow(row + 1, cells);
             cells.Clear();
-            row = cell.Row;
+            row = static_cast<int>(cell.Row);
         }
         while (cells.Count() <= cell.Col)
             cells.Add({});
@@ -151,7 +151,7 @@ CatalogTable SheetToTable(const WorkbookData& data, const text::RegionalFormats&
         // Where text ends, for trimming the empty tail without another pass over the table.
         if (!text.empty()) {
             lastTextColumn = std::max(lastTextColumn, cell.Col + 1);
-            lastTextRow = std::max(lastTextRow, cell.Row + 1);
+            lastTextRow = std::max(lastTextRow, static_cast<int>(cell.Row) + 1);
         }
     }
     if (row >= 0)

@@ -104,6 +104,16 @@ int ColumnWidthFor(std::string_view text) noexcept
     return static_cast<int>(std::min<long long>(width, MaxWidth));
 }
 
+ResultCellValue ClassifyResultCell(std::string_view text, const text::RegionalFormats& formats) noexcept
+{
+    constexpr double Marker = -99999;
+    if (const auto number = text::ParseRegionalFloat(text, formats.DecimalSeparator); number && *number != Marker)
+        return {ResultCellValue::Kind::Number, *number};
+    if (const auto integer = text::ParseInteger32(text); integer && *integer != Marker)
+        return {ResultCellValue::Kind::Integer, static_cast<double>(*integer)};
+    return {text.empty() ? ResultCellValue::Kind::Blank : ResultCellValue::Kind::Text, 0};
+}
+
 namespace {
 
 constexpr int FirstCellXf = 16; // 15 style formats and the default cell format come first
@@ -229,7 +239,6 @@ class CellEncoder
 
     void EncodeCell(biff::RecordStream& records, int c, int r)
     {
-        constexpr double Marker = -99999;
         const std::string_view text = m_table.Cell(c, r);
         std::string& body = m_scratch;
         const auto row = static_cast<unsigned>(r - 1);
@@ -242,23 +251,30 @@ class CellEncoder
         auto& width = m_plan.Widths[col];
         width = std::max(width, text.empty() ? 0 : ColumnWidthFor(text));
 
-        if (const auto number = text::ParseRegionalFloat(text, m_formats.DecimalSeparator);
-            number && *number != Marker) {
-            biff::PutF64(body, *number);
+        const ResultCellValue value = ClassifyResultCell(text, m_formats);
+        switch (value.Kind) {
+        case ResultCellValue::Kind::Number:
+            biff::PutF64(body, value.Number);
             records.Add(biff::Number, body);
-        } else if (const auto integer = text::ParseInteger32(text); integer && *integer != Marker) {
-            if (*integer >= -(1 << 29) && *integer < (1 << 29)) {
-                Put32(body, (static_cast<std::uint32_t>(*integer) << 2) | 2u);
+            break;
+        case ResultCellValue::Kind::Integer: {
+            const auto integer = static_cast<std::int32_t>(value.Number);
+            if (integer >= -(1 << 29) && integer < (1 << 29)) {
+                Put32(body, (static_cast<std::uint32_t>(integer) << 2) | 2u);
                 records.Add(biff::Rk, body);
             } else {
-                biff::PutF64(body, *integer);
+                biff::PutF64(body, value.Number);
                 records.Add(biff::Number, body);
             }
-        } else if (text.empty()) {
+            break;
+        }
+        case ResultCellValue::Kind::Blank:
             records.Add(biff::Blank, body);
-        } else {
+            break;
+        case ResultCellValue::Kind::Text:
             Put32(body, SharedIndex(text));
             records.Add(biff::LabelSst, body);
+            break;
         }
     }
 

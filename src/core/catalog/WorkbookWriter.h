@@ -29,6 +29,23 @@ int NearestPaletteIndex(Colour colour) noexcept;
 // capped at 255 characters.
 int ColumnWidthFor(std::string_view text) noexcept;
 
+// What a result cell's text is written as, in both workbook formats: a text that reads as a
+// regional number other than -99999 is a number, else one that reads as a 32-bit integer (decimal
+// or "$" hexadecimal) other than -99999 an integer, an empty text a formatted blank, any other
+// text a text cell.
+struct ResultCellValue
+{
+    enum class Kind
+    {
+        Number,
+        Integer,
+        Blank,
+        Text,
+    } Kind = Kind::Text;
+    double Number = 0; // Number and Integer
+};
+ResultCellValue ClassifyResultCell(std::string_view text, const text::RegionalFormats& formats) noexcept;
+
 // The "Workbook" stream (records only, no container) for table rows 1.. and columns 1..; table
 // cell (1, 1) becomes A1. The table must fit in WorkbookMaxRows x WorkbookMaxColumns.
 // A text that reads as a regional number other than -99999 becomes a number cell, else one that

@@ -7,6 +7,7 @@
 // sleeps and never touches anything outside the request, the observer and its own outcome.
 
 #include "core/catalog/CatalogTable.h"
+#include "core/catalog/ColumnDetection.h"
 #include "core/matching/Keys.h"
 #include "core/settings/Options.h"
 
@@ -40,6 +41,13 @@ struct SideSnapshot
     int BitrateColumn = 1;
     matching::CatalogStructure Structure = matching::CatalogStructure::ArtistAlbum;
 };
+
+// A loaded side as a run sees it, built the same way by the window and the command line: the
+// table shared, not copied (null becomes an empty table, which counts as not loaded); path as the
+// side's status bar shows it (Windows-1251); the three column numbers' values; structure as the
+// selector's index 0..4 (anything else gives the first structure).
+[[nodiscard]] SideSnapshot MakeSideSnapshot(std::shared_ptr<const catalog::CatalogTable> table, std::string path,
+                                            const catalog::SideColumns& columns, int structure);
 
 // Milliseconds from an arbitrary origin; only differences are used.
 using TickSource = std::function<std::int64_t()>;

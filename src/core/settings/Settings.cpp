@@ -8,67 +8,66 @@ namespace orvantis::settings {
 
 namespace {
 
-// One stored setting: its key and the field that holds it (exactly one pointer is set).
-struct StoredField
+constexpr SettingDescriptor SwitchKey(std::string_view key, bool Options::*field, std::string_view control)
 {
-    std::string_view Key;
-    bool Options::*Switch = nullptr;
-    int Options::*Index = nullptr;
-    std::string Options::*Text = nullptr; // number text or path, stored unchanged
-};
-
-constexpr StoredField SwitchKey(std::string_view key, bool Options::*field)
-{
-    return StoredField{key, field, nullptr, nullptr};
+    return SettingDescriptor{key, SettingKind::Switch, field, nullptr, nullptr, control, 0, 1};
 }
-constexpr StoredField IndexKey(std::string_view key, int Options::*field)
+constexpr SettingDescriptor IndexKey(std::string_view key, int Options::*field, std::string_view control, int last)
 {
-    return StoredField{key, nullptr, field, nullptr};
+    return SettingDescriptor{key, SettingKind::Index, nullptr, field, nullptr, control, 0, last};
 }
-constexpr StoredField TextKey(std::string_view key, std::string Options::*field)
+constexpr SettingDescriptor NumberKey(std::string_view key, std::string Options::*field, std::string_view control,
+                                      int minimum, int maximum)
 {
-    return StoredField{key, nullptr, nullptr, field};
+    return SettingDescriptor{key, SettingKind::Number, nullptr, nullptr, field, control, minimum, maximum};
+}
+constexpr SettingDescriptor PathKey(std::string_view key, std::string Options::*field, std::string_view control = {})
+{
+    return SettingDescriptor{key, SettingKind::Path, nullptr, nullptr, field, control, 0, 0};
 }
 
 // The order of reading matters: a switch set later can undo an earlier one (the upgrade rules).
-constexpr std::array<StoredField, StoredKeyCount> ReadOrder = {
-    IndexKey("ModeOfSearch", &Options::ModeOfSearch),
-    SwitchKey("IgnoreWordsDiff", &Options::IgnoreWordsDiff),
-    SwitchKey("IgnoreWordsDup", &Options::IgnoreWordsDup),
-    TextKey("DiffMatchPercent", &Options::DiffMatchPercent),
-    TextKey("DupMatchPercent", &Options::DupMatchPercent),
-    TextKey("SearchMatchPercent", &Options::SearchMatchPercent),
-    SwitchKey("FindType", &Options::FindType),
-    SwitchKey("OpenFile", &Options::OpenFile),
-    TextKey("LastPathToSave", &Options::LastPathToSave),
-    TextKey("LastPathMaster", &Options::LastPathMaster),
-    TextKey("LastPathSlave", &Options::LastPathSlave),
-    TextKey("MyCatPath", &Options::MyCatPath),
-    SwitchKey("CloseQuery", &Options::CloseQuery),
-    SwitchKey("AllHintsHide", &Options::AllHintsHide),
-    SwitchKey("GridHintsHide", &Options::GridHintsHide),
-    SwitchKey("Work2Bitr", &Options::Work2Bitr),
-    SwitchKey("OgrBitrMin", &Options::OgrBitrMin),
-    TextKey("MinBitrate", &Options::MinBitrate),
-    TextKey("BestBitrateInSlave", &Options::BestBitrateInSlave),
-    TextKey("BestBitrateValue", &Options::BestBitrateValue),
-    SwitchKey("OgrBitrBest", &Options::OgrBitrBest),
-    TextKey("MinBitrateIfFound", &Options::MinBitrateIfFound),
-    TextKey("MinBitrForSearchArtists", &Options::MinBitrForSearchArtists),
-    SwitchKey("SeeNeedArtBitrate", &Options::SeeNeedArtBitrate),
-    SwitchKey("GreedModeSearchArt", &Options::GreedModeSearchArt),
-    SwitchKey("SimpleGridView", &Options::SimpleGridView),
-    SwitchKey("LookFavorites", &Options::LookFavorites),
-    SwitchKey("AutoSetBitrateCol", &Options::AutoSetBitrateCol),
-    SwitchKey("DupGreedMode", &Options::DupGreedMode),
-    IndexKey("SummMode", &Options::SummMode),
-    SwitchKey("Test_IgnoreValues", &Options::Test_IgnoreValues),
-    SwitchKey("BestBitrate", &Options::BestBitrate),
-    SwitchKey("ShowMasterRightPanel", &Options::ShowMasterRightPanel),
-    SwitchKey("ShowSlaveRightPanel", &Options::ShowSlaveRightPanel),
-    SwitchKey("ShowResultRightPanel", &Options::ShowResultRightPanel),
-    SwitchKey("CheckBitrNeedArt", &Options::CheckBitrNeedArt),
-    IndexKey("UnknBitrNeedArt", &Options::UnknBitrNeedArt),
+constexpr std::array<SettingDescriptor, SettingCount> Table = {
+    IndexKey("ModeOfSearch", &Options::ModeOfSearch, "cbMode", 3),
+    SwitchKey("IgnoreWordsDiff", &Options::IgnoreWordsDiff, "chbIgnoreTypeDiff"),
+    SwitchKey("IgnoreWordsDup", &Options::IgnoreWordsDup, "chbIgnoreTypeDup"),
+    NumberKey("DiffMatchPercent", &Options::DiffMatchPercent, "seDiffMatchPercent", 20, 100),
+    NumberKey("DupMatchPercent", &Options::DupMatchPercent, "seDupMatchPercent", 20, 100),
+    NumberKey("SearchMatchPercent", &Options::SearchMatchPercent, "seNeedMatchPercent", 20, 100),
+    SwitchKey("FindType", &Options::FindType, "chbFind"),
+    SwitchKey("OpenFile", &Options::OpenFile, "chbOpenFile"),
+    PathKey("LastPathToSave", &Options::LastPathToSave),
+    PathKey("LastPathMaster", &Options::LastPathMaster),
+    PathKey("LastPathSlave", &Options::LastPathSlave),
+    PathKey("MyCatPath", &Options::MyCatPath, "edPathMyCat"),
+    SwitchKey("CloseQuery", &Options::CloseQuery, "chbCloseQuery"),
+    SwitchKey("AllHintsHide", &Options::AllHintsHide, "chbDisableHints"),
+    SwitchKey("GridHintsHide", &Options::GridHintsHide, "chbDisableGridHints"),
+    SwitchKey("Work2Bitr", &Options::Work2Bitr, "chbWork2Bitr"),
+    SwitchKey("OgrBitrMin", &Options::OgrBitrMin, "chbOgrBitr"),
+    NumberKey("MinBitrate", &Options::MinBitrate, "seOgrBitr", 16, 1410),
+    NumberKey("BestBitrateInSlave", &Options::BestBitrateInSlave, "seOgrBitr2", 16, 1410),
+    NumberKey("BestBitrateValue", &Options::BestBitrateValue, "seBestBitrate", 1, 1000),
+    SwitchKey("OgrBitrBest", &Options::OgrBitrBest, "chbOgrBitr2"),
+    NumberKey("MinBitrateIfFound", &Options::MinBitrateIfFound, "seOgrBitrMin", 16, 1410),
+    NumberKey("MinBitrForSearchArtists", &Options::MinBitrForSearchArtists, "seNeedBitrValue", 16, 1410),
+    SwitchKey("SeeNeedArtBitrate", &Options::SeeNeedArtBitrate, "chbNeedArtBitr"),
+    SwitchKey("GreedModeSearchArt", &Options::GreedModeSearchArt, "chbGreedModeSearchArt"),
+    SwitchKey("SimpleGridView", &Options::SimpleGridView, "chbGridView"),
+    SwitchKey("LookFavorites", &Options::LookFavorites, "chbLookFavorites"),
+    SwitchKey("AutoSetBitrateCol", &Options::AutoSetBitrateCol, "chbAutoSetNumCols"),
+    SwitchKey("DupGreedMode", &Options::DupGreedMode, "chbDupGreedMode"),
+    IndexKey("SummMode", &Options::SummMode, "cbSummMode", 4),
+    SwitchKey("Test_IgnoreValues", &Options::Test_IgnoreValues, "cbTest_IgnoreValues"),
+    SwitchKey("BestBitrate", &Options::BestBitrate, "chbBestBitrate"),
+    SwitchKey("ShowMasterRightPanel", &Options::ShowMasterRightPanel, "chbMPanel"),
+    SwitchKey("ShowSlaveRightPanel", &Options::ShowSlaveRightPanel, "chbSPanel"),
+    SwitchKey("ShowResultRightPanel", &Options::ShowResultRightPanel, "chbRPanel"),
+    SwitchKey("CheckBitrNeedArt", &Options::CheckBitrNeedArt, "chbCheckBitrNeedArt"),
+    IndexKey("UnknBitrNeedArt", &Options::UnknBitrNeedArt, "rgUnknBitrNeedArt", 1),
+    // No key: every start begins with the record's initial values.
+    SwitchKey({}, &Options::DiffGreedMode, "chbDiffGreedMode"),
+    IndexKey({}, &Options::UnknBitrtWish, "rgUnknBitrtWish", 1),
 };
 
 constexpr std::array<std::string_view, StoredKeyCount> WriteOrder = {
@@ -113,7 +112,9 @@ constexpr std::array<std::string_view, StoredKeyCount> WriteOrder = {
 
 constexpr bool WriteOrderCoversEveryKeyOnce()
 {
-    for (const StoredField& field : ReadOrder) {
+    for (const SettingDescriptor& field : Table) {
+        if (field.Key.empty())
+            continue;
         int seen = 0;
         for (const std::string_view key : WriteOrder)
             seen += key == field.Key ? 1 : 0;
@@ -124,28 +125,59 @@ constexpr bool WriteOrderCoversEveryKeyOnce()
 }
 static_assert(WriteOrderCoversEveryKeyOnce());
 
-const StoredField& FieldOf(std::string_view key)
+const SettingDescriptor& FieldOf(std::string_view key)
 {
-    for (const StoredField& field : ReadOrder)
-        if (field.Key == key)
-            return field;
+    if (const SettingDescriptor* field = SettingByKey(key))
+        return *field;
     throw std::logic_error("unknown settings key"); // the two tables disagree: a bug
 }
 
-// Sets one switch as a click by the user would, with the handlers that keep the two upgrade
-// rules exclusive.
+// Sets one switch as a click by the user would, with the rule that keeps the two upgrade rules
+// exclusive.
 void SetSwitch(Options& options, bool Options::*field, bool on)
 {
     if (options.*field == on)
         return;
     options.*field = on;
-    if (field == &Options::OgrBitrBest && on && options.BestBitrate)
-        options.BestBitrate = false;
-    if (field == &Options::BestBitrate && on && options.OgrBitrBest)
-        options.OgrBitrBest = false;
+    if (bool Options::*other = on ? SwitchTurnedOffBy(field) : nullptr)
+        options.*other = false;
 }
 
 } // namespace
+
+const std::array<SettingDescriptor, SettingCount>& SettingsTable() noexcept
+{
+    return Table;
+}
+
+const SettingDescriptor* SettingByKey(std::string_view key) noexcept
+{
+    if (key.empty())
+        return nullptr;
+    for (const SettingDescriptor& field : Table)
+        if (field.Key == key)
+            return &field;
+    return nullptr;
+}
+
+const SettingDescriptor* SettingByControl(std::string_view control) noexcept
+{
+    if (control.empty())
+        return nullptr;
+    for (const SettingDescriptor& field : Table)
+        if (field.Control == control)
+            return &field;
+    return nullptr;
+}
+
+bool Options::*SwitchTurnedOffBy(bool Options::*field) noexcept
+{
+    if (field == &Options::OgrBitrBest)
+        return &Options::BestBitrate;
+    if (field == &Options::BestBitrate)
+        return &Options::OgrBitrBest;
+    return nullptr;
+}
 
 std::optional<int> ParseInteger(std::string_view text) noexcept
 {
@@ -168,7 +200,9 @@ Options ReadSettings(const IniFile& ini, std::string_view programFolder)
     // Switches are set in file order, so that a later one can undo an earlier one as at start-up
     // (the two upgrade rules start off, as the controls do).
     Options options = defaults;
-    for (const StoredField& field : ReadOrder) {
+    for (const SettingDescriptor& field : Table) {
+        if (field.Key.empty())
+            continue;
         const std::optional<std::string> stored = ini.Value(OptionsSection, field.Key);
         if (field.Text != nullptr) {
             if (stored)
@@ -192,7 +226,7 @@ Options ReadSettings(const std::filesystem::path& settingsFile, std::string_view
 void StoreSettings(const Options& options, IniFile& ini)
 {
     for (const std::string_view key : WriteOrder) {
-        const StoredField& field = FieldOf(key);
+        const SettingDescriptor& field = FieldOf(key);
         if (field.Switch != nullptr)
             ini.SetValue(OptionsSection, key, options.*field.Switch ? "1" : "0");
         else if (field.Index != nullptr)

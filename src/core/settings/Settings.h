@@ -9,6 +9,7 @@
 #include "core/settings/IniFile.h"
 #include "core/settings/Options.h"
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -20,6 +21,41 @@ inline constexpr std::string_view LangSection = "LANG";
 inline constexpr std::string_view LangFileKey = "LangFile";
 inline constexpr std::string_view DefaultLangFile = "Default";
 inline constexpr int StoredKeyCount = 37; // keys of "Options"
+
+enum class SettingKind
+{
+    Switch, // "1"/"0"; a check box
+    Index,  // decimal index; a selector or radio group
+    Number, // the number field's text, stored unchanged; a number field with a range
+    Path,   // text stored unchanged
+};
+
+// One setting: its key in the file, the field of Options that holds it, the control that shows it
+// and that control's range. Reading, writing and the controls of the window all go by this table;
+// the defaults are the initialisers of Options (paths: the program folder).
+struct SettingDescriptor
+{
+    std::string_view Key; // empty: not stored; the record still carries it and its control
+    SettingKind Kind = SettingKind::Switch;
+    bool Options::*Switch = nullptr;      // Kind Switch
+    int Options::*Index = nullptr;        // Kind Index
+    std::string Options::*Text = nullptr; // Kind Number or Path
+    std::string_view Control;             // object name of the control; empty: kept in memory only
+    int Minimum = 0;                      // Number and Index: the range of the control
+    int Maximum = 0;
+};
+
+inline constexpr int SettingCount = StoredKeyCount + 2; // the stored keys and the two without a key
+
+// Every setting in the order the program reads them at start-up (a switch read later can undo an
+// earlier one), then the two without a key.
+const std::array<SettingDescriptor, SettingCount>& SettingsTable() noexcept;
+// The setting of a key or of a control name; null when none.
+const SettingDescriptor* SettingByKey(std::string_view key) noexcept;
+const SettingDescriptor* SettingByControl(std::string_view control) noexcept;
+
+// The two upgrade rules exclude each other: the switch that turning field on turns off, or null.
+bool Options::*SwitchTurnedOffBy(bool Options::*field) noexcept;
 
 // Optional sign and decimal digits that fit an int; nothing else (no blanks).
 std::optional<int> ParseInteger(std::string_view text) noexcept;

@@ -138,6 +138,80 @@ std::vector<std::string> LoadIgnoreListFile(const std::filesystem::path& path)
     return entries;
 }
 
+std::vector<std::string> DefaultIgnoreList()
+{
+    using namespace text::literals;
+    static constexpr std::string_view Words[] = {
+        // Reissues and remasters
+        "DIGITALLY REMASTERED"_w,
+        "REMASTERED"_w,
+        "REMASTER"_w,
+        "RE-ISSUE"_w,
+        "REISSUE"_w,
+        "RE-RELEASE"_w,
+        // Editions
+        "SUPER DELUXE EDITION"_w,
+        "SUPER DELUXE"_w,
+        "DELUXE EDITION"_w,
+        "DELUXE VERSION"_w,
+        "DELUXE"_w,
+        "EXPANDED EDITION"_w,
+        "ANNIVERSARY EDITION"_w,
+        "ANNIVERSARY"_w,
+        "SPECIAL EDITION"_w,
+        "LIMITED EDITION"_w,
+        "COLLECTOR'S EDITION"_w,
+        "COLLECTORS EDITION"_w,
+        "LEGACY EDITION"_w,
+        // Extras
+        "BONUS TRACK VERSION"_w,
+        "BONUS TRACKS"_w,
+        "BONUS TRACK"_w,
+        "+ BONUS"_w,
+        // Live, mono and stereo only in brackets: the bare words sit inside real titles
+        "(LIVE)"_w,
+        "[LIVE]"_w,
+        "(MONO)"_w,
+        "[MONO]"_w,
+        "MONO VERSION"_w,
+        "(STEREO)"_w,
+        "[STEREO]"_w,
+        "STEREO VERSION"_w,
+        "(LYRIC VIDEO)"_w,
+        "LYRIC VIDEO"_w,
+        "OFFICIAL VIDEO"_w,
+        // Russian forms
+        "РЕМАСТЕРИНГ"_w,
+        "РЕМАСТЕР"_w,
+        "ПЕРЕИЗДАНИЕ"_w,
+        "ЮБИЛЕЙНОЕ ИЗДАНИЕ"_w,
+        "РАСШИРЕННОЕ ИЗДАНИЕ"_w,
+        "КОЛЛЕКЦИОННОЕ ИЗДАНИЕ"_w,
+        "ПОДАРОЧНОЕ ИЗДАНИЕ"_w,
+        "КОЛЛЕКЦИОННОЕ"_w,
+        "ПОДАРОЧНОЕ"_w,
+        "ОГРАНИЧЕННОЕ ИЗДАНИЕ"_w,
+        "СПЕЦИАЛЬНОЕ ИЗДАНИЕ"_w,
+        "ДЕЛЮКС"_w,
+        "БОНУС-ТРЕКИ"_w,
+        "БОНУС ТРЕКИ"_w,
+        "(КОНЦЕРТ)"_w,
+        "(МОНО)"_w,
+        "(СТЕРЕО)"_w,
+    };
+    std::vector<std::string> entries(std::begin(Words), std::end(Words));
+    SortByLength(entries);
+    return entries;
+}
+
+std::vector<std::string> LoadIgnoreListOrDefault(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !ec)
+        return DefaultIgnoreList();
+    return LoadIgnoreListFile(path);
+}
+
 std::vector<std::string> LoadSearchListFile(const std::filesystem::path& path)
 {
     return SortedWithoutDuplicates(ReadListFile(path));

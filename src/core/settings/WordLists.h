@@ -26,6 +26,14 @@ void SortByLength(std::vector<std::string>& entries);
 
 // The ignore list as the program loads it at start-up: file order, then SortByLength.
 std::vector<std::string> LoadIgnoreListFile(const std::filesystem::path& path);
+// The ignore list a first start begins with: the edition, format and version words that
+// catalogues carry around album titles, English and Russian, longest first. Words that also
+// occur inside real titles ("live", "mono") are taken only in brackets.
+std::vector<std::string> DefaultIgnoreList();
+// LoadIgnoreListFile, or DefaultIgnoreList when no file exists at path yet (a first start). An
+// existing file, even an empty one, is the user's list.
+std::vector<std::string> LoadIgnoreListOrDefault(const std::filesystem::path& path);
+
 // The search list as the program loads it at start-up: sorted ignoring case, duplicates dropped.
 std::vector<std::string> LoadSearchListFile(const std::filesystem::path& path);
 

@@ -31,12 +31,30 @@ inline constexpr std::string_view TooManyRowsOrColumns = "Слишком мно�
 
 // ---- Catalogue loading (workbooks, sheets) ----
 inline constexpr std::string_view XlsReadError = "Ошибка при загрузке файла (XLS READ)!"_w;
+inline constexpr std::string_view XlsxReadError = "Ошибка при загрузке файла (XLSX READ)!"_w;
+// The reason follows the message on a line of its own; part names follow the first four.
+inline constexpr std::string_view XlsxNotZip = "Файл не является книгой .xlsx (это не zip-архив)."_w;
+inline constexpr std::string_view XlsxEncrypted = "Книга защищена паролем."_w;
+inline constexpr std::string_view XlsxPartMissing = "В книге нет части:"_w;
+inline constexpr std::string_view XlsxPartTooLarge = "Часть книги больше допустимого размера:"_w;
+inline constexpr std::string_view XlsxPartDamaged = "Часть книги повреждена:"_w;
+inline constexpr std::string_view XlsxPartNotXml = "Часть книги не является правильным XML:"_w;
+inline constexpr std::string_view XlsxPartDoctype = "Часть книги содержит объявление DTD, оно не допускается:"_w;
+inline constexpr std::string_view XlsxCellOutsideSheet = "Ссылка на ячейку за пределами листа:"_w;
+inline constexpr std::string_view XlsxNoSheets = "В книге нет ни одного листа."_w;
+// Status bar: characters Windows-1251 cannot hold became '?' (+ count).
+inline constexpr std::string_view LostCellsNote = "Ячеек с символами, заменёнными на «?»:"_w;
+inline constexpr std::string_view LostCharactersNote = "Символов, заменённых на «?»:"_w;
 
 // ---- Saving the result ----
 inline constexpr std::string_view TargetFileLocked = "Файл используется другим приложением, запись невозможна!"_w;
 inline constexpr std::string_view ResultSheetName = "Result"_w;
 inline constexpr std::string_view ResultTooLargeForXls =
     "Результат не помещается в лист XLS (не более 65536 строк и 256 колонок)!"_w;
+inline constexpr std::string_view ResultTooLargeForXlsx =
+    "Результат не помещается в лист XLSX (не более 1048576 строк и 16384 колонок)!"_w;
+// + " " + column + ", " + row
+inline constexpr std::string_view XlsxCellTooLong = "Текст ячейки длиннее 32767 символов, в XLSX не помещается:"_w;
 
 // ---- Column detection ----
 

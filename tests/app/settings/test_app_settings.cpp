@@ -140,7 +140,7 @@ class SettingsPageTest : public QObject
 
         f.Type("edAddSearchArt", QStringLiteral("кино"));
         QCOMPARE(f.Find<QLineEdit>("edAddSearchArt")->text(), QStringLiteral("КИНО"));
-        QTest::keyClick(f.Find<QLineEdit>("edAddSearchArt"), Qt::Key_Return); // Enter adds too
+        f.Click("btAddArt"); // Enter in the field is the main window's key (tested with the window)
         f.Type("edAddSearchArt", QStringLiteral("metallica"));
         f.Click("btAddArt");
         QCOMPARE(f.Items("lbSearchArt"), (Strings({"ABBA", "METALLICA", "Queen", "КИНО"})));

@@ -30,24 +30,6 @@ std::filesystem::path Books()
     return support::DataDir() / "catalog/workbooks";
 }
 
-// The table as lines of escaped UTF-8 cells joined by TAB, then "comment col row text" lines.
-std::string Dump(const catalog::CatalogTable& table)
-{
-    std::string out;
-    for (int r = 0; r < table.RowCount(); ++r) {
-        for (int c = 0; c < table.ColCount(); ++c)
-            out += (c > 0 ? "\t" : "") + support::EscapedUtf8(table.Cell(c, r));
-        out += '\n';
-    }
-    std::vector<std::tuple<int, int, std::string>> comments;
-    table.ForEachComment(
-        [&](int col, int row, std::string_view t) { comments.emplace_back(row, col, support::EscapedUtf8(t)); });
-    std::sort(comments.begin(), comments.end());
-    for (const auto& [row, col, t] : comments)
-        out += "comment\t" + std::to_string(col) + "\t" + std::to_string(row) + "\t" + t + "\n";
-    return out;
-}
-
 // ---- Every fixture sheet, in both regional settings ----
 
 struct GoldenCase
@@ -85,7 +67,7 @@ TEST_P(WorkbookFixtures, LoadAsTheReferenceDerivesThem)
     const auto formats = c.Locale == "ru" ? text::RussianFormats() : text::UsEnglishFormats();
     const auto loaded = catalog::LoadCatalogFile(Books() / (c.Book + ".xls"), c.Sheet, formats);
     ASSERT_TRUE(loaded) << loaded.error().Path;
-    EXPECT_EQ(Dump(loaded->Table), support::ReadFileBytes(c.Expected));
+    EXPECT_EQ(support::DumpTable(loaded->Table), support::ReadFileBytes(c.Expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Golden, WorkbookFixtures, testing::ValuesIn(GoldenCases()), [](const auto& row) {

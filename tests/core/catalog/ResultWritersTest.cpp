@@ -326,6 +326,10 @@ constexpr NameCase WithExtensionCases[] = {
     {"csv_name_saved_as_xls", "list.csv", ".xls", "list.csv.xls"},
     {"upper_case_extension_kept", "a.CSV", ".csv", "a.CSV"},
     {"full_path_kept", "/home/u/Compare_Result.xls", ".xls", "/home/u/Compare_Result.xls"},
+    {"several_dots_already_csv", "/r/a.b.csv", ".csv", "/r/a.b.csv"},
+    {"upper_case_workbook_kept", "/r/LIST.XLS", ".xls", "/r/LIST.XLS"},
+    {"xls_name_as_xlsx", "/r/list.xls", ".xlsx", "/r/list.xls.xlsx"},
+    {"upper_case_xlsx_kept", "/r/list.XLSX", ".xlsx", "/r/list.XLSX"},
 };
 
 class SaveExtension : public testing::TestWithParam<NameCase>
@@ -346,6 +350,9 @@ constexpr NameCase SwapCases[] = {
     {"drive_only_dropped", "D:name.csv", ".xls", "name.xls"},
     {"unix_folder_dropped", "/home/u/res", ".xls", "res.xls"},
     {"last_extension_replaced", "a.b.c", ".csv", "a.b.csv"},
+    {"last_dot_only", "my.result.txt", ".xls", "my.result.xls"},
+    {"no_extension_added", "result", ".csv", "result.csv"},
+    {"empty_name", "", ".csv", ".csv"},
 };
 
 class SwapExtension : public testing::TestWithParam<NameCase>
@@ -357,6 +364,24 @@ TEST_P(SwapExtension, OnTheNameOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SwapExtension, testing::ValuesIn(SwapCases),
+                         [](const auto& row) { return std::string(row.param.Name); });
+
+constexpr NameCase FolderCases[] = {
+    {"folder_of_a_file", "/home/u/out.xls", "", "/home/u"},
+    {"file_in_the_root", "/out.xls", "", "/"},
+    {"no_folder", "out.xls", "", ""},
+    {"folder_with_trailing_slash", "/home/u/", "", "/home/u"},
+};
+
+class Folder : public testing::TestWithParam<NameCase>
+{};
+
+TEST_P(Folder, EverythingBeforeTheLastSlash)
+{
+    EXPECT_EQ(FolderPart(GetParam().Input), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Folder, testing::ValuesIn(FolderCases),
                          [](const auto& row) { return std::string(row.param.Name); });
 
 TEST(SavePaths, FilterEntries)

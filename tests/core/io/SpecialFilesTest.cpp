@@ -74,15 +74,17 @@ class ReadingSpecialFiles : public testing::TestWithParam<SpecialCase>
 TEST_P(ReadingSpecialFiles, CatalogueLoadsRefuseAtOnceWithTheirMessages)
 {
     const TempDir dir;
-    for (const char* name : {"cat.csv", "cat.xls"}) {
+    for (const char* name : {"cat.csv", "cat.xls", "cat.xlsx"}) {
         const auto path = dir / name;
         if (!Make(GetParam().Kind, path))
             GTEST_SKIP() << "cannot make the special file here";
         const auto loaded = catalog::LoadCatalogFile(path, 0, orvantis::text::RussianFormats());
         ASSERT_FALSE(loaded.has_value()) << name;
         EXPECT_EQ(loaded.error().Code, ErrorCode::CannotOpen) << name;
-        const std::string expected = catalog::KindOfPath(path) == catalog::CatalogKind::Csv
-                                         ? std::string(texts::CannotOpenFile) + " " + path.string()
+        const std::string cannotOpen = std::string(texts::CannotOpenFile) + " " + path.string();
+        const std::string expected = path.extension() == ".csv" ? cannotOpen
+                                     : path.extension() == ".xlsx"
+                                         ? std::string(texts::XlsxReadError) + "\n" + cannotOpen
                                          : std::string(texts::XlsReadError);
         EXPECT_EQ(loaded.error().Detail, expected) << name;
     }

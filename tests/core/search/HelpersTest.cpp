@@ -134,6 +134,29 @@ TEST(Validate, AnyShapeButTwoByTwoCountsAsLoaded)
     EXPECT_FALSE(ValidateSearch(SearchMode::MasterDuplicates, &wide, nullptr, {}).has_value());
 }
 
+TEST(SideSnapshot, SharesTheTableAndTakesTheSidesNumbers)
+{
+    auto table = std::make_shared<const CatalogTable>();
+    catalog::SideColumns columns;
+    columns.Artist.Value = 2;
+    columns.Album.Value = 3;
+    columns.Bitrate.Value = 5;
+    const SideSnapshot side = MakeSideSnapshot(table, "C:\\cat.csv", columns, 4);
+    EXPECT_EQ(side.Table.get(), table.get()) << "shared, not copied";
+    EXPECT_EQ(side.Path, "C:\\cat.csv");
+    EXPECT_EQ(side.ArtistColumn, 2);
+    EXPECT_EQ(side.AlbumColumn, 3);
+    EXPECT_EQ(side.BitrateColumn, 5);
+    EXPECT_EQ(side.Structure, matching::CatalogStructure::ArtistAlbumYearJoined);
+
+    // No table counts as not loaded; a selector without an entry means the first structure.
+    const SideSnapshot none = MakeSideSnapshot(nullptr, "", columns, -1);
+    ASSERT_NE(none.Table, nullptr);
+    EXPECT_TRUE(ValidateSearch(SearchMode::MasterDuplicates, none.Table.get(), nullptr, {}).has_value());
+    EXPECT_EQ(none.Structure, matching::CatalogStructure::ArtistAlbum);
+    EXPECT_EQ(MakeSideSnapshot(table, "", columns, 5).Structure, matching::CatalogStructure::ArtistAlbum);
+}
+
 struct MarkCase
 {
     const char* Name;

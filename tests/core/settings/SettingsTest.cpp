@@ -5,6 +5,7 @@
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -292,5 +293,56 @@ TEST_P(NumberField, ValueOfItsText)
 
 INSTANTIATE_TEST_SUITE_P(Table, NumberField, testing::ValuesIn(IntegerCases),
                          [](const auto& row) { return std::string(row.param.Name); });
+
+} // namespace
+
+namespace {
+
+TEST(SettingsTable, EachKeyAndControlOnceWithItsFieldAndRange)
+{
+    std::set<std::string_view> keys;
+    std::set<std::string_view> controls;
+    int stored = 0;
+    for (const settings::SettingDescriptor& d : settings::SettingsTable()) {
+        SCOPED_TRACE(std::string(d.Key.empty() ? d.Control : d.Key));
+        if (!d.Key.empty()) {
+            ++stored;
+            EXPECT_TRUE(keys.insert(d.Key).second);
+            EXPECT_EQ(settings::SettingByKey(d.Key), &d);
+        }
+        if (!d.Control.empty()) {
+            EXPECT_TRUE(controls.insert(d.Control).second);
+            EXPECT_EQ(settings::SettingByControl(d.Control), &d);
+        }
+        // Exactly the field of its kind is set.
+        EXPECT_EQ(d.Switch != nullptr, d.Kind == settings::SettingKind::Switch);
+        EXPECT_EQ(d.Index != nullptr, d.Kind == settings::SettingKind::Index);
+        EXPECT_EQ(d.Text != nullptr, d.Kind == settings::SettingKind::Number || d.Kind == settings::SettingKind::Path);
+        if (d.Kind == settings::SettingKind::Number) {
+            // The default lies in the field's range.
+            const int value = settings::NumberFieldValue(settings::Options{}.*d.Text, -1);
+            EXPECT_GE(value, d.Minimum);
+            EXPECT_LE(value, d.Maximum);
+        }
+    }
+    EXPECT_EQ(stored, settings::StoredKeyCount);
+    EXPECT_EQ(settings::SettingByKey("NoSuchKey"), nullptr);
+    EXPECT_EQ(settings::SettingByKey(""), nullptr);
+    // Only the own-catalogue path has a control among the paths; the two settings without a key have one.
+    EXPECT_EQ(settings::SettingByKey("LastPathMaster")->Control, "");
+    EXPECT_EQ(settings::SettingByControl("chbDiffGreedMode")->Switch, &settings::Options::DiffGreedMode);
+    EXPECT_EQ(settings::SettingByControl("rgUnknBitrtWish")->Key, "");
+}
+
+TEST(SettingsTable, OnlyTheUpgradeRulesExcludeEachOther)
+{
+    using settings::Options;
+    EXPECT_EQ(settings::SwitchTurnedOffBy(&Options::OgrBitrBest), &Options::BestBitrate);
+    EXPECT_EQ(settings::SwitchTurnedOffBy(&Options::BestBitrate), &Options::OgrBitrBest);
+    for (const settings::SettingDescriptor& d : settings::SettingsTable())
+        if (d.Switch != nullptr && d.Switch != &Options::OgrBitrBest && d.Switch != &Options::BestBitrate) {
+            EXPECT_EQ(settings::SwitchTurnedOffBy(d.Switch), nullptr) << d.Control;
+        }
+}
 
 } // namespace

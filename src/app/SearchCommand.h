@@ -1,0 +1,73 @@
+#pragma once
+
+// The search command of the main window (the search button and F5): the question about an unsaved
+// result, the start checks, the run on a worker with its progress window, and the end of the run
+// (result table, status, final message). One run at a time; the window's central part is disabled
+// while it lasts.
+
+#include "core/search/Search.h"
+
+#include <QObject>
+#include <functional>
+#include <optional>
+
+class QWidget;
+class TStatusForm;
+
+namespace orvantis::app {
+
+class CatalogGrid;
+class CatalogTableModel;
+class ResultState;
+class SearchRunner;
+class UserDialogs;
+
+class SearchCommand final : public QObject
+{
+    Q_OBJECT
+  public:
+    // What the command uses of the window.
+    struct Window
+    {
+        QWidget* Main = nullptr; // its central widget is disabled during a run
+        UserDialogs* Dialogs = nullptr;
+        ResultState* State = nullptr;
+        CatalogTableModel* Result = nullptr;
+        CatalogGrid* ResultGrid = nullptr;
+        std::function<bool()> AskBeforeSearch;     // chbCloseQuery
+        std::function<void()> SaveFromResultPage;  // result page to the front, then the save command
+        std::function<void()> ShowCataloguePage;   // before a run starts
+        std::function<void()> ShowSearchListEntry; // settings page, focus in the artist field
+        // The snapshot of the window for a run; nothing when no operation is selected.
+        std::function<std::optional<search::SearchRequest>()> Snapshot;
+    };
+
+    SearchCommand(Window window, QObject* parent = nullptr);
+    ~SearchCommand() override;
+
+    // btSearchClick. Does nothing while a run lasts.
+    void btSearchClick();
+    // The Stop action (Stop, the progress window's close box, Space in the main window): the run
+    // stops at its next cancel point; the window is usable at once. Nothing visible without a run.
+    void RequestCancel();
+    bool IsRunning() const;
+
+    SearchRunner& Runner() noexcept { return *m_runner; }
+    TStatusForm& StatusForm() noexcept { return *m_status; }
+
+  signals:
+    // After the final message of a run has been closed (also for a run that did not start).
+    void RunEnded();
+
+  private:
+    void OnStop();
+    void OnFinished();
+    void SetRunning(bool running);
+
+    Window m_window;
+    SearchRunner* m_runner = nullptr;
+    TStatusForm* m_status = nullptr;
+    bool m_waitCursor = false;
+};
+
+} // namespace orvantis::app

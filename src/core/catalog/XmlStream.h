@@ -1,0 +1,61 @@
+#pragma once
+
+// A streaming XML reader for the parts of an .xlsx workbook: element starts and ends with their
+// local names (namespace prefixes dropped) and attributes, and character data, fed block by
+// block so that a large sheet never sits in memory whole.
+// A document type declaration is refused outright: no workbook part has one, and refusing it
+// rules out external entities and entity-expansion bombs before any is read.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvantis::catalog {
+
+struct XmlAttribute
+{
+    std::string_view Name; // local name
+    std::string_view Value;
+};
+
+class XmlHandler
+{
+  public:
+    virtual ~XmlHandler() = default;
+    // The views are valid only during the call.
+    virtual void StartElement(std::string_view name, const std::vector<XmlAttribute>& attributes) = 0;
+    virtual void EndElement(std::string_view name) = 0;
+    // Character data, possibly in several pieces for one text node.
+    virtual void Text(std::string_view text) = 0;
+    // Asked after each callback; true stops the parse (reported as Stopped).
+    virtual bool ShouldStop() const { return false; }
+};
+
+class XmlStream
+{
+  public:
+    explicit XmlStream(XmlHandler& handler);
+    ~XmlStream();
+    XmlStream(const XmlStream&) = delete;
+    XmlStream& operator=(const XmlStream&) = delete;
+
+    enum class Status
+    {
+        Ok,
+        Malformed, // not well-formed, or ended early
+        Doctype,   // a document type declaration
+        Stopped,   // the handler asked to stop
+    };
+    // Feeds the next block; last marks the end of the document.
+    Status Feed(std::string_view block, bool last);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+// Parses a whole document held in memory.
+XmlStream::Status ParseXml(std::string_view document, XmlHandler& handler);
+
+} // namespace orvantis::catalog

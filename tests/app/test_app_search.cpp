@@ -1,0 +1,354 @@
+// The search command in the window: F5 on the sample catalogues gives the command line's result,
+// the progress window and the ways to stop a run, the start checks with their warnings and focus
+// moves, the unsaved-result question, and closing the window during a run.
+
+#include "AppTestSupport.h"
+#include "CatalogGrid.h"
+#include "CatalogLoader.h"
+#include "CatalogPanel.h"
+#include "CatalogTableModel.h"
+#include "ResultState.h"
+#include "SearchCommand.h"
+#include "SearchRunner.h"
+#include "StatusPanels.h"
+#include "TStatusForm.h"
+#include "core/catalog/ResultWriters.h"
+#include "core/search/Marking.h"
+#include "platform/FilePaths.h"
+#include "platform/TextConvert.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace orvantis;
+using apptest::FormFixture;
+
+namespace {
+
+QString Example(const char* name)
+{
+    return QStringLiteral(ORVANTIS_EXAMPLES_DIR "/") + QLatin1String(name);
+}
+
+// The program folder of a test: the search list of the fourth operation, and settings when given.
+std::function<void(const QString&)> Prepare(const QByteArray& ini)
+{
+    return [ini](const QString& folder) {
+        apptest::WriteFile(folder + QStringLiteral("/Artists.txt"), "QUEEN\r\n\xCA\xC8\xCD\xCE\r\n"); // КИНО
+        // A list of its own, so that the window (which would start with the default list) and the
+        // command line use the same one.
+        apptest::WriteFile(folder + QStringLiteral("/IgnoreStrings.txt"), "REMASTERED\r\nLIVE\r\n");
+        if (!ini.isEmpty())
+            apptest::WriteFile(folder + QStringLiteral("/Orvantis.ini"), ini.toStdString());
+    };
+}
+
+void LoadExamples(TMainForm& form, const QString& master, const QString& slave)
+{
+    QVERIFY(form.Loader().LoadCatalogFile(form.MasterPanel(), master));
+    QVERIFY(form.Loader().LoadCatalogFile(form.SlavePanel(), slave));
+}
+
+// F5 where the desktop sends it: to the control that has the focus.
+void PressKey(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* target =
+        QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : QApplication::activeWindow();
+    QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+}
+
+void ShowAndActivate(TMainForm& form)
+{
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+}
+
+// One line per result row, as orvantis-cli --marks writes them: reason, row colour, artist colour.
+QByteArray MarksOf(const catalog::CatalogTable& result, int artistColumn)
+{
+    QByteArray out;
+    const int last = result.ColCount() - 1;
+    const int plain = last != artistColumn ? last : 1;
+    for (int r = 1; r < result.RowCount(); ++r)
+        out += ToQString(result.Cell(last, r)).toUtf8() + '\t' +
+               QByteArray::fromStdString(search::ColourName(result.CellColour(plain, r))) + '\t' +
+               QByteArray::fromStdString(search::ColourName(result.CellColour(artistColumn, r))) + '\n';
+    return out;
+}
+
+QWidget* Central(TMainForm& form)
+{
+    return form.centralWidget();
+}
+
+} // namespace
+
+class SearchTest : public QObject
+{
+    Q_OBJECT
+  private slots:
+    void F5GivesTheCommandLinesResult_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("cliMode");
+        QTest::addColumn<QString>("slave");
+        QTest::addColumn<QByteArray>("ini");
+        const QString csv = Example("slave.csv");
+        QTest::newRow("missing_in_master") << 0 << "missing" << csv << QByteArray();
+        QTest::newRow("missing_with_bitrates_from_the_workbook")
+            << 0 << "missing" << Example("slave.xls")
+            << QByteArray("[Options]\r\nWork2Bitr=1\r\nOgrBitrBest=1\r\nLookFavorites=1\r\n");
+        QTest::newRow("present_in_master") << 1 << "present" << csv << QByteArray();
+        QTest::newRow("present_greedy_low_tolerance")
+            << 1 << "present" << csv << QByteArray("[Options]\r\nDupGreedMode=1\r\nDupMatchPercent=60\r\n");
+        QTest::newRow("master_duplicates") << 2 << "duplicates" << csv << QByteArray();
+        QTest::newRow("search_list_artists") << 3 << "artists" << csv << QByteArray();
+    }
+    void F5GivesTheCommandLinesResult()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, cliMode);
+        QFETCH(QString, slave);
+        QFETCH(QByteArray, ini);
+        FormFixture f(Prepare(ini));
+        ShowAndActivate(*f.Form);
+        LoadExamples(*f.Form, Example("master.csv"), slave);
+        f.Form->findChild<QComboBox*>(QStringLiteral("cbMode"))->setCurrentIndex(mode);
+        PressKey(Qt::Key_F5);
+        QTRY_VERIFY(!f.Form->Search().IsRunning());
+        QCOMPARE(f.Dialogs->Messages.size(), std::size_t{1});
+        QVERIFY2(f.Dialogs->Messages[0].Text.startsWith(QStringLiteral("Найдено: ")),
+                 qPrintable(f.Dialogs->Messages[0].Text));
+
+        // The same operation from the command line, on the same files, settings and list.
+        const QString out = f.Path(QStringLiteral("cli.csv"));
+        const QString marks = f.Path(QStringLiteral("cli.tsv"));
+        QStringList args = {QStringLiteral("search"),        cliMode,
+                            QStringLiteral("--master"),      Example("master.csv"),
+                            QStringLiteral("--slave"),       slave,
+                            QStringLiteral("--search-list"), f.Path(QStringLiteral("Artists.txt")),
+                            QStringLiteral("--ignore-list"), f.Path(QStringLiteral("IgnoreStrings.txt")),
+                            QStringLiteral("--separator"),   QStringLiteral(";"),
+                            QStringLiteral("--out"),         out,
+                            QStringLiteral("--marks"),       marks};
+        if (!ini.isEmpty())
+            args << QStringLiteral("--settings") << f.Path(QStringLiteral("Orvantis.ini"));
+        QProcess cli;
+        cli.start(QStringLiteral(ORVANTIS_CLI), args);
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 0);
+        const QString shown = f.Dialogs->Messages[0].Text;
+        QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0),
+                 shown.section(QLatin1Char('\n'), 0, 0));
+
+        const catalog::CatalogTable& result = f.Form->ResultModel().Table();
+        const QString mine = f.Path(QStringLiteral("window.csv"));
+        QVERIFY(catalog::WriteResultCsv(result, app::ToFsPath(mine), ';').has_value());
+        QCOMPARE(apptest::ReadFile(mine), apptest::ReadFile(out));
+        QCOMPARE(MarksOf(result, f.Form->SlavePanel().Columns().Artist.Value), apptest::ReadFile(marks));
+        QCOMPARE(f.Form->findChild<app::StatusPanels*>(QStringLiteral("RezultBar"))->Text(0),
+                 QString::number(result.RowCount() - 1));
+        QCOMPARE(result.Cell(result.ColCount() - 1, 0), std::string("Reason"));
+        // The window is the user's again, on the catalogue page, without the progress window.
+        QVERIFY(Central(*f.Form)->isEnabled());
+        QVERIFY(!f.Form->Search().StatusForm().isVisible());
+        QCOMPARE(f.Form->findChild<QTabWidget*>(QStringLiteral("pc_1"))->currentIndex(), 0);
+    }
+
+    void StoppingARunLeavesTheHeaderAndTheCancelWarning_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("stop_button") << "stop";
+        QTest::newRow("close_box") << "close";
+        QTest::newRow("space_on_the_progress_window") << "space";
+        QTest::newRow("space_in_the_main_window") << "main_space";
+    }
+    void StoppingARunLeavesTheHeaderAndTheCancelWarning()
+    {
+        QFETCH(QString, how);
+        FormFixture f(Prepare({}));
+        ShowAndActivate(*f.Form);
+        LoadExamples(*f.Form, Example("master.csv"), Example("slave.csv"));
+        f.Form->ShowResult(catalog::CatalogTable{}, 0); // an earlier result is replaced
+        apptest::RunGate gate;
+        f.Form->Search().Runner().SetPollHook(gate.Hook());
+        PressKey(Qt::Key_F5);
+
+        // The run holds at its first cancel point with the progress window open.
+        QTRY_VERIFY(gate.Reached());
+        TStatusForm& progress = f.Form->Search().StatusForm();
+        QTRY_VERIFY(progress.isVisible());
+        QCOMPARE(progress.windowTitle(), QStringLiteral("Выполнение..."));
+        QCOMPARE(progress.findChild<QLabel*>(QStringLiteral("lbOperation"))->text(),
+                 QStringLiteral("Операция: Обработка значений Master-файла"));
+        QCOMPARE(progress.findChild<QLabel*>(QStringLiteral("lbMaster"))->text(),
+                 QStringLiteral("Master: ") + QDir::toNativeSeparators(Example("master.csv")));
+        QCOMPARE(progress.findChild<QLabel*>(QStringLiteral("lbFound"))->text(),
+                 QStringLiteral("В результат будет добавлено:  0"));
+        QVERIFY(!Central(*f.Form)->isEnabled());
+        QVERIFY(f.Form->Search().IsRunning());
+
+        // A second F5 during the run does nothing.
+        QTest::keyClick(f.Form.get(), Qt::Key_F5);
+        QVERIFY(f.Dialogs->Messages.empty());
+
+        auto* stop = progress.findChild<QPushButton*>(QStringLiteral("btStop_2"));
+        QCOMPARE(stop->toolTip(), QStringLiteral("Остановить!"));
+        if (how == QLatin1String("stop"))
+            QTest::mouseClick(stop, Qt::LeftButton);
+        else if (how == QLatin1String("close"))
+            progress.close();
+        else if (how == QLatin1String("space"))
+            QTest::keyClick(stop, Qt::Key_Space);
+        else
+            QTest::keyClick(f.Form.get(), Qt::Key_Space); // the main window has no control to focus now
+        // At once, while the run still waits: the window is usable and the progress window gone.
+        QVERIFY(f.Form->Search().IsRunning());
+        QVERIFY(!progress.isVisible());
+        QVERIFY(Central(*f.Form)->isEnabled());
+        QVERIFY(f.Form->Search().Runner().CancelPending());
+
+        gate.Open();
+        QTRY_VERIFY(!f.Form->Search().IsRunning());
+        QCOMPARE(f.Dialogs->Messages.size(), std::size_t{1});
+        QCOMPARE(f.Dialogs->Messages[0].Kind, app::MessageKind::Warning);
+        QVERIFY(f.Dialogs->Messages[0].Text.startsWith(QStringLiteral("Отменено пользователем!\n\rВремя операции:  ")));
+        const catalog::CatalogTable& result = f.Form->ResultModel().Table();
+        QCOMPARE(result.RowCount(), 2); // the header and the spare row
+        QCOMPARE(result.Cell(result.ColCount() - 1, 0), std::string("Reason"));
+        QCOMPARE(result.Cell(1, 0), std::string("1"));
+        QCOMPARE(f.Form->ResultStatus().Rows(), 0);
+    }
+
+    void ClosingTheWindowDuringARunStopsItFirst()
+    {
+        FormFixture f(Prepare({}));
+        ShowAndActivate(*f.Form);
+        LoadExamples(*f.Form, Example("master.csv"), Example("slave.csv"));
+        apptest::RunGate gate;
+        f.Form->Search().Runner().SetPollHook(gate.Hook());
+        PressKey(Qt::Key_F5);
+        QTRY_VERIFY(gate.Reached());
+        QVERIFY(!f.Form->close()); // not yet: the run ends first
+        QVERIFY(f.Form->isVisible());
+        QVERIFY(f.Form->Search().Runner().CancelPending());
+        gate.Open();
+        QTRY_VERIFY(!f.Form->isVisible());
+        QVERIFY(f.Dialogs->Messages[0].Text.startsWith(QStringLiteral("Отменено пользователем!")));
+        QVERIFY(QFileInfo::exists(f.Path(QStringLiteral("Orvantis.ini")))); // shut down as usual
+    }
+
+    void StartChecksWarnAndMoveTheFocus_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("master");
+        QTest::addColumn<bool>("slave");
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<int>("page");
+        QTest::newRow("missing_without_master") << 0 << false << true << true << "Master - файл не загружен!" << 0;
+        QTest::newRow("present_without_slave") << 1 << true << false << true << "Slave - файл не загружен!" << 0;
+        QTest::newRow("duplicates_need_only_master") << 2 << false << true << true << "Master - файл не загружен!" << 0;
+        QTest::newRow("artists_without_slave") << 3 << true << false << true << "Slave - файл не загружен!" << 0;
+        QTest::newRow("artists_without_a_search_list")
+            << 3 << false << true << false << "Не задано ни одного Исполнителя в списке для поиска!" << 1;
+    }
+    void StartChecksWarnAndMoveTheFocus()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, master);
+        QFETCH(bool, slave);
+        QFETCH(bool, list);
+        QFETCH(QString, warning);
+        QFETCH(int, page);
+        FormFixture f(list ? Prepare({}) : std::function<void(const QString&)>());
+        ShowAndActivate(*f.Form);
+        if (master)
+            QVERIFY(f.Form->Loader().LoadCatalogFile(f.Form->MasterPanel(), Example("master.csv")));
+        if (slave)
+            QVERIFY(f.Form->Loader().LoadCatalogFile(f.Form->SlavePanel(), Example("slave.csv")));
+        auto* pages = f.Form->findChild<QTabWidget*>(QStringLiteral("pc_1"));
+        pages->setCurrentIndex(2);
+        f.Form->findChild<QComboBox*>(QStringLiteral("cbMode"))->setCurrentIndex(mode);
+        PressKey(Qt::Key_F5);
+        QCOMPARE(f.Dialogs->MessageTexts(), QStringList{warning});
+        QCOMPARE(f.Dialogs->Messages[0].Kind, app::MessageKind::Warning);
+        QVERIFY(!f.Form->Search().IsRunning());
+        QCOMPARE(pages->currentIndex(), page == 1 ? 1 : 2); // only the search-list warning moves
+        if (page == 1)
+            QTRY_COMPARE(QApplication::focusWidget(), f.Form->findChild<QLineEdit*>(QStringLiteral("edAddSearchArt")));
+    }
+
+    void TooFewRowsRunNothingAndSayNothing()
+    {
+        FormFixture f(Prepare({}));
+        ShowAndActivate(*f.Form);
+        const QString small = f.Path(QStringLiteral("small.csv"));
+        apptest::WriteFile(small, "Queen;Innuendo;320\r\n"); // loaded, but a single line
+        LoadExamples(*f.Form, Example("master.csv"), small);
+        catalog::CatalogTable before;
+        before.SetColCount(3);
+        before.SetRowCount(4);
+        before.SetCell(1, 1, "kept");
+        f.Form->ShowResult(before, 3);
+        f.Form->ResultStatus().MarkSaved(QStringLiteral("/r.csv")); // no question before the run
+        PressKey(Qt::Key_F5);
+        QTRY_VERIFY(!f.Form->Search().IsRunning());
+        QVERIFY(f.Dialogs->Messages.empty());
+        QVERIFY(!f.Form->Search().StatusForm().isVisible());
+        QCOMPARE(f.Form->ResultModel().Table().Cell(1, 1), std::string("kept"));
+        QCOMPARE(f.Form->ResultStatus().Rows(), 3);
+        QVERIFY(Central(*f.Form)->isEnabled());
+    }
+
+    void AnUnsavedResultIsAskedAboutFirst_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("ask");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("yes_saves_instead") << 1 << true << int(QMessageBox::Yes) << false;
+        QTest::newRow("no_searches") << 5 << true << int(QMessageBox::No) << true;
+        QTest::newRow("empty_result_not_asked") << 0 << true << 0 << true;
+        QTest::newRow("question_switched_off") << 5 << false << 0 << true;
+    }
+    void AnUnsavedResultIsAskedAboutFirst()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, ask);
+        QFETCH(int, answer);
+        QFETCH(bool, runs);
+        FormFixture f(Prepare(ask ? QByteArray() : QByteArray("[Options]\r\nCloseQuery=0\r\n")));
+        ShowAndActivate(*f.Form);
+        LoadExamples(*f.Form, Example("master.csv"), Example("slave.csv"));
+        catalog::CatalogTable earlier;
+        earlier.SetColCount(3);
+        earlier.SetRowCount(std::max(2, rows + 1));
+        f.Form->ShowResult(earlier, rows);
+        if (answer != 0)
+            f.Dialogs->QuestionAnswers.push_back(static_cast<QMessageBox::StandardButton>(answer));
+        PressKey(Qt::Key_F5);
+        QTRY_VERIFY(!f.Form->Search().IsRunning());
+        if (answer != 0) {
+            QCOMPARE(f.Dialogs->Questions.size(), std::size_t{1});
+            QCOMPARE(f.Dialogs->Questions[0].first, QStringLiteral("Запрос"));
+            QCOMPARE(f.Dialogs->Questions[0].second, QStringLiteral("Результат не был сохранён. Сохранить?"));
+        } else {
+            QVERIFY(f.Dialogs->Questions.empty());
+        }
+        QCOMPARE(f.Dialogs->SaveRequests.size(), std::size_t(runs ? 0 : 1));
+        QCOMPARE(f.Form->findChild<QTabWidget*>(QStringLiteral("pc_1"))->currentIndex(), runs ? 0 : 2);
+        QCOMPARE(f.Dialogs->Messages.empty(), !runs);
+    }
+};
+
+QTEST_MAIN(SearchTest)
+#include "test_app_search.moc"

@@ -1,0 +1,497 @@
+// The main window around the search: the keyboard table and its focus rules, the sum of the
+// selected result cells, the side panels, the bitrate controls by operation, the look and hint
+// switches, the calculator, files from the command line, Qt's Russian texts and the names that
+// screen readers find.
+
+#include "AppTestSupport.h"
+#include "CatalogGrid.h"
+#include "CatalogLoader.h"
+#include "CatalogPanel.h"
+#include "CatalogTableModel.h"
+#include "CollapsibleSplitter.h"
+#include "KeyTable.h"
+#include "StatusPanels.h"
+#include "core/text/Cp1251.h"
+#include "platform/Translations.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QSplitterHandle>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace orvantis;
+using namespace orvantis::text::literals;
+using apptest::FormFixture;
+
+namespace {
+
+QString Example(const char* name)
+{
+    return QStringLiteral(ORVANTIS_EXAMPLES_DIR "/") + QLatin1String(name);
+}
+
+template <typename T = QWidget> T* Find(TMainForm& form, const QString& name)
+{
+    T* widget = form.findChild<T*>(name);
+    if (widget == nullptr)
+        qWarning("no widget %s", qPrintable(name));
+    return widget;
+}
+
+void ShowAndActivate(TMainForm& form)
+{
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+}
+
+// Brings the page holding widget to the front and gives it the focus.
+void FocusOn(TMainForm& form, QWidget* widget)
+{
+    auto* pages = Find<QTabWidget>(form, QStringLiteral("pc_1"));
+    for (int i = 0; i < pages->count(); ++i)
+        if (pages->widget(i)->isAncestorOf(widget))
+            pages->setCurrentIndex(i);
+    widget->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), widget);
+}
+
+// A result column of numbers and words in rows 1...
+catalog::CatalogTable ResultOf(const std::vector<std::string>& cells)
+{
+    catalog::CatalogTable table;
+    table.SetColCount(3);
+    table.SetRowCount(static_cast<int>(cells.size()) + 1);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        table.SetCell(1, static_cast<int>(i) + 1, cells[i]);
+    catalog::NumberHeaderAndRows(table);
+    return table;
+}
+
+} // namespace
+
+class WindowTest : public QObject
+{
+    Q_OBJECT
+  private slots:
+    // Ctrl whatever Shift and Alt, and the Russian layout's letters on the same keys.
+    void CtrlKeysActWhateverShiftAltAndLayout_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("dialog");
+        const QString empty = QStringLiteral("Результат - пуст! Сохранение не требуется.");
+        const int ctrl = Qt::ControlModifier;
+        QTest::newRow("ctrl_s_saves") << "cbMode" << int(Qt::Key_S) << ctrl << empty << "";
+        QTest::newRow("ctrl_shift_s_saves")
+            << "cbMode" << int(Qt::Key_S) << int(ctrl | Qt::ShiftModifier) << empty << "";
+        QTest::newRow("ctrl_alt_s_saves") << "cbMode" << int(Qt::Key_S) << int(ctrl | Qt::AltModifier) << empty << "";
+        QTest::newRow("ctrl_cyrillic_yeru_saves") << "cbMode" << 0x042B << ctrl << empty << "";
+        QTest::newRow("s_alone_does_nothing") << "cbMode" << int(Qt::Key_S) << 0 << ""
+                                              << "";
+        QTest::newRow("ctrl_o_in_result_does_nothing") << "RezultGrid" << int(Qt::Key_O) << ctrl << ""
+                                                       << "";
+        QTest::newRow("ctrl_o_in_master") << "MasterGrid" << int(Qt::Key_O) << ctrl << ""
+                                          << "Открыть Master - файл";
+        QTest::newRow("ctrl_cyrillic_shcha_in_slave") << "SlaveGrid" << 0x0429 << ctrl << ""
+                                                      << "Открыть Slave - файл";
+        QTest::newRow("ctrl_e_in_master_without_file")
+            << "MasterGrid" << int(Qt::Key_E) << ctrl << "Master-файл не найден!"
+            << "";
+        QTest::newRow("ctrl_e_in_a_text_field") << "edAlbTypes" << int(Qt::Key_E) << ctrl << ""
+                                                << "";
+        QTest::newRow("f5_checks_the_tables") << "edAlbTypes" << int(Qt::Key_F5) << 0 << "Master - файл не загружен!"
+                                              << "";
+    }
+    void CtrlKeysActWhateverShiftAltAndLayout()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, message);
+        QFETCH(QString, dialog);
+        FormFixture f;
+        ShowAndActivate(*f.Form);
+        FocusOn(*f.Form, Find(*f.Form, focus));
+        const auto mods = static_cast<Qt::KeyboardModifiers>(modifiers);
+        if (key >= 0x0400 && key < 0x0500) // a Cyrillic letter: QTest needs its text
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), static_cast<Qt::Key>(key),
+                                QString(QChar(key)), mods);
+        else
+            QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), mods);
+        QCOMPARE(f.Dialogs->MessageTexts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(f.Dialogs->OpenRequests.size(), std::size_t(dialog.isEmpty() ? 0 : 1));
+        if (!dialog.isEmpty())
+            QCOMPARE(f.Dialogs->OpenRequests[0].Title, dialog);
+    }
+
+    void EnterAddsFromTheEntryFieldsAndKeepsTheFocus()
+    {
+        FormFixture f;
+        ShowAndActivate(*f.Form);
+        for (const char* name : {"edAddSearchArt", "edAlbTypes"}) {
+            auto* field = Find<QLineEdit>(*f.Form, QLatin1String(name));
+            FocusOn(*f.Form, field);
+            QTest::keyClicks(field, QStringLiteral("queen"));
+            QTest::keyClick(field, Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), field);
+            QCOMPARE(field->selectedText(), QStringLiteral("QUEEN"));
+            QTest::keyClick(field, Qt::Key_Enter); // the keypad's Enter as well: now a duplicate
+        }
+        QCOMPARE(Find<QListWidget>(*f.Form, QStringLiteral("lbSearchArt"))->count(), 1);
+        QCOMPARE(Find<QListWidget>(*f.Form, QStringLiteral("LB_Ignor"))->count(), 1);
+        QCOMPARE(f.Dialogs->MessageTexts(), QStringList(2, QStringLiteral("Такое значение уже имеется в списке!")));
+    }
+
+    void DelRemovesListEntriesButOnlyTextInAField()
+    {
+        FormFixture f([](const QString& folder) {
+            apptest::WriteFile(folder + QStringLiteral("/Artists.txt"), "ABBA\r\nQUEEN\r\n");
+            apptest::WriteFile(folder + QStringLiteral("/IgnoreStrings.txt"), "LIVE\r\nDELUXE\r\n");
+        });
+        ShowAndActivate(*f.Form);
+        auto* words = Find<QLineEdit>(*f.Form, QStringLiteral("edAlbTypes"));
+        FocusOn(*f.Form, words);
+        words->setText(QStringLiteral("LIVE"));
+        words->setCursorPosition(0);
+        QTest::keyClick(words, Qt::Key_Delete);
+        QCOMPARE(words->text(), QStringLiteral("IVE"));
+        QCOMPARE(Find<QListWidget>(*f.Form, QStringLiteral("LB_Ignor"))->count(), 2);
+
+        for (const char* name : {"LB_Ignor", "lbSearchArt"}) {
+            auto* list = Find<QListWidget>(*f.Form, QLatin1String(name));
+            FocusOn(*f.Form, list);
+            list->setCurrentRow(0);
+            QTest::keyClick(list, Qt::Key_Delete);
+            QCOMPARE(list->count(), 1);
+            QTest::keyClick(list, Qt::Key_Delete, Qt::ControlModifier); // Ctrl+Del is not the list's
+            QCOMPARE(list->count(), 1);
+        }
+    }
+
+    void SpaceAndLettersReachTheFocusedControlOnly()
+    {
+        FormFixture f;
+        ShowAndActivate(*f.Form);
+        auto* words = Find<QLineEdit>(*f.Form, QStringLiteral("edAlbTypes"));
+        FocusOn(*f.Form, words);
+        QTest::keyClicks(words, QStringLiteral("a b"));
+        QCOMPARE(words->text(), QStringLiteral("A B")); // Space also stops a run: none goes
+        QVERIFY(f.Dialogs->Messages.empty());
+        for (const char* name : {"cbMode", "cbSummMode", "cbMasterStructure"}) {
+            auto* selector = Find<QComboBox>(*f.Form, QLatin1String(name));
+            FocusOn(*f.Form, selector);
+            const int before = selector->currentIndex();
+            for (const QChar c : QStringLiteral("Пb"))
+                QTest::sendKeyEvent(QTest::Click, selector, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QCOMPARE(selector->currentIndex(), before);
+        }
+    }
+
+    void HomeAndEndGoToTheFirstAndLastRow()
+    {
+        FormFixture f;
+        ShowAndActivate(*f.Form);
+        f.Form->ShowResult(ResultOf(std::vector<std::string>(50, "x")), 50);
+        auto* grid = Find<app::CatalogGrid>(*f.Form, QStringLiteral("RezultGrid"));
+        FocusOn(*f.Form, grid);
+        grid->setCurrentIndex(grid->model()->index(10, 1));
+        QTest::keyClick(grid, Qt::Key_End);
+        QCOMPARE(grid->currentIndex().row(), 49);
+        QCOMPARE(grid->currentIndex().column(), 1);
+        QTest::keyClick(grid, Qt::Key_Home);
+        QCOMPARE(grid->currentIndex().row(), 0);
+    }
+
+    void KeyTableMatchesModifiersAndLayouts()
+    {
+        using app::KeyTable;
+        QCOMPARE(KeyTable::LatinKey(0x0424), int('A')); // Ф
+        QCOMPARE(KeyTable::LatinKey(0x042F), int('Z')); // Я
+        QCOMPARE(KeyTable::LatinKey(0x0421), int('C')); // С
+        QCOMPARE(KeyTable::LatinKey(int(Qt::Key_F5)), int(Qt::Key_F5));
+        QWidget window;
+        KeyTable keys(&window);
+        QStringList acted;
+        keys.Add({Qt::Key_C, KeyTable::Modifiers::Ctrl, {}, [&] { acted << QStringLiteral("copy"); }});
+        keys.Add({Qt::Key_C, KeyTable::Modifiers::CtrlAlt, {}, [&] { acted << QStringLiteral("copy back"); }});
+        keys.Add({Qt::Key_Delete, KeyTable::Modifiers::NoCtrl, {}, [&] { acted << QStringLiteral("del"); }});
+        keys.Add({Qt::Key_Space, KeyTable::Modifiers::Any, {}, [&] { acted << QStringLiteral("stop"); }, true});
+        bool running = true;
+        keys.SetRunning([&] { return running; });
+        const auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
+            acted.clear();
+            keys.Dispatch(QKeyEvent(QEvent::KeyPress, key, modifiers));
+            return acted;
+        };
+        QCOMPARE(press(Qt::Key_C, Qt::ControlModifier), QStringList()); // a run lasts: only Space acts
+        QCOMPARE(press(Qt::Key_Space, Qt::NoModifier), QStringList{QStringLiteral("stop")});
+        running = false;
+        QCOMPARE(press(Qt::Key_C, Qt::ControlModifier | Qt::AltModifier),
+                 (QStringList{QStringLiteral("copy"), QStringLiteral("copy back")}));
+        QCOMPARE(press(0x0421, Qt::ControlModifier), QStringList{QStringLiteral("copy")});
+        QCOMPARE(press(Qt::Key_C, Qt::AltModifier), QStringList());
+        QCOMPARE(press(Qt::Key_Delete, Qt::ShiftModifier), QStringList{QStringLiteral("del")});
+        QCOMPARE(press(Qt::Key_Delete, Qt::ControlModifier), QStringList());
+    }
+
+    void SumOfSelectedCells_data()
+    {
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("sum");
+        QTest::addColumn<QString>("unit");
+        const QStringList disc = {QStringLiteral("700"), QStringLiteral("700"), QStringLiteral("136")};
+        QTest::newRow("plain") << disc << 0 << "1536"
+                               << "1:1";
+        QTest::newRow("megabytes_to_gigabytes") << disc << 1 << "1,50"
+                                                << "Gb";
+        QTest::newRow("megabytes_to_bytes") << disc << 2 << "1610612736,00"
+                                            << "b";
+        QTest::newRow("bytes_to_gigabytes")
+            << QStringList{QStringLiteral("1073741824"), QStringLiteral("0")} << 4 << "1,00"
+            << "Gb";
+        QTest::newRow("units_and_titles_count_zero")
+            << QStringList{QStringLiteral("700 Mb"), QStringLiteral("Abbey Road"), QStringLiteral("2,5")} << 0 << "2,5"
+            << "1:1";
+    }
+    void SumOfSelectedCells()
+    {
+        QFETCH(QStringList, cells);
+        QFETCH(int, mode);
+        QFETCH(QString, sum);
+        QFETCH(QString, unit);
+        FormFixture f;
+        ShowAndActivate(*f.Form);
+        std::vector<std::string> texts;
+        for (const QString& cell : cells)
+            texts.push_back(cell.toStdString());
+        f.Form->ShowResult(ResultOf(texts), static_cast<int>(texts.size()));
+        auto* grid = Find<app::CatalogGrid>(*f.Form, QStringLiteral("RezultGrid"));
+        auto* summMode = Find<QComboBox>(*f.Form, QStringLiteral("cbSummMode"));
+        summMode->setCurrentIndex(mode);
+        emit summMode->activated(mode); // the list closes on the user's pick
+        grid->selectionModel()->select(
+            QItemSelection(grid->model()->index(0, 0), grid->model()->index(static_cast<int>(texts.size()) - 1, 0)),
+            QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(Find<QLineEdit>(*f.Form, QStringLiteral("SummEdit"))->text(), sum);
+        QCOMPARE(Find<QLabel>(*f.Form, QStringLiteral("lbMeasure"))->text(), unit);
+
+        // One cell: the current cell alone when nothing more is selected.
+        grid->selectionModel()->clearSelection();
+        grid->selectionModel()->setCurrentIndex(grid->model()->index(0, 0), QItemSelectionModel::Select);
+        QVERIFY(!Find<QLineEdit>(*f.Form, QStringLiteral("SummEdit"))->text().isEmpty());
+    }
+
+    void SidePanelSwitchesHideTheirPanelAndSpreadTheColumns()
+    {
+        FormFixture f;
+        ShowAndActivate(*f.Form);
+        f.Form->ShowResult(ResultOf({"a", "b"}), 2);
+        auto* grid = Find<app::CatalogGrid>(*f.Form, QStringLiteral("RezultGrid"));
+        Find<QTabWidget>(*f.Form, QStringLiteral("pc_1"))->setCurrentIndex(2);
+        struct Panel
+        {
+            const char* Switch;
+            const char* Name;
+        };
+        for (const Panel panel : {Panel{"chbMPanel", "MasterRightPanel"}, Panel{"chbSPanel", "SlaveRightPanel"},
+                                  Panel{"chbRPanel", "RezultRightPanel"}}) {
+            auto* box = Find<QCheckBox>(*f.Form, QLatin1String(panel.Switch));
+            QWidget* side = Find(*f.Form, QLatin1String(panel.Name));
+            QVERIFY(box->isChecked()); // shown by default
+            QVERIFY(!side->isHidden());
+            QCOMPARE(box->toolTip(), QStringLiteral("Показать - скрыть боковую панель"));
+            grid->horizontalHeader()->resizeSection(0, 300); // widened by hand
+            box->setChecked(false);
+            QVERIFY(side->isHidden());
+            QTRY_COMPARE(grid->columnWidth(0), grid->columnWidth(1)); // spread evenly again
+            box->setChecked(true);
+            QVERIFY(!side->isHidden());
+        }
+    }
+
+    void SidePanelsFollowTheStoredSwitches()
+    {
+        FormFixture f([](const QString& folder) {
+            apptest::WriteFile(folder + QStringLiteral("/Orvantis.ini"),
+                               "[Options]\r\nShowMasterRightPanel=0\r\nShowResultRightPanel=1\r\nSummMode=3\r\n");
+        });
+        QVERIFY(Find(*f.Form, QStringLiteral("MasterRightPanel"))->isHidden());
+        QVERIFY(!Find(*f.Form, QStringLiteral("RezultRightPanel"))->isHidden());
+        QCOMPARE(Find<QLabel>(*f.Form, QStringLiteral("lbMeasure"))->text(), QStringLiteral("Mb"));
+        QVERIFY(f.Form->close());
+        const QByteArray ini = apptest::ReadFile(f.Path(QStringLiteral("Orvantis.ini")));
+        QVERIFY(ini.contains("ShowMasterRightPanel=0"));
+        QVERIFY(ini.contains("SummMode=3"));
+    }
+
+    // Which bitrate numbers are in use, by operation and the two bitrate switches.
+    void BitrateNumbersFollowTheOperationAndSwitches_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("work2Bitr");
+        QTest::addColumn<bool>("needArtBitr");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("missing_without_bitrates") << 0 << false << true << false;
+        QTest::newRow("missing_with_bitrates") << 0 << true << false << true;
+        QTest::newRow("present_never") << 1 << true << true << false;
+        QTest::newRow("duplicates_never") << 2 << true << true << false;
+        QTest::newRow("artists_by_their_switch") << 3 << false << true << true;
+        QTest::newRow("artists_switch_off") << 3 << true << false << false;
+    }
+    void BitrateNumbersFollowTheOperationAndSwitches()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, work2Bitr);
+        QFETCH(bool, needArtBitr);
+        QFETCH(bool, enabled);
+        FormFixture f;
+        QVERIFY(f.Form->Loader().LoadCatalogFile(f.Form->MasterPanel(), Example("master.csv")));
+        QVERIFY(f.Form->Loader().LoadCatalogFile(f.Form->SlavePanel(), Example("slave.csv")));
+        {
+            const QSignalBlocker quiet(Find(*f.Form, QStringLiteral("cbMode")));
+            Find<QComboBox>(*f.Form, QStringLiteral("cbMode"))->setCurrentIndex(mode);
+        }
+        // The switches' clicks run ApplyBitrateControls.
+        auto* work = Find<QCheckBox>(*f.Form, QStringLiteral("chbWork2Bitr"));
+        auto* need = Find<QCheckBox>(*f.Form, QStringLiteral("chbCheckBitrNeedArt"));
+        work->setChecked(!work2Bitr);
+        work->setChecked(work2Bitr);
+        need->setChecked(!needArtBitr);
+        need->setChecked(needArtBitr);
+        QCOMPARE(Find(*f.Form, QStringLiteral("seMasterBitr"))->isEnabled(), enabled);
+        QCOMPARE(Find(*f.Form, QStringLiteral("seSlaveBitr"))->isEnabled(), enabled);
+        QCOMPARE(Find(*f.Form, QStringLiteral("chbOgrBitr"))->isEnabled(), work2Bitr);
+        QCOMPARE(Find(*f.Form, QStringLiteral("seNeedBitrValue"))->isEnabled(), needArtBitr);
+        // The examples' bitrate is their third column; detection found it.
+        if (enabled)
+            QCOMPARE(Find<QSpinBox>(*f.Form, QStringLiteral("seSlaveBitr"))->value(), 3);
+        // Changing the operation touches only the two numbers.
+        Find<QComboBox>(*f.Form, QStringLiteral("cbMode"))->setCurrentIndex(mode == 0 ? 3 : 0);
+        QCOMPARE(Find(*f.Form, QStringLiteral("seSlaveBitr"))->isEnabled(), mode != 0 && work2Bitr);
+    }
+
+    void LookAndCellHintSwitches()
+    {
+        FormFixture f;
+        f.Form->ShowResult(ResultOf({"Abbey Road"}), 1);
+        auto* grid = Find<app::CatalogGrid>(*f.Form, QStringLiteral("RezultGrid"));
+        const QModelIndex cell = grid->model()->index(0, 0);
+        QVERIFY(!cell.data(Qt::ToolTipRole).isValid()); // no comment, no hint
+        Find<QCheckBox>(*f.Form, QStringLiteral("chbDisableGridHints"))->setChecked(true);
+        QCOMPARE(cell.data(Qt::ToolTipRole).toString(), QStringLiteral("Abbey Road"));
+
+        QVERIFY(grid->horizontalHeader()->styleSheet().isEmpty());
+        Find<QCheckBox>(*f.Form, QStringLiteral("chbGridView"))->setChecked(true);
+        QVERIFY(!grid->horizontalHeader()->styleSheet().isEmpty());
+        QVERIFY(
+            !Find<app::CatalogGrid>(*f.Form, QStringLiteral("MasterGrid"))->horizontalHeader()->styleSheet().isEmpty());
+    }
+
+    void SplitterButtonFoldsTheMasterHalfAndBringsItBack()
+    {
+        FormFixture f;
+        ShowAndActivate(*f.Form);
+        auto* splitter = Find<app::CollapsibleSplitter>(*f.Form, QStringLiteral("spCatalogs"));
+        const int before = splitter->sizes().constFirst();
+        QVERIFY(before > 0);
+        QSplitterHandle* handle = splitter->handle(1);
+        QCOMPARE(handle->accessibleName(), QStringLiteral("Свернуть - развернуть"));
+        QTest::mouseClick(handle, Qt::LeftButton);
+        QTRY_COMPARE(splitter->sizes().constFirst(), 0);
+        QTest::mouseClick(handle, Qt::LeftButton);
+        QTRY_COMPARE(splitter->sizes().constFirst(), before);
+    }
+
+    void HelpIsLookedForBesideTheProgramThenInTheDataFolder()
+    {
+        FormFixture f;
+        const QString own = f.Path(QStringLiteral("help.html"));
+        const QString installed = f.Path(QStringLiteral("share/help.html"));
+        QCOMPARE(f.Form->HelpFile(), own); // neither: the message names the program folder's file
+        QVERIFY(QDir(f.Folder.path()).mkdir(QStringLiteral("share")));
+        apptest::WriteFile(installed, "<html></html>");
+        QCOMPARE(f.Form->HelpFile(), installed);
+        apptest::WriteFile(own, "<html></html>");
+        QCOMPARE(f.Form->HelpFile(), own);
+        // The page shipped with the program is Russian and covers the operations and the example.
+        const QByteArray page = apptest::ReadFile(QStringLiteral(ORVANTIS_HELP_FILE));
+        QVERIFY(page.contains("<html lang=\"ru\">"));
+        for (const char* part : {"Поиск в Slave - файле отсутствующего в Master - файле",
+                                 "Поиск дубликатов в Master - файле", "Игнор-список", "Пример на образцах каталогов"})
+            QVERIFY2(page.contains(part), part);
+    }
+
+    void CalculatorButtonStartsTheDesktopsCalculator()
+    {
+        FormFixture f;
+        auto* calc = Find<QToolButton>(*f.Form, QStringLiteral("btCalc"));
+        QCOMPARE(calc->toolTip(), QStringLiteral("Калькулятор [Win+C]"));
+        QTest::mouseClick(calc, Qt::LeftButton);
+        QCOMPARE(f.Dialogs->CalculatorStarts, 1);
+        QVERIFY(f.Dialogs->Messages.empty());
+    }
+
+    void FilesFromTheCommandLineOpenAsMasterThenSlave()
+    {
+        FormFixture f;
+        f.Form->OpenFiles({Example("master.csv"), Example("slave.xls"), Example("slave.csv")});
+        QCOMPARE(f.Form->MasterPanel().ShownPath(), QDir::toNativeSeparators(Example("master.csv")));
+        QCOMPARE(f.Form->SlavePanel().ShownPath(), QDir::toNativeSeparators(Example("slave.xls")));
+        QVERIFY(f.Dialogs->Messages.empty());
+
+        FormFixture missing;
+        const QString gone = missing.Path(QStringLiteral("gone.csv"));
+        missing.Form->OpenFiles({gone});
+        QCOMPARE(missing.Dialogs->MessageTexts(), QStringList{QStringLiteral("Не могу открыть файл: ") + gone});
+        QCOMPARE(missing.Form->MasterPanel().Model().Table().RowCount(), 2);
+    }
+
+    void QtsOwnTextsAreRussian()
+    {
+        QVERIFY(app::InstallRussianQtTexts(*QCoreApplication::instance()));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Да"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+    }
+
+    void EveryPictureButtonAndFieldHasAName()
+    {
+        FormFixture f;
+        QStringList unnamed;
+        // The progress window is the main window's child, so it is looked at too.
+        {
+            for (QWidget* widget : f.Form->findChildren<QWidget*>()) {
+                const auto* button = qobject_cast<QAbstractButton*>(widget);
+                const bool pictureButton = button != nullptr && button->text().isEmpty();
+                const bool field = (qobject_cast<QLineEdit*>(widget) != nullptr &&
+                                    qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) == nullptr &&
+                                    qobject_cast<QComboBox*>(widget->parentWidget()) == nullptr) ||
+                                   qobject_cast<QAbstractSpinBox*>(widget) != nullptr ||
+                                   qobject_cast<QComboBox*>(widget) != nullptr;
+                const bool qtCorner = widget->inherits("QTableCornerButton"); // the tables' own, switched off
+                if ((pictureButton || field) && !qtCorner && widget->accessibleName().isEmpty())
+                    unnamed << widget->objectName() + QLatin1Char(':') +
+                                   QLatin1String(widget->metaObject()->className());
+            }
+        }
+        QCOMPARE(unnamed.join(QLatin1Char(' ')), QString());
+        auto* search = Find<QToolButton>(*f.Form, QStringLiteral("btSearch"));
+        QCOMPARE(search->accessibleName(), QStringLiteral("Запуск поиска [F5]"));
+        QCOMPARE(search->accessibleName(), search->toolTip());
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "test_app_window.moc"
