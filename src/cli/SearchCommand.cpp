@@ -133,6 +133,10 @@ void CheckArguments(const SearchArgs& args, search::SearchMode mode)
         throw CLI::ValidationError("--out", "the result file must end in .csv, .xls or .xlsx");
     if (!args.Separator.empty() && text::Utf8ToCp1251(args.Separator).size() != 1)
         throw CLI::ValidationError("--separator", "the separator is one character");
+    std::error_code ignored;
+    if (!args.Marks.empty() && std::filesystem::weakly_canonical(PathOf(args.Marks), ignored) ==
+                                   std::filesystem::weakly_canonical(PathOf(args.Out), ignored))
+        throw CLI::ValidationError("--marks", "the marks go to a file of their own, not the result file");
 }
 
 // A file named on the command line must exist; prints the program's message when it does not.
@@ -191,6 +195,24 @@ int WriteOutputs(const SearchArgs& args, catalog::CatalogTable result, int artis
                  const text::RegionalFormats& formats)
 {
     const std::filesystem::path out = PathOf(args.Out);
+    // With --marks, both files or neither: the marks are complete beside their target before the
+    // result is written, and the earlier result is kept aside until the marks are in place.
+    std::optional<io::StagedFile> marks;
+    std::optional<io::KeptFile> earlier;
+    if (!args.Marks.empty()) {
+        Result<io::StagedFile> staged = io::StagedFile::Stage(PathOf(args.Marks), MarksText(result, artistColumn));
+        if (!staged) {
+            PrintError(staged.error().Detail);
+            return ExitUnreadable;
+        }
+        Result<io::KeptFile> kept = io::KeptFile::Keep(out);
+        if (!kept) {
+            PrintError(kept.error().Detail);
+            return ExitUnreadable;
+        }
+        marks.emplace(std::move(*staged));
+        earlier.emplace(std::move(*kept));
+    }
     const Result<Done> written =
         catalog::KindOfPath(out) == catalog::CatalogKind::Workbook
             ? catalog::WriteResultWorkbook(result, out, formats)
@@ -201,10 +223,10 @@ int WriteOutputs(const SearchArgs& args, catalog::CatalogTable result, int artis
         PrintError(written.error().Detail);
         return ExitUnreadable;
     }
-    if (!args.Marks.empty()) {
-        const Result<Done> marks = io::ReplaceFileContents(PathOf(args.Marks), MarksText(result, artistColumn));
-        if (!marks) {
-            PrintError(marks.error().Detail);
+    if (marks) {
+        if (const Result<Done> committed = marks->Commit(); !committed) {
+            earlier->Restore();
+            PrintError(committed.error().Detail);
             return ExitUnreadable;
         }
     }

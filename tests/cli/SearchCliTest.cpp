@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -161,6 +162,7 @@ TEST_F(SearchCli, BadArgumentsExitWithOne)
         {"duplicates", "--master", PathOf("master.csv"), "--master-structure", "5", "--out", PathOf("r.csv")},
         {"duplicates", "--master", PathOf("master.csv"), "--separator", ";;", "--out", PathOf("r.csv")},
         {"duplicates", "--master", PathOf("master.csv")},
+        {"duplicates", "--master", PathOf("master.csv"), "--out", PathOf("r.csv"), "--marks", PathOf("r.csv")},
     };
     for (const auto& args : cases) {
         const CliRun run = Cli(args);
@@ -198,6 +200,36 @@ TEST_F(SearchCli, ARunThatDoesNotStartWritesNothingAndExitsWithThree)
     EXPECT_EQ(oneRow.Out, "");
 
     EXPECT_EQ(ReadFileBytes(PathOf("r.csv")), "earlier result\r\n") << "the earlier file is kept";
+}
+
+// With --marks the result and the marks are written both or neither: a failure on either side
+// leaves the earlier files exactly as they were and no fresh file behind.
+TEST_F(SearchCli, ResultAndMarksAreWrittenBothOrNeither)
+{
+    const auto run = [&](const std::string& out, const std::string& marks) {
+        return Cli({"missing", "--master", PathOf("master.csv"), "--master-columns", "1,2,2", "--slave",
+                    PathOf("slave.csv"), "--slave-columns", "1,2,2", "--out", out, "--marks", marks});
+    };
+    const CliRun marksFail = run(PathOf("r.csv"), PathOf("no-such-folder/marks.tsv"));
+    EXPECT_EQ(marksFail.Status, 2);
+    EXPECT_NE(marksFail.Err.find("no-such-folder/marks.tsv"), std::string::npos) << marksFail.Err;
+    EXPECT_FALSE(fs::exists(PathOf("r.csv"))) << "no fresh result beside a failed marks file";
+
+    const CliRun resultFails = run(PathOf("no-such-folder/r.csv"), PathOf("marks.tsv"));
+    EXPECT_EQ(resultFails.Status, 2);
+    EXPECT_FALSE(fs::exists(PathOf("marks.tsv")));
+
+    WriteFileBytes(PathOf("r.csv"), "earlier result\r\n");
+    ASSERT_EQ(::mkfifo(PathOf("marks.fifo").c_str(), 0644), 0);
+    const CliRun fifoMarks = run(PathOf("r.csv"), PathOf("marks.fifo"));
+    EXPECT_EQ(fifoMarks.Status, 2);
+    EXPECT_EQ(ReadFileBytes(PathOf("r.csv")), "earlier result\r\n");
+    EXPECT_TRUE(fs::is_fifo(PathOf("marks.fifo")));
+
+    const CliRun both = run(PathOf("r.csv"), PathOf("marks.tsv"));
+    ASSERT_EQ(both.Status, 0) << both.Err;
+    EXPECT_NE(ReadFileBytes(PathOf("r.csv")), "earlier result\r\n");
+    EXPECT_FALSE(ReadFileBytes(PathOf("marks.tsv")).empty());
 }
 
 } // namespace

@@ -439,6 +439,21 @@ CatalogTable ParseCsvCatalog(std::string_view bytes, char defaultSeparator, bool
     return table;
 }
 
+Result<CatalogTable> ParseCsvCatalogOf(const std::filesystem::path& path, std::string_view bytes, char defaultSeparator,
+                                       bool detectSeparator)
+{
+    try {
+        CatalogTable table;
+        const FillStatus status = Fill(
+            table, [bytes] { return std::make_unique<MemoryLines>(bytes); }, defaultSeparator, detectSeparator);
+        if (status == FillStatus::TooLarge)
+            return FileError(ErrorCode::OutOfMemory, texts::TooManyRowsOrColumns, path);
+        return table;
+    } catch (const std::bad_alloc&) {
+        return FileError(ErrorCode::OutOfMemory, texts::NotEnoughMemory, path);
+    }
+}
+
 Result<CatalogTable> ReadCsvCatalog(const std::filesystem::path& path, char defaultSeparator, bool detectSeparator)
 {
     // Only a regular file: a FIFO would block for ever, a link to a device read without end.

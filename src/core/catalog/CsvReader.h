@@ -32,6 +32,11 @@ inline constexpr std::string_view SeparatorCandidates = ",;#\t|@*-+&";
 [[nodiscard]] CatalogTable ParseCsvCatalog(std::string_view bytes, char defaultSeparator = ',',
                                            bool detectSeparator = true);
 
+// The same on bytes already in memory that came from the file at path (decoded from another
+// encoding); errors as ReadCsvCatalog's, except that the file was read already.
+[[nodiscard]] Result<CatalogTable> ParseCsvCatalogOf(const std::filesystem::path& path, std::string_view bytes,
+                                                     char defaultSeparator = ',', bool detectSeparator = true);
+
 // Separator chosen from the first two lines (line2 empty when the file has one line).
 char DetectSeparator(std::string_view line1, std::string_view line2, char defaultSeparator) noexcept;
 

@@ -1,10 +1,13 @@
 #include "core/io/FileReplace.h"
 
+#include "core/io/FileRead.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -25,120 +28,218 @@ Error CannotWrite(const std::filesystem::path& path)
                  std::string(texts::CannotWriteFile) + " " + text::Utf8ToCp1251(path.string())};
 }
 
-// Closes the descriptor and removes the temporary file unless released.
-class TempFile
+bool IsPermissionError(int error) noexcept
 {
-  public:
-    TempFile() = default;
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-    ~TempFile()
-    {
-        Close();
-        if (!m_path.empty())
-            ::unlink(m_path.c_str());
-    }
+    return error == EACCES || error == EPERM || error == EROFS || error == EBUSY;
+}
 
-    // Creates a new file next to target; errno is kept on failure.
-    bool Create(const std::filesystem::path& target)
-    {
-        std::random_device seed;
-        std::mt19937_64 random(seed());
-        for (int attempt = 0; attempt < 16; ++attempt) {
-            std::filesystem::path candidate = target;
-            candidate += ".tmp" + std::to_string(random() % 1'000'000'000);
-            const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            if (fd >= 0) {
-                m_fd = fd;
-                m_path = candidate.string();
-                return true;
-            }
-            if (errno != EEXIST)
-                return false;
-        }
-        return false;
-    }
-
-    bool Write(std::string_view bytes)
-    {
-        while (!bytes.empty()) {
-            const ssize_t written = ::write(m_fd, bytes.data(), bytes.size());
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                return false;
-            bytes.remove_prefix(static_cast<std::size_t>(written));
-        }
-        return true;
-    }
-
-    // Flushes to disk so that the rename never publishes a file the system has not stored.
-    bool Finish(const std::filesystem::path& target)
-    {
-        struct stat old
+// The file the bytes must go to: the path with its symbolic links followed, the last one too when
+// it dangles (then the file it names is created). Nothing for a loop of links.
+std::optional<std::filesystem::path> FinalTarget(const std::filesystem::path& path)
+{
+    std::filesystem::path at = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info
         {};
-        if (::stat(target.c_str(), &old) == 0)
-            ::fchmod(m_fd, old.st_mode & 07777);
-        const bool synced = ::fsync(m_fd) == 0;
-        return Close() && synced;
+        if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return at;
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(at, error);
+        if (error)
+            return std::nullopt;
+        at = target.is_absolute() ? target : at.parent_path() / target;
     }
+    return std::nullopt;
+}
 
-    bool RenameTo(const std::filesystem::path& target)
-    {
-        if (::rename(m_path.c_str(), target.c_str()) != 0)
-            return false;
-        m_path.clear();
-        return true;
-    }
-
-  private:
-    bool Close()
-    {
-        if (m_fd < 0)
-            return true;
-        const bool closed = ::close(m_fd) == 0;
-        m_fd = -1;
-        return closed;
-    }
-
-    int m_fd = -1;
-    std::string m_path;
-};
-
-// Where the bytes must go: the file itself, or the file a symbolic link points to (so that a
-// linked settings or result file stays linked).
-std::filesystem::path ResolvedTarget(const std::filesystem::path& path)
+// A short name of our own in the folder: the target's name may already take all 255 bytes.
+std::string TemporaryName(const std::filesystem::path& folder, const char* suffix)
 {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(path, error))
-        return path;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
-    return error ? path : target;
+    static thread_local std::mt19937 random{std::random_device{}()};
+    char name[32];
+    std::snprintf(name, sizeof name, ".orvantis-%08x%s", static_cast<unsigned>(random()), suffix);
+    return ((folder.empty() ? std::filesystem::path(".") : folder) / name).string();
+}
+
+// A new file under such a name; errno is kept on failure.
+int CreateTemporary(const std::filesystem::path& folder, const char* suffix, std::string& path)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::string candidate = TemporaryName(folder, suffix);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            path = candidate;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+bool WriteAll(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Flushes a folder's entries, so that a rename survives a crash; best effort.
+void SyncFolder(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 } // namespace
 
-Result<Done> ReplaceFileContents(const std::filesystem::path& requested, std::string_view bytes)
+// ---- StagedFile ----
+
+struct StagedFile::State
 {
-    const std::filesystem::path path = ResolvedTarget(requested);
-    std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
-    const bool exists = std::filesystem::exists(status);
-    if (exists && std::filesystem::is_directory(status))
+    std::filesystem::path Requested; // as given, for messages
+    std::filesystem::path Target;    // links followed
+    std::string Temporary;           // empty once renamed
+    bool Existed = false;
+
+    ~State()
+    {
+        if (!Temporary.empty())
+            ::unlink(Temporary.c_str());
+    }
+};
+
+StagedFile::StagedFile(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+StagedFile::StagedFile(StagedFile&&) noexcept = default;
+StagedFile& StagedFile::operator=(StagedFile&&) noexcept = default;
+StagedFile::~StagedFile() = default;
+
+Result<StagedFile> StagedFile::Stage(const std::filesystem::path& path, std::string_view bytes)
+{
+    auto state = std::make_unique<State>();
+    state->Requested = path;
+    const std::optional<std::filesystem::path> target = FinalTarget(path);
+    if (!target)
+        return CannotWrite(path);
+    state->Target = *target;
+    struct stat old
+    {};
+    state->Existed = ::stat(target->c_str(), &old) == 0;
+    // A device, FIFO, socket or folder is not ours to replace; as root a link to /dev/null would
+    // otherwise turn it into a plain file.
+    if (state->Existed && !S_ISREG(old.st_mode))
         return CannotWrite(path);
     // A file the user may not write is one the user's system would refuse to delete.
-    if (exists && ::access(path.c_str(), W_OK) != 0)
+    if (state->Existed && ::access(target->c_str(), W_OK) != 0)
         return Locked(path);
 
-    TempFile temp;
-    if (!temp.Create(path))
-        return exists && (errno == EACCES || errno == EPERM || errno == EROFS) ? Locked(path) : CannotWrite(path);
-    if (!temp.Write(bytes) || !temp.Finish(path))
-        return CannotWrite(path);
-    if (!temp.RenameTo(path))
-        return exists && (errno == EACCES || errno == EPERM || errno == EBUSY || errno == EROFS) ? Locked(path)
-                                                                                                 : CannotWrite(path);
+    const int fd = CreateTemporary(target->parent_path(), ".tmp", state->Temporary);
+    if (fd < 0)
+        return state->Existed && IsPermissionError(errno) ? Locked(path) : CannotWrite(path);
+    bool ok = WriteAll(fd, bytes);
+    if (ok && state->Existed)
+        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
+    // Flushed to disk so that the rename never publishes a file the system has not stored.
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok)
+        return CannotWrite(path); // the state removes the temporary file
+    return StagedFile(std::move(state));
+}
+
+Result<Done> StagedFile::Commit()
+{
+    State& state = *m_state;
+    if (state.Temporary.empty())
+        return Done{};
+    if (::rename(state.Temporary.c_str(), state.Target.c_str()) != 0)
+        return state.Existed && IsPermissionError(errno) ? Locked(state.Requested) : CannotWrite(state.Requested);
+    state.Temporary.clear();
+    SyncFolder(state.Target.parent_path());
     return Done{};
+}
+
+Result<Done> ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes)
+{
+    Result<StagedFile> staged = StagedFile::Stage(path, bytes);
+    if (!staged)
+        return staged.error();
+    return staged->Commit();
+}
+
+// ---- KeptFile ----
+
+struct KeptFile::State
+{
+    std::filesystem::path Target;
+    std::string Kept; // empty when there was no file
+    bool Restored = false;
+
+    ~State()
+    {
+        if (!Kept.empty() && !Restored)
+            ::unlink(Kept.c_str());
+    }
+};
+
+KeptFile::KeptFile(std::unique_ptr<State> state) : m_state(std::move(state)) {}
+KeptFile::KeptFile(KeptFile&&) noexcept = default;
+KeptFile& KeptFile::operator=(KeptFile&&) noexcept = default;
+KeptFile::~KeptFile() = default;
+
+Result<KeptFile> KeptFile::Keep(const std::filesystem::path& path)
+{
+    auto state = std::make_unique<State>();
+    const std::optional<std::filesystem::path> target = FinalTarget(path);
+    if (!target)
+        return CannotWrite(path);
+    state->Target = *target;
+    struct stat info
+    {};
+    if (::stat(target->c_str(), &info) != 0)
+        return KeptFile(std::move(state)); // nothing there: restoring means removing
+    if (!S_ISREG(info.st_mode))
+        return CannotWrite(path);
+    // A second name for the same content costs nothing; where links are not possible, a copy.
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::string name = TemporaryName(target->parent_path(), ".old");
+        if (::link(target->c_str(), name.c_str()) == 0) {
+            state->Kept = name;
+            return KeptFile(std::move(state));
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    const std::optional<std::string> content = ReadRegularFile(*target);
+    if (!content)
+        return CannotWrite(path);
+    const int copy = CreateTemporary(target->parent_path(), ".old", state->Kept);
+    if (copy < 0)
+        return CannotWrite(path);
+    const bool written = WriteAll(copy, *content) && ::fchmod(copy, info.st_mode & 07777) == 0 && ::fsync(copy) == 0;
+    if (::close(copy) != 0 || !written)
+        return CannotWrite(path); // the state removes the copy
+    return KeptFile(std::move(state));
+}
+
+bool KeptFile::Restore()
+{
+    State& state = *m_state;
+    if (state.Restored)
+        return true;
+    const bool done = state.Kept.empty() ? ::unlink(state.Target.c_str()) == 0 || errno == ENOENT
+                                         : ::rename(state.Kept.c_str(), state.Target.c_str()) == 0;
+    state.Restored = done;
+    return done;
 }
 
 } // namespace orvantis::io

@@ -1,10 +1,14 @@
 #include "core/catalog/CatalogFile.h"
+#include "core/catalog/ResultWriters.h"
+#include "core/io/FileReplace.h"
 #include "core/settings/TextFile.h"
 #include "core/text/Texts.h"
 #include "support/TestSupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
@@ -156,6 +160,160 @@ TEST(LoadingTooMuch, RunningOutOfMemoryGivesAMessageNamingTheFile)
     orvantis::testing::WriteFileBytes(path, "a;b\n" + std::string(96u << 20, 'x') + "\n");
     const std::string expected = std::string(texts::NotEnoughMemory) + " " + path.string();
     EXPECT_EXIT(LoadUnderAddressLimit(path, expected), testing::ExitedWithCode(0), "");
+}
+
+// ---- Writing ----
+
+// The names in a folder, to see that a write left nothing behind.
+std::vector<std::string> Listing(const std::filesystem::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct Writer
+{
+    std::string_view Name;
+    std::function<orvantis::Result<orvantis::Done>(const std::filesystem::path&)> Write;
+};
+
+std::vector<Writer> Writers()
+{
+    catalog::CatalogTable result;
+    result.SetRowCount(3);
+    result.SetCell(1, 1, "Queen");
+    result.SetCell(1, 2, "Kino");
+    return {
+        {"result_csv", [result](const auto& path) { return catalog::WriteResultCsv(result, path, ';'); }},
+        {"result_xls",
+         [result](const auto& path) {
+             return catalog::WriteResultXls(result, path, orvantis::text::RussianFormats());
+         }},
+        {"settings_or_list",
+         [](const auto& path) { return orvantis::settings::WriteFileAtomically(path, "LIVE\r\n"); }},
+    };
+}
+
+class WritingSpecialTargets : public testing::TestWithParam<SpecialCase>
+{};
+
+// Whatever writes, a target that is there and is no regular file is refused and left as it is;
+// a dangling link gets the file it names and stays a link.
+TEST_P(WritingSpecialTargets, AreRefusedOrFollowedWithoutReplacingTheNode)
+{
+    for (const Writer& writer : Writers()) {
+        SCOPED_TRACE(writer.Name);
+        const TempDir dir;
+        const auto path = dir / "out.csv";
+        if (GetParam().Kind == Special::LinkToDevZero)
+            GTEST_SKIP() << "never aim a write at a real device, even to check that it is refused";
+        if (!Make(GetParam().Kind, path))
+            GTEST_SKIP() << "cannot make the special file here";
+        struct stat before
+        {};
+        ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+        const auto written = writer.Write(path);
+        struct stat after
+        {};
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT) << "the node keeps its kind";
+        if (GetParam().Kind == Special::DanglingLink) {
+            EXPECT_TRUE(written.has_value());
+            EXPECT_TRUE(std::filesystem::is_regular_file(path.string() + ".missing"));
+            EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{"out.csv", "out.csv.missing"}));
+            continue;
+        }
+        ASSERT_FALSE(written.has_value());
+        EXPECT_EQ(written.error().Code, ErrorCode::CannotWrite);
+        EXPECT_EQ(written.error().Detail, std::string(texts::CannotWriteFile) + " " + path.string());
+        EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"out.csv"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WritingSpecialTargets, testing::ValuesIn(SpecialCases),
+                         [](const auto& row) { return std::string(row.param.Name); });
+
+TEST(WritingThroughLinks, ALinkToAFifoIsRefusedAndAChainOfLinksIsFollowed)
+{
+    const TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    std::filesystem::create_symlink("fifo", dir / "to-fifo.ini");
+    const auto refused = orvantis::settings::WriteFileAtomically(dir / "to-fifo.ini", "x");
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().Detail, std::string(texts::CannotWriteFile) + " " + (dir / "to-fifo.ini").string());
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo"));
+
+    // Relative links in a chain, the last one dangling into a sub-folder.
+    std::filesystem::create_directory(dir / "real");
+    std::filesystem::create_symlink("real/Artists.txt", dir / "second");
+    std::filesystem::create_symlink("second", dir / "Artists.txt");
+    ASSERT_TRUE(orvantis::settings::WriteFileAtomically(dir / "Artists.txt", "QUEEN\r\n").has_value());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "Artists.txt"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "second"));
+    EXPECT_EQ(orvantis::testing::ReadFileBytes(dir / "real/Artists.txt"), "QUEEN\r\n");
+
+    std::filesystem::create_symlink("loop-b", dir / "loop-a");
+    std::filesystem::create_symlink("loop-a", dir / "loop-b");
+    EXPECT_FALSE(orvantis::settings::WriteFileAtomically(dir / "loop-a", "x").has_value());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "loop-a"));
+}
+
+TEST(WritingLongNames, NamesOfUpTo255BytesCanBeSaved)
+{
+    const TempDir dir;
+    std::string cyrillic;
+    for (int i = 0; i < 123; ++i)
+        cyrillic += "ж"; // 2 bytes each in a file name
+    const std::vector<std::string> names = {std::string(251, 'a') + ".csv", cyrillic + ".xls"};
+    for (const std::string& name : names) {
+        ASSERT_LE(name.size(), 255u);
+        ASSERT_GE(name.size(), 250u);
+        orvantis::testing::WriteFileBytes(dir / name, "old");
+        ASSERT_TRUE(orvantis::settings::WriteFileAtomically(dir / name, "new").has_value()) << name.size();
+        EXPECT_EQ(orvantis::testing::ReadFileBytes(dir / name), "new");
+    }
+    EXPECT_EQ(Listing(dir.Path()).size(), 2u) << "no temporary file left";
+}
+
+// Documented in the README: saving replaces the file, so another hard link to it keeps the old text.
+TEST(WritingHardLinks, TheOtherNameKeepsTheOldContent)
+{
+    const TempDir dir;
+    orvantis::testing::WriteFileBytes(dir / "result.csv", "old\r\n");
+    std::filesystem::create_hard_link(dir / "result.csv", dir / "copy.csv");
+    ASSERT_TRUE(orvantis::io::ReplaceFileContents(dir / "result.csv", "new\r\n").has_value());
+    EXPECT_EQ(orvantis::testing::ReadFileBytes(dir / "result.csv"), "new\r\n");
+    EXPECT_EQ(orvantis::testing::ReadFileBytes(dir / "copy.csv"), "old\r\n");
+}
+
+TEST(StagedFiles, NothingChangesUntilCommitAndAKeptFilePutsTheOldContentBack)
+{
+    const TempDir dir;
+    orvantis::testing::WriteFileBytes(dir / "result.csv", "old result");
+    {
+        auto staged = orvantis::io::StagedFile::Stage(dir / "marks.tsv", "marks");
+        ASSERT_TRUE(staged.has_value());
+        EXPECT_FALSE(std::filesystem::exists(dir / "marks.tsv"));
+    } // dropped without a commit: no trace
+    EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"result.csv"});
+
+    for (const bool hadResult : {true, false}) {
+        SCOPED_TRACE(hadResult ? "earlier result" : "no earlier result");
+        if (!hadResult)
+            std::filesystem::remove(dir / "result.csv");
+        auto kept = orvantis::io::KeptFile::Keep(dir / "result.csv");
+        ASSERT_TRUE(kept.has_value());
+        ASSERT_TRUE(orvantis::io::ReplaceFileContents(dir / "result.csv", "new result").has_value());
+        ASSERT_TRUE(kept->Restore());
+        if (hadResult)
+            EXPECT_EQ(orvantis::testing::ReadFileBytes(dir / "result.csv"), "old result");
+        else
+            EXPECT_FALSE(std::filesystem::exists(dir / "result.csv"));
+    }
+    EXPECT_TRUE(Listing(dir.Path()).empty());
 }
 
 } // namespace
