@@ -125,6 +125,11 @@ StagedFile::~StagedFile() = default;
 
 Result<StagedFile> StagedFile::Stage(const std::filesystem::path& path, std::string_view bytes)
 {
+    return Stage(path, [bytes](const ContentSink& sink) { return sink(bytes); });
+}
+
+Result<StagedFile> StagedFile::Stage(const std::filesystem::path& path, const ContentSource& source)
+{
     auto state = std::make_unique<State>();
     state->Requested = path;
     const std::optional<std::filesystem::path> target = FinalTarget(path);
@@ -145,7 +150,15 @@ Result<StagedFile> StagedFile::Stage(const std::filesystem::path& path, std::str
     const int fd = CreateTemporary(target->parent_path(), ".tmp", state->Temporary);
     if (fd < 0)
         return state->Existed && IsPermissionError(errno) ? Locked(path) : CannotWrite(path);
-    bool ok = WriteAll(fd, bytes);
+    bool ok = false;
+    try {
+        bool written = true;
+        ok = source([fd, &written](std::string_view piece) { return written = written && WriteAll(fd, piece); }) &&
+             written;
+    } catch (...) {
+        ::close(fd); // the state removes the temporary file
+        throw;
+    }
     if (ok && state->Existed)
         ok = ::fchmod(fd, old.st_mode & 07777) == 0;
     // Flushed to disk so that the rename never publishes a file the system has not stored.
@@ -171,6 +184,14 @@ Result<Done> StagedFile::Commit()
 Result<Done> ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes)
 {
     Result<StagedFile> staged = StagedFile::Stage(path, bytes);
+    if (!staged)
+        return staged.error();
+    return staged->Commit();
+}
+
+Result<Done> ReplaceFileContents(const std::filesystem::path& path, const ContentSource& source)
+{
+    Result<StagedFile> staged = StagedFile::Stage(path, source);
     if (!staged)
         return staged.error();
     return staged->Commit();

@@ -12,6 +12,7 @@
 #include "core/Result.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -26,12 +27,20 @@ namespace orvantis::io {
 // file's permissions.
 [[nodiscard]] Result<Done> ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes);
 
+// Content made piece by piece, for files far larger than what they are made from: the source
+// hands each piece to the sink, which returns false once a write has failed; the source returns
+// false to give up (the target is then unchanged, as after any failure).
+using ContentSink = std::function<bool(std::string_view piece)>;
+using ContentSource = std::function<bool(const ContentSink& sink)>;
+[[nodiscard]] Result<Done> ReplaceFileContents(const std::filesystem::path& path, const ContentSource& source);
+
 // The first half of ReplaceFileContents: the complete new content, flushed to disk beside its
 // target, renamed over it by Commit. Destroying an uncommitted one removes the temporary file.
 class StagedFile
 {
   public:
     [[nodiscard]] static Result<StagedFile> Stage(const std::filesystem::path& path, std::string_view bytes);
+    [[nodiscard]] static Result<StagedFile> Stage(const std::filesystem::path& path, const ContentSource& source);
     StagedFile(StagedFile&&) noexcept;
     StagedFile& operator=(StagedFile&&) noexcept;
     ~StagedFile();

@@ -5,6 +5,8 @@
 #include "core/text/Numbers.h"
 #include "core/text/Texts.h"
 
+#include <algorithm>
+
 namespace orvantis::search::fast {
 
 void ProgressBoard::Pass(int pass)
@@ -51,44 +53,56 @@ ListState BuildList(RunFrame& frame, Workers& workers, KeyPool& pool, const List
         std::uint16_t Bitrate = 0;
         bool Marked = false;
     };
-    std::vector<Prepared> rows(static_cast<std::size_t>(rowCount));
-    const bool done = workers.ForEach(
-        rows.size(), 256,
-        [&](std::size_t i, Budget&) {
-            const int r = static_cast<int>(i);
-            Prepared& row = rows[i];
-            if (input.ReadBitrates) {
-                row.Bitrate = matching::ReadBitrate(table.Cell(input.BitrateColumn, r));
-                row.Marked = input.SlaveFilter != nullptr && matching::SlaveRowDropped(*input.SlaveFilter, row.Bitrate);
-            }
-            row.Keys = matching::BuildRowKeys(table, r, input.ArtistColumn, input.AlbumColumn, input.Structure,
-                                              input.Switches, ignore);
-            // The last test drops the numbered header row the readers produce.
-            row.Marked = row.Marked || row.Keys.ArtistKey == matching::EmptyMark ||
-                         (!input.Switches.Joined && row.Keys.AlbumKey == matching::EmptyMark) ||
-                         table.Cell(input.ArtistColumn, r) == artistNumber;
-        },
-        [&](std::size_t doneRows) { frame.SetBar(text::PercentOf(rowCount, static_cast<long long>(doneRows))); });
-    if (!done)
-        return ListState::Cancelled;
-
-    list.Entries.assign(rows.size(), Entry{});
-    list.Order.resize(rows.size());
+    // Rows are prepared a block at a time, so that the normalised keys held at once are a
+    // block's, not the whole table's: a table of many short rows would otherwise need several
+    // times its own size just for them.
+    constexpr std::size_t Block = 1u << 16;
+    const auto total = static_cast<std::size_t>(rowCount);
+    std::vector<Prepared> rows(std::min(Block, total));
+    list.Entries.assign(total, Entry{});
+    list.Order.resize(total);
     int dropped = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        Entry& e = list.Entries[i];
-        Prepared& row = rows[i];
-        e.Row = static_cast<std::int32_t>(i);
-        e.Artist = pool.Intern(row.Keys.ArtistKey);
-        e.Album = pool.Intern(row.Keys.AlbumKey);
-        e.Bitrate = row.Bitrate;
-        e.KeyLength = static_cast<std::uint16_t>(row.Keys.ArtistKey.size());
-        e.Marked = row.Marked ? 1 : 0;
-        dropped += e.Marked;
-        list.Order[i] = static_cast<std::uint32_t>(i);
-        row = Prepared{};
-        if ((i & 0xFFFF) == 0xFFFF && workers.Poll())
+    for (std::size_t first = 0; first < total; first += Block) {
+        const std::size_t count = std::min(Block, total - first);
+        const bool done = workers.ForEach(
+            count, 256,
+            [&](std::size_t i, Budget&) {
+                const int r = static_cast<int>(first + i);
+                Prepared& row = rows[i];
+                if (input.ReadBitrates) {
+                    row.Bitrate = matching::ReadBitrate(table.Cell(input.BitrateColumn, r));
+                    row.Marked =
+                        input.SlaveFilter != nullptr && matching::SlaveRowDropped(*input.SlaveFilter, row.Bitrate);
+                }
+                row.Keys = matching::BuildRowKeys(table, r, input.ArtistColumn, input.AlbumColumn, input.Structure,
+                                                  input.Switches, ignore);
+                // The last test drops the numbered header row the readers produce.
+                row.Marked = row.Marked || row.Keys.ArtistKey == matching::EmptyMark ||
+                             (!input.Switches.Joined && row.Keys.AlbumKey == matching::EmptyMark) ||
+                             table.Cell(input.ArtistColumn, r) == artistNumber;
+            },
+            [&](std::size_t doneRows) {
+                frame.SetBar(text::PercentOf(rowCount, static_cast<long long>(first + doneRows)));
+            });
+        if (!done)
             return ListState::Cancelled;
+
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t id = first + i;
+            Entry& e = list.Entries[id];
+            Prepared& row = rows[i];
+            e.Row = static_cast<std::int32_t>(id);
+            e.Artist = pool.Intern(row.Keys.ArtistKey);
+            e.Album = pool.Intern(row.Keys.AlbumKey);
+            e.Bitrate = row.Bitrate;
+            e.KeyLength = static_cast<std::uint16_t>(row.Keys.ArtistKey.size());
+            e.Marked = row.Marked ? 1 : 0;
+            dropped += e.Marked;
+            list.Order[id] = static_cast<std::uint32_t>(id);
+            row = Prepared{};
+            if ((id & 0xFFFF) == 0xFFFF && workers.Poll())
+                return ListState::Cancelled;
+        }
     }
     rows = {};
     if (input.BarTo100)
