@@ -103,6 +103,34 @@ TEST_P(CsvFields, AreEncoded)
 INSTANTIATE_TEST_SUITE_P(Table, CsvFields, testing::ValuesIn(FieldCases),
                          [](const auto& row) { return std::string(row.param.Name); });
 
+// Many short rows under one wide row: every row is written with every column, so the file is
+// many times the table and is written in pieces; rows and fields come out whole across them.
+TEST(WriteResultCsv, ShortRowsUnderAWideOneAreWrittenWhole)
+{
+    constexpr int rows = 5000;
+    constexpr int columns = 300;
+    CatalogTable table;
+    table.SetRowCount(rows + 1);
+    table.SetColCount(columns + 1);
+    std::string expected;
+    for (int r = 1; r <= rows; ++r) {
+        const std::string artist = r % 7 == 0 ? "a;b" : "Artist " + std::to_string(r);
+        table.SetCell(1, r, artist);
+        table.SetCell(2, r, "Album");
+        expected += (r % 7 == 0 ? "\"a;b\"" : artist) + ";Album";
+        for (int c = 3; c <= columns; ++c) {
+            if (r == rows / 2)
+                table.SetCell(c, r, "w");
+            expected += r == rows / 2 ? ";w" : ";\"\"";
+        }
+        expected += "\r\n";
+    }
+    ASSERT_GT(expected.size(), 3u << 20) << "several pieces";
+    const support::TempDir dir;
+    ASSERT_TRUE(WriteResultCsv(table, dir / "r.csv", ';'));
+    EXPECT_TRUE(support::ReadFileBytes(dir / "r.csv") == expected);
+}
+
 TEST(WriteResultCsv, SeparatorFollowsTheDecimalSeparator)
 {
     EXPECT_EQ(CsvSeparatorFor(text::RussianFormats()), ';');

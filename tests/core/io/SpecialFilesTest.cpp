@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <new>
 #include <string>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -287,6 +288,30 @@ TEST(WritingHardLinks, TheOtherNameKeepsTheOldContent)
     ASSERT_TRUE(orvantis::io::ReplaceFileContents(dir / "result.csv", "new\r\n").has_value());
     EXPECT_EQ(orvantis::testing::ReadFileBytes(dir / "result.csv"), "new\r\n");
     EXPECT_EQ(orvantis::testing::ReadFileBytes(dir / "copy.csv"), "old\r\n");
+}
+
+// Content made piece by piece: all of it, or on a failure of the source the file as it was.
+TEST(WritingInPieces, AllPiecesOrTheOldFile)
+{
+    const TempDir dir;
+    const auto path = dir / "result.csv";
+    orvantis::testing::WriteFileBytes(path, "old\r\n");
+    const auto gives = [](bool finish) {
+        return [finish](const orvantis::io::ContentSink& sink) {
+            return sink("first ") && sink("") && sink("second") && finish;
+        };
+    };
+    const auto refused = orvantis::io::ReplaceFileContents(path, gives(false));
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(refused.error().Code, orvantis::ErrorCode::CannotWrite);
+    EXPECT_THROW((void)orvantis::io::ReplaceFileContents(
+                     path, [](const orvantis::io::ContentSink&) -> bool { throw std::bad_alloc(); }),
+                 std::bad_alloc);
+    EXPECT_EQ(orvantis::testing::ReadFileBytes(path), "old\r\n");
+    EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"result.csv"}) << "no temporary file left";
+
+    ASSERT_TRUE(orvantis::io::ReplaceFileContents(path, gives(true)).has_value());
+    EXPECT_EQ(orvantis::testing::ReadFileBytes(path), "first second");
 }
 
 TEST(StagedFiles, NothingChangesUntilCommitAndAKeptFilePutsTheOldContentBack)

@@ -56,6 +56,33 @@ TEST(FastEngine, GivesTheLiteralOutcomeOnGeneratedPairs)
     }
 }
 
+// The fast engine prepares a long side's rows a block at a time: rows on both sides of the block
+// edges, dropped rows among them, come out as the literal engine has them.
+TEST(FastEngine, GivesTheLiteralOutcomeOnASideOfSeveralBlocks)
+{
+    const std::vector<std::vector<std::string>> looks = {
+        {"Кино", "Группа крови", "320"}, {"Queen", "Innuendo", "192"}, {"", "Без исполнителя", "256"},
+        {"ДДТ", "Актриса весна", "128"}, {"Muse", "", "320"},          {"Kino", "Gruppa krovi", "64"},
+        {"Сплин", "Гранатовый альбом"},  {"Queeen", "Inuendo", "320"},
+    };
+    std::vector<std::vector<std::string>> slaveRows;
+    for (int r = 0; r < 70'000; ++r)
+        slaveRows.push_back(looks[static_cast<std::size_t>(r * 7 + r / 3) % looks.size()]);
+    SearchRequest request;
+    request.Master = orvantis::testing::Side(orvantis::testing::MakeCatalog(
+        {{"Кино", "Группа крови", "128"}, {"Queen", "Innuendo", "320"}, {"Сплин", "Гранатовый альбом", "320"}}));
+    request.Slave = orvantis::testing::Side(orvantis::testing::MakeCatalog(slaveRows));
+    request.Options.Work2Bitr = true;
+    for (const SearchMode mode : {SearchMode::MissingInMaster, SearchMode::PresentInMaster}) {
+        request.Mode = mode;
+        const RunOutcome literal = RunWith(request, SearchEngine::Literal, 1);
+        ASSERT_GT(literal.RowsFound, 3'000) << "rows found in both blocks, mode " << static_cast<int>(mode);
+        for (const int threads : {1, 2})
+            ASSERT_EQ(OutcomeDifference(literal, RunWith(request, SearchEngine::Fast, threads)), "")
+                << "mode " << static_cast<int>(mode) << ", threads " << threads;
+    }
+}
+
 // A stopped run ends as a stop at some cancel point of the literal engine ends: the comparison
 // operations with the header row and the spare row only; the search-list operation with the
 // rows found so far (a beginning of the full result) and the spare row; a stop during the
