@@ -4,7 +4,9 @@
 #include "core/text/Cp1251.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <numeric>
 #include <string_view>
 
 namespace orvantis::search::fast {
@@ -113,6 +115,39 @@ bool EntryList::DropMarked(int count, Budget* budget)
             *this, [](const Entry& e) { return std::int32_t{e.Marked}; }, budget))
         return false;
     Order.resize(Order.size() - std::min(Order.size(), static_cast<std::size_t>(count)));
+    return true;
+}
+
+bool EntryList::DropMarkedRows(std::size_t rows, const std::vector<std::uint64_t>& marked, int count, Budget* budget)
+{
+    // The row numbers take the place of the ids, sorted in place on their marks: the same
+    // comparisons and exchanges as DropMarked on a list with an entry for every row.
+    Order.resize(rows);
+    std::iota(Order.begin(), Order.end(), std::uint32_t{0});
+    const auto markOf = [&marked](std::uint32_t row) {
+        return static_cast<std::int32_t>((marked[row / 64] >> (row % 64)) & 1);
+    };
+    if (count > 0 && !Order.empty()) {
+        if (!detail::QuickSort(
+                Order, 0, static_cast<int>(Order.size()) - 1, markOf,
+                [&markOf](std::uint32_t row, std::int32_t pivot) {
+                    const std::int32_t mark = markOf(row);
+                    return mark < pivot ? -1 : (mark > pivot ? 1 : 0);
+                },
+                [budget](int elements) { return Pause(budget, elements); }))
+            return false;
+        Order.resize(Order.size() - std::min(Order.size(), static_cast<std::size_t>(count)));
+        if (Order.size() < Order.capacity() / 2)
+            Order.shrink_to_fit();
+    }
+    // A kept row's id: its row number less the dropped rows before it.
+    std::vector<std::uint32_t> droppedBefore(marked.size(), 0);
+    for (std::size_t w = 1; w < marked.size(); ++w)
+        droppedBefore[w] = droppedBefore[w - 1] + static_cast<std::uint32_t>(std::popcount(marked[w - 1]));
+    for (std::uint32_t& id : Order) {
+        const std::uint64_t below = (std::uint64_t{1} << (id % 64)) - 1;
+        id -= droppedBefore[id / 64] + static_cast<std::uint32_t>(std::popcount(marked[id / 64] & below));
+    }
     return true;
 }
 

@@ -41,6 +41,11 @@ class EntryList
     // SortByMarked, then the last `count` entries are cut (count = the marked ones); nothing
     // happens when count is 0 or the list is empty.
     bool DropMarked(int count, Budget* budget = nullptr);
+    // The order that DropMarked leaves for a list of rows 0..rows-1 whose dropped rows (bits
+    // set in `marked`, `count` of them) have no entries: Entries holds the kept rows in row
+    // order, and Order gets their ids.
+    bool DropMarkedRows(std::size_t rows, const std::vector<std::uint64_t>& marked, int count,
+                        Budget* budget = nullptr);
 
     // Position of every entry id in the current order; -1 for entries cut off.
     std::vector<std::int32_t> Positions() const;

@@ -59,8 +59,12 @@ ListState BuildList(RunFrame& frame, Workers& workers, KeyPool& pool, const List
     constexpr std::size_t Block = 1u << 16;
     const auto total = static_cast<std::size_t>(rowCount);
     std::vector<Prepared> rows(std::min(Block, total));
-    list.Entries.assign(total, Entry{});
-    list.Order.resize(total);
+    // A row the list drops at once (no key, the header row, a bitrate filtered out) keeps only
+    // its mark; entries are made for the others, in row order. A file of empty lines then costs
+    // a bit per line here, not an entry. The room is reserved but only touched as it fills.
+    std::vector<std::uint64_t> marked((total + 63) / 64, 0);
+    list.Entries.clear();
+    list.Entries.reserve(total);
     int dropped = 0;
     for (std::size_t first = 0; first < total; first += Block) {
         const std::size_t count = std::min(Block, total - first);
@@ -88,27 +92,33 @@ ListState BuildList(RunFrame& frame, Workers& workers, KeyPool& pool, const List
             return ListState::Cancelled;
 
         for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t id = first + i;
-            Entry& e = list.Entries[id];
+            const std::size_t r = first + i;
             Prepared& row = rows[i];
-            e.Row = static_cast<std::int32_t>(id);
+            // Every row's keys go into the pool, dropped or not, so that it holds what it always held.
+            Entry e;
+            e.Row = static_cast<std::int32_t>(r);
             e.Artist = pool.Intern(row.Keys.ArtistKey);
             e.Album = pool.Intern(row.Keys.AlbumKey);
             e.Bitrate = row.Bitrate;
             e.KeyLength = static_cast<std::uint16_t>(row.Keys.ArtistKey.size());
-            e.Marked = row.Marked ? 1 : 0;
-            dropped += e.Marked;
-            list.Order[id] = static_cast<std::uint32_t>(id);
+            if (row.Marked) {
+                marked[r / 64] |= std::uint64_t{1} << (r % 64);
+                ++dropped;
+            } else {
+                list.Entries.push_back(e);
+            }
             row = Prepared{};
-            if ((id & 0xFFFF) == 0xFFFF && workers.Poll())
+            if ((r & 0xFFFF) == 0xFFFF && workers.Poll())
                 return ListState::Cancelled;
         }
     }
     rows = {};
     if (input.BarTo100)
         frame.SetBar(100);
+    if (list.Entries.size() < list.Entries.capacity() / 2)
+        list.Entries.shrink_to_fit();
     Budget budget = workers.OwnBudget();
-    if (!list.DropMarked(dropped, &budget))
+    if (!list.DropMarkedRows(total, marked, dropped, &budget))
         return ListState::Cancelled;
     if (list.Empty())
         return ListState::Empty;
