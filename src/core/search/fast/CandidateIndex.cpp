@@ -306,7 +306,8 @@ bool CandidateIndex::PrepareContainment(Budget* budget)
         if (!breathe(suffixes.size()))
             return false;
     }
-    swapped = {};
+    swapped.clear(); // "= {}" would keep the room
+    swapped.shrink_to_fit();
     const std::string_view arena(m_arena);
     const auto rest = [arena](const Suffix& x, const Suffix& y) {
         return arena.substr(x.Start, x.End - x.Start) < arena.substr(y.Start, y.End - y.Start);

@@ -112,7 +112,9 @@ ListState BuildList(RunFrame& frame, Workers& workers, KeyPool& pool, const List
                 return ListState::Cancelled;
         }
     }
-    rows = {};
+    // "rows = {}" would keep the block's room: assigning an empty list does not free it.
+    rows.clear();
+    rows.shrink_to_fit();
     if (input.BarTo100)
         frame.SetBar(100);
     if (list.Entries.size() < list.Entries.capacity() / 2)
