@@ -8,6 +8,7 @@
 #include "core/search/fast/KeyPool.h"
 #include "core/search/fast/Workers.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -73,10 +74,11 @@ struct ProbeGroups
 };
 template <typename Take> ProbeGroups GroupProbes(const EntryList& list, std::size_t poolSize, const Take& take)
 {
+    // Two walks over the list (count, then place) instead of copies of it: on a long list
+    // every per-entry array is a good part of the run's memory.
     ProbeGroups groups;
     std::vector<std::int32_t> groupOf(poolSize, -1);
-    std::vector<std::uint32_t> entryGroup;
-    std::vector<std::uint32_t> taken;
+    std::vector<std::uint32_t> counts;
     for (const std::uint32_t id : list.Order) {
         const Entry& e = list.Entries[id];
         if (!take(e))
@@ -84,19 +86,21 @@ template <typename Take> ProbeGroups GroupProbes(const EntryList& list, std::siz
         if (groupOf[e.Artist] < 0) {
             groupOf[e.Artist] = static_cast<std::int32_t>(groups.Keys.size());
             groups.Keys.push_back(e.Artist);
+            counts.push_back(0);
         }
-        taken.push_back(id);
-        entryGroup.push_back(static_cast<std::uint32_t>(groupOf[e.Artist]));
+        ++counts[static_cast<std::size_t>(groupOf[e.Artist])];
     }
     groups.Start.assign(groups.Keys.size() + 1, 0);
-    for (const std::uint32_t g : entryGroup)
-        ++groups.Start[g + 1];
     for (std::size_t g = 0; g < groups.Keys.size(); ++g)
-        groups.Start[g + 1] += groups.Start[g];
-    groups.Entries.resize(taken.size());
-    std::vector<std::uint32_t> fill(groups.Start.begin(), groups.Start.end() - 1);
-    for (std::size_t i = 0; i < taken.size(); ++i)
-        groups.Entries[fill[entryGroup[i]]++] = taken[i];
+        groups.Start[g + 1] = groups.Start[g] + counts[g];
+    groups.Entries.resize(groups.Start.back());
+    std::vector<std::uint32_t>& fill = counts; // reused: where each group's next entry goes
+    std::copy(groups.Start.begin(), groups.Start.end() - 1, fill.begin());
+    for (const std::uint32_t id : list.Order) {
+        const Entry& e = list.Entries[id];
+        if (take(e))
+            groups.Entries[fill[static_cast<std::size_t>(groupOf[e.Artist])]++] = id;
+    }
     return groups;
 }
 
