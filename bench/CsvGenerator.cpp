@@ -71,6 +71,7 @@ const std::vector<CsvShape>& CsvShapes()
 {
     static const std::vector<CsvShape> shapes = {
         {"short_lines", "2,000,000 lines \"ab,cd\" (14 MB)"},
+        {"shortest_lines", "3,500,000 lines \"a,b\" (14 MB)"},
         {"one_huge_line_of_commas", "one line of 20,000,000 commas (20 MB)"},
         {"one_huge_line_of_fields", "one line of 5,000,000 fields \"a\" (10 MB)"},
         {"tall_and_one_wide", "1,000,000 short lines and one line of 20,000 commas (7 MB)"},
@@ -96,6 +97,8 @@ std::string GenerateCsvShape(std::string_view name, int divisor)
     };
     if (name == "short_lines")
         return repeat("ab,cd\r\n", n(2'000'000));
+    if (name == "shortest_lines")
+        return repeat("a,b\n", n(3'500'000));
     if (name == "one_huge_line_of_commas")
         return std::string(n(20'000'000), ',') + "\n";
     if (name == "one_huge_line_of_fields")
