@@ -49,14 +49,24 @@ void AppendEscaped(std::string& out, std::string_view cp1251)
     out += text::Cp1251ToUtf8(escaped);
 }
 
-std::string DumpText(const catalog::CatalogTable& table, bool withComments)
+// Written a piece at a time: every row prints every column, so a file of many short lines and
+// one long one prints far more than it holds.
+void WriteDump(std::ostream& stream, const catalog::CatalogTable& table, bool withComments)
 {
+    constexpr std::size_t Piece = std::size_t{1} << 20;
     std::string out;
+    const auto flush = [&stream, &out](std::size_t atLeast) {
+        if (out.size() >= atLeast) {
+            stream.write(out.data(), static_cast<std::streamsize>(out.size()));
+            out.clear();
+        }
+    };
     for (int r = 0; r < table.RowCount(); ++r) {
         for (int c = 0; c < table.ColCount(); ++c) {
             if (c > 0)
                 out += '\t';
             AppendEscaped(out, table.Cell(c, r));
+            flush(Piece);
         }
         out += '\n';
     }
@@ -68,9 +78,10 @@ std::string DumpText(const catalog::CatalogTable& table, bool withComments)
             out += "comment\t" + std::to_string(col) + '\t' + std::to_string(row) + '\t';
             AppendEscaped(out, text);
             out += '\n';
+            flush(Piece);
         }
     }
-    return out;
+    flush(0);
 }
 
 int RunDump(const DumpArgs& args)
@@ -89,8 +100,7 @@ int RunDump(const DumpArgs& args)
         PrintLoadError(args.File, loaded.error());
         return ExitUnreadable;
     }
-    const std::string text = DumpText(loaded->Table, args.Comments);
-    std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+    WriteDump(std::cout, loaded->Table, args.Comments);
     std::cout.flush();
     return std::cout ? ExitOk : ExitNotRun;
 }
