@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 
 namespace orvantis::app {
@@ -155,9 +156,18 @@ void CatalogGrid::SpreadColumns()
          rowsHeight > inside.height() - horizontalHeader()->height()))
         client -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
     const int width = std::max(1, (client - RowNumberWidth) / dataColumns);
-    horizontalHeader()->setDefaultSectionSize(width);
-    for (int c = 0; c < dataColumns; ++c)
-        horizontalHeader()->resizeSection(c, width);
+    {
+        // Without the header's signals: the table view would queue every resized column for a
+        // later repaint, a list as long as the table is wide (80 MB for a line of 20 M commas);
+        // one repaint of everything below does the same.
+        const QSignalBlocker quiet(horizontalHeader());
+        horizontalHeader()->setDefaultSectionSize(width);
+        for (int c = 0; c < dataColumns; ++c)
+            horizontalHeader()->resizeSection(c, width);
+    }
+    updateGeometries();
+    viewport()->update();
+    horizontalHeader()->viewport()->update();
 }
 
 void CatalogGrid::resizeEvent(QResizeEvent* event)
