@@ -21,6 +21,9 @@ shapes=${*:-$("$gen" --list-shapes | cut -f1)}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Master holds "ab,cd", so the short lines of the wide shapes are found and only their long line
+# is reported: a result with every row of tall_and_one_wide would be 1,000,000 rows of 20,001
+# fields each (tens of GB), as the result file has every column on every row.
 printf 'Queen,Innuendo\r\nab,cd\r\nKino,Gruppa krovi\r\n' >"$work/master.csv"
 
 # measure <command...>: prints "wall rss_MB" of the command, or fails loudly; a search that does not
