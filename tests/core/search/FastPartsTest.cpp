@@ -230,8 +230,21 @@ TEST(FastWorkers, StopAtThePollThatSeesTheCancel)
         h.Observer = RecordingObserver(5);
         fast::Workers workers(h.Frame, threads);
         std::atomic<int> ran{0};
+        // The helper waits for the run's thread to start, or on a busy machine it could take every
+        // item before the run's thread polls even once.
+        const std::thread::id runThread = std::this_thread::get_id();
+        std::atomic<bool> runThreadStarted{false};
         const bool done = workers.ForEach(
-            100000, 1, [&](std::size_t, fast::Budget&) { ++ran; }, [](std::size_t) {});
+            100000, 1,
+            [&](std::size_t, fast::Budget&) {
+                if (std::this_thread::get_id() == runThread)
+                    runThreadStarted = true;
+                else
+                    while (!runThreadStarted)
+                        std::this_thread::yield();
+                ++ran;
+            },
+            [](std::size_t) {});
         EXPECT_FALSE(done);
         EXPECT_EQ(h.Observer.Polls, 5) << "no poll after the cancel was seen";
         EXPECT_LT(ran.load(), 100000);
