@@ -42,7 +42,7 @@ char CsvSeparatorFor(const text::RegionalFormats& formats) noexcept
     return formats.DecimalSeparator == ',' ? ';' : ',';
 }
 
-Result<Done> WriteResultCsv(const CatalogTable& table, const std::filesystem::path& path, char separator)
+std::string ResultCsvText(const CatalogTable& table, char separator)
 {
     std::string bytes;
     for (int r = 1; r < table.RowCount(); ++r) {
@@ -53,7 +53,12 @@ Result<Done> WriteResultCsv(const CatalogTable& table, const std::filesystem::pa
         }
         bytes += "\r\n";
     }
-    return io::ReplaceFileContents(path, bytes);
+    return bytes;
+}
+
+Result<Done> WriteResultCsv(const CatalogTable& table, const std::filesystem::path& path, char separator)
+{
+    return io::ReplaceFileContents(path, ResultCsvText(table, separator));
 }
 
 Result<Done> WriteResultXls(const CatalogTable& table, const std::filesystem::path& path,
