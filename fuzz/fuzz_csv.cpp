@@ -1,5 +1,5 @@
 // The .csv reader on arbitrary bytes: the first byte picks the default separator and whether
-// the separator is detected, the rest is the file. The table must have its numbered frame,
+// the separator is detected, the rest is the file. The table must have its header row,
 // never more rows than lines, no cell longer than twice the file, and memory in proportion to the
 // file. The separator detection must answer one of its candidates or the default.
 
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
 
     const catalog::CatalogTable table = catalog::ParseCsvCatalog(bytes, defaultSeparator, detect);
-    Expect(table.RowCount() >= 2 && table.ColCount() >= 2);
+    Expect(table.RowCount() >= 1 && table.ColCount() >= 1); // an empty file leaves the header row only
     // Line breaks: LF, CR, vertical tab; at most one row per break plus the last line.
     const auto breaks = static_cast<std::size_t>(
         std::count_if(bytes.begin(), bytes.end(), [](char c) { return c == '\n' || c == '\r' || c == '\v'; }));
