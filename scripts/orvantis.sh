@@ -82,10 +82,8 @@ case "${1:-run}" in
         install_missing
         build asan
         cd build/asan
-        # Qt and the libraries under it keep a few allocations for the life of the process.
-        ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-            LSAN_OPTIONS="suppressions=$here/tests/lsan-qt.supp:print_suppressions=0" \
-            ctest --output-on-failure -j "$(nproc)"
+        # The GUI tests too: offscreen, Qt 6.4 leaves no leak behind, so no suppressions.
+        ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$(nproc)"
         ;;
     fuzz)
         install_missing "${fuzz_packages[@]}"
