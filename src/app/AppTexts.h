@@ -88,7 +88,7 @@ inline QString MyCatDialogTitle()
 }
 inline QString MyCatDialogFilter()
 {
-    return QStringLiteral("XLS, CSV - files (*.xls *.csv)");
+    return QStringLiteral("XLS, XLSX, CSV - files (*.xls *.xlsx *.csv)");
 }
 // Two lines; the first names the side.
 inline QString MyCatNotLoaded(bool master)
@@ -99,7 +99,7 @@ inline QString MyCatNotLoaded(bool master)
 }
 inline QString NotACatalogue(const QString& path)
 {
-    return QStringLiteral("Файл не является каталогом (XLS, CSV):\n") + path;
+    return QStringLiteral("Файл не является каталогом (XLS, XLSX, CSV):\n") + path;
 }
 inline QString ResultIsEmptyForCopy()
 {

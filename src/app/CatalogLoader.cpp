@@ -96,6 +96,13 @@ bool CatalogLoader::LoadCatalogFile(CatalogPanel& side, const QString& path)
     return true;
 }
 
+// The tab stays as it is; only a side without its file hears about it, as a change of tab would.
+void CatalogLoader::ShownSheetClicked(CatalogPanel& side)
+{
+    if (!m_workbookLoading && !QFileInfo(side.FilePath()).isFile())
+        m_dialogs.Message(texts::FileNotFound(side.IsMaster()), MessageKind::Warning);
+}
+
 void CatalogLoader::SheetChange(CatalogPanel& side, int index)
 {
     if (m_workbookLoading || index == side.ShownSheet())

@@ -29,6 +29,7 @@ class CatalogLoader final : public QObject
     bool LoadCatalogFile(CatalogPanel& side, const QString& path);
     // MasterTabChange / SlaveTabChange: reads the chosen sheet of the side's file again.
     void SheetChange(CatalogPanel& side, int index);
+    void ShownSheetClicked(CatalogPanel& side);
     // btViewMasterFileClick / btViewSlaveFileClick: the loaded file in its associated application.
     void ViewFile(CatalogPanel& side);
 

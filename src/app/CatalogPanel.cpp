@@ -92,6 +92,10 @@ CatalogPanel::CatalogPanel(CatalogSide side, SettingsProbe settings, QWidget* pa
         if (index >= 0)
             emit SheetChosen(index);
     });
+    connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index >= 0 && index == m_tabs->currentIndex())
+            emit ShownSheetClicked();
+    });
     // The detection follows a column deletion when switched on, and a double click on a cell always.
     connect(m_frame, &GridFrame::ColumnsDeleted, this, [this] {
         RunCommand([&] {

@@ -101,6 +101,8 @@ class CatalogPanel final : public QWidget
     void LoadMyCatRequested();      // btLoadMyCatToMaster / btLoadMyCatToSlave
     void CopyFromResultRequested(); // btCopyToMaster / btCopyToSlave
     void SheetChosen(int index);
+    // A click on the tab already shown: the file is looked for again (after a copy back there is none).
+    void ShownSheetClicked();
 
   private:
     enum Number

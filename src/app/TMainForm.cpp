@@ -315,6 +315,8 @@ void TMainForm::ConnectSide(CatalogPanel& side)
             [this, &side] { RunCommand([&] { m_loader->ViewFile(side); }); });
     connect(&side, &CatalogPanel::SheetChosen, this,
             [this, &side](int index) { RunCommand([&] { m_loader->SheetChange(side, index); }); });
+    connect(&side, &CatalogPanel::ShownSheetClicked, this,
+            [this, &side] { RunCommand([&] { m_loader->ShownSheetClicked(side); }); });
 }
 
 CatalogPanel* TMainForm::FocusedSide() const

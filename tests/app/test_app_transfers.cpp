@@ -131,7 +131,7 @@ class TransfersTest : public QObject
         QTest::newRow("broken_symbolic_link") << "broken-link.csv" << notFound << "*";
         QTest::newRow("cyclic_symbolic_link") << "loop.csv" << notFound << "*";
         QTest::newRow("not_a_catalogue") << "notes.txt"
-                                         << QStringLiteral("Файл не является каталогом (XLS, CSV):\n") +
+                                         << QStringLiteral("Файл не является каталогом (XLS, XLSX, CSV):\n") +
                                                 QStringLiteral("*")
                                          << "*";
     }
@@ -199,7 +199,7 @@ class TransfersTest : public QObject
         QTest::mouseClick(choose, Qt::LeftButton);
         QCOMPARE(field->text(), chosen);
         QCOMPARE(f.Dialogs->OpenRequests.at(0).Title, QStringLiteral("Выбор \"своего каталога\""));
-        QCOMPARE(f.Dialogs->OpenRequests.at(0).Filter, QStringLiteral("XLS, CSV - files (*.xls *.csv)"));
+        QCOMPARE(f.Dialogs->OpenRequests.at(0).Filter, QStringLiteral("XLS, XLSX, CSV - files (*.xls *.xlsx *.csv)"));
         // The chosen file does not exist: the dialog starts in the folder above the program's.
         QCOMPARE(f.Dialogs->OpenRequests.at(0).Folder, QFileInfo(f.Folder.path()).absolutePath());
         QTest::mouseClick(choose, Qt::LeftButton); // a .txt is not taken
@@ -302,6 +302,14 @@ class TransfersTest : public QObject
         QVERIFY(master.Grid()->ColumnsFitted());
         // The structure change ran: the column numbers range over the copied columns.
         QCOMPARE(f.Form->findChild<QSpinBox*>(QStringLiteral("seMasterArt"))->maximum(), 3);
+
+        // The copy has no file behind it: a click on its one tab says so and keeps the table.
+        const int messages = f.Dialogs->MessageTexts().size();
+        QTabBar* tabs = master.Tabs();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+        QCOMPARE(f.Dialogs->MessageTexts().size(), messages + 1);
+        QCOMPARE(f.Dialogs->MessageTexts().back(), QStringLiteral("Master-файл не найден!"));
+        QCOMPARE(master.Model().Table().RowTexts(2), result.RowTexts(2));
     }
 
     void OneRowResultCountsAsContent()
