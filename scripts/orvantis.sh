@@ -5,8 +5,9 @@
 #   scripts/orvantis.sh build  install what is missing, build only
 #   scripts/orvantis.sh check  install what is missing, check the layout of every tracked C++ file
 #                              (clang-format) and run clang-tidy over the core (.clang-tidy)
-#   scripts/orvantis.sh asan   install what is missing, build everything with AddressSanitizer and
-#                              UndefinedBehaviorSanitizer, run every test (the GUI's too)
+#   scripts/orvantis.sh asan   install what is missing, build all but the benchmarks with
+#                              AddressSanitizer and UndefinedBehaviorSanitizer, run every test
+#                              (the GUI's too)
 #   scripts/orvantis.sh fuzz [SECONDS]  install clang if missing, build the libFuzzer targets and
 #                              run each for SECONDS (default 20) from its checked-in corpus
 #   scripts/orvantis.sh deb    install what is missing, build the release, make the Debian package
@@ -80,7 +81,7 @@ case "${1:-run}" in
         ;;
     asan)
         install_missing
-        build asan
+        build asan -DORVANTIS_BUILD_BENCH=OFF # the dev stage runs their smoke tests already
         cd build/asan
         # The GUI tests too: offscreen, Qt 6.4 leaves no leak behind, so no suppressions.
         ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$(nproc)"
