@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                 : catalog::ParseWorkbookStream(bytes, sheet, catalog::WorkbookColumnCap);
         if (!read)
             break;
-        (void)catalog::SheetToTable(*read, sheet == 0 ? orvantis::text::RussianFormats()
-                                                      : orvantis::text::UsEnglishFormats());
+        (void)catalog::SheetToTable(*read,
+                                    sheet == 0 ? orvantis::text::RussianFormats() : orvantis::text::UsEnglishFormats());
         if (read->SheetNames.size() < 2)
             break;
     }

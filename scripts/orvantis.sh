@@ -3,10 +3,13 @@
 #   scripts/orvantis.sh run    install what is missing, build, start the program
 #   scripts/orvantis.sh test   install what is missing, build, run every test (CTest)
 #   scripts/orvantis.sh build  install what is missing, build only
-#   scripts/orvantis.sh asan   install what is missing, build the core, CLI and their tests with
-#                              AddressSanitizer and UndefinedBehaviorSanitizer (no Qt), run them
-#   scripts/orvantis.sh fuzz [SECONDS]  where clang is present: build the libFuzzer targets and run
-#                              each for SECONDS (default 20) from its checked-in corpus
+#   scripts/orvantis.sh check  install what is missing, check the layout of every tracked C++ file
+#                              (clang-format) and run clang-tidy over the core (.clang-tidy)
+#   scripts/orvantis.sh asan   install what is missing, build all but the benchmarks with
+#                              AddressSanitizer and UndefinedBehaviorSanitizer, run every test
+#                              (the GUI's too)
+#   scripts/orvantis.sh fuzz [SECONDS]  install clang if missing, build the libFuzzer targets and
+#                              run each for SECONDS (default 20) from its checked-in corpus
 #   scripts/orvantis.sh deb    install what is missing, build the release, make the Debian package
 #                              (build/release/orvantis_VERSION_ARCH.deb)
 set -euo pipefail
@@ -18,10 +21,13 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgsf-1-dev
           libgtest-dev libgmock-dev libbenchmark-dev python3 python3-xlrd qt6-translations-l10n
           libzip-dev libexpat1-dev libxlsxwriter-dev python3-openpyxl desktop-file-utils appstream
           dpkg-dev file)
+# Wanted only by the commands that use them.
+check_packages=(clang-format-14 clang-tidy-14)
+fuzz_packages=(clang-14 libclang-rt-14-dev)
 
 install_missing() {
     local missing=()
-    for p in "${packages[@]}"; do
+    for p in "${packages[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -57,18 +63,31 @@ case "${1:-run}" in
         cd build/dev
         ctest --output-on-failure -j "$(nproc)"
         ;;
+    check)
+        install_missing "${check_packages[@]}"
+        echo "check: clang-format"
+        git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format-14 --dry-run --Werror
+        echo "check: clang-tidy over src/core"
+        [ -f build/dev/compile_commands.json ] || cmake --preset dev >/dev/null
+        # clang-tidy does not know a few of gcc's warning options in the compile commands.
+        log="$(mktemp)"
+        status=0
+        find src/core -name '*.cpp' -print0 | sort -z |
+            xargs -0 -P "$(nproc)" -n 4 clang-tidy-14 -p build/dev --quiet \
+                --extra-arg=-Wno-unknown-warning-option >"$log" 2>&1 || status=$?
+        grep -v ' warnings\? generated\.$' "$log" || true
+        rm -f "$log"
+        exit "$status"
+        ;;
     asan)
         install_missing
-        build asan -DORVANTIS_BUILD_GUI=OFF
+        build asan -DORVANTIS_BUILD_BENCH=OFF # the dev stage runs their smoke tests already
         cd build/asan
+        # The GUI tests too: offscreen, Qt 6.4 leaves no leak behind, so no suppressions.
         ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$(nproc)"
         ;;
     fuzz)
-        if ! command -v clang++ >/dev/null 2>&1; then
-            echo "fuzz: clang++ is not installed; skipped"
-            exit 0
-        fi
-        install_missing
+        install_missing "${fuzz_packages[@]}"
         build fuzz -DORVANTIS_BUILD_TESTS=OFF -DORVANTIS_BUILD_BENCH=OFF
         seconds="${2:-20}"
         for target in build/fuzz/fuzz/fuzz_*; do
@@ -85,7 +104,7 @@ case "${1:-run}" in
         (cd build/release && cpack -G DEB | tail -n 2)
         ;;
     *)
-        echo "usage: $0 run|build|test|asan|fuzz|deb" >&2
+        echo "usage: $0 run|build|test|check|asan|fuzz|deb" >&2
         exit 1
         ;;
 esac

@@ -39,7 +39,7 @@ struct Page
     {
         Bytes.assign(PageRows, '\0');
         for (int g = 0; g < Groups; ++g)
-            GroupStart[static_cast<std::size_t>(g)] = static_cast<std::size_t>(g * GroupRows);
+            GroupStart[static_cast<std::size_t>(g)] = static_cast<std::size_t>(g) * GroupRows;
     }
 
     const std::vector<std::size_t>* MarksOf(int row) const noexcept

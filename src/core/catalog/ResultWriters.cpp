@@ -42,29 +42,47 @@ char CsvSeparatorFor(const text::RegionalFormats& formats) noexcept
     return formats.DecimalSeparator == ',' ? ';' : ',';
 }
 
+namespace {
+
+// Every row has every column, so a result of many short rows and one wide one is far larger than
+// the table it comes from: the text goes out a piece at a time.
+bool EmitResultCsv(const CatalogTable& table, char separator, const io::ContentSink& sink)
+{
+    constexpr std::size_t Piece = std::size_t{1} << 20;
+    std::string bytes;
+    bytes.reserve(Piece);
+    for (int r = 1; r < table.RowCount(); ++r) {
+        for (int c = 1; c < table.ColCount(); ++c) {
+            if (c > 1)
+                bytes += separator;
+            AppendCsvField(bytes, table.Cell(c, r), separator);
+            if (bytes.size() >= Piece) {
+                if (!sink(bytes))
+                    return false;
+                bytes.clear();
+            }
+        }
+        bytes += "\r\n";
+    }
+    return sink(bytes);
+}
+
+} // namespace
+
+std::string ResultCsvText(const CatalogTable& table, char separator)
+{
+    std::string text;
+    EmitResultCsv(table, separator, [&text](std::string_view piece) {
+        text += piece;
+        return true;
+    });
+    return text;
+}
+
 Result<Done> WriteResultCsv(const CatalogTable& table, const std::filesystem::path& path, char separator)
 {
-    // Written a piece at a time: every row has every column, so a result of many short rows and
-    // one wide one is far larger than the table it comes from.
-    return io::ReplaceFileContents(path, [&table, separator](const io::ContentSink& sink) {
-        constexpr std::size_t Piece = std::size_t{1} << 20;
-        std::string bytes;
-        bytes.reserve(Piece);
-        for (int r = 1; r < table.RowCount(); ++r) {
-            for (int c = 1; c < table.ColCount(); ++c) {
-                if (c > 1)
-                    bytes += separator;
-                AppendCsvField(bytes, table.Cell(c, r), separator);
-                if (bytes.size() >= Piece) {
-                    if (!sink(bytes))
-                        return false;
-                    bytes.clear();
-                }
-            }
-            bytes += "\r\n";
-        }
-        return sink(bytes);
-    });
+    return io::ReplaceFileContents(
+        path, [&table, separator](const io::ContentSink& sink) { return EmitResultCsv(table, separator, sink); });
 }
 
 Result<Done> WriteResultXls(const CatalogTable& table, const std::filesystem::path& path,

@@ -9,6 +9,7 @@
 #include "core/text/RegionalFormats.h"
 
 #include <filesystem>
+#include <string>
 
 namespace orvantis::catalog {
 
@@ -16,7 +17,10 @@ namespace orvantis::catalog {
 char CsvSeparatorFor(const text::RegionalFormats& formats) noexcept;
 
 // Rows 1.. and columns 1.. of the table, CR LF line ends, Windows-1251, the leading-blank and
-// quoting rules. Error::Detail is the user's message (Windows-1251).
+// quoting rules.
+std::string ResultCsvText(const CatalogTable& table, char separator);
+
+// ResultCsvText written to path. Error::Detail is the user's message (Windows-1251).
 [[nodiscard]] Result<Done> WriteResultCsv(const CatalogTable& table, const std::filesystem::path& path, char separator);
 
 // One sheet "Result" with number/integer/text cells, notes, palette fills, thin borders, left

@@ -51,7 +51,7 @@ Result<ZipArchive> ZipArchive::OpenFile(const std::filesystem::path& path)
     zip_error_fini(&error);
     if (!source)
         return OpenError(ErrorCode::CannotOpen, path.string());
-    file.release(); // the source closes it
+    (void)file.release(); // the source closes it
     zip_error_init(&error);
     zip_t* archive = zip_open_from_source(source.get(), ZIP_RDONLY, &error);
     const int code = zip_error_code_zip(&error);
@@ -59,7 +59,7 @@ Result<ZipArchive> ZipArchive::OpenFile(const std::filesystem::path& path)
     if (archive == nullptr)
         return OpenError(code == ZIP_ER_NOZIP || code == ZIP_ER_INCONS ? ErrorCode::BadFormat : ErrorCode::CannotOpen,
                          path.string());
-    source.release(); // the archive owns it now
+    (void)source.release(); // the archive owns it now
     auto handle = std::make_unique<Handle>();
     handle->Archive.reset(archive);
     return ZipArchive(std::move(handle));
@@ -78,7 +78,7 @@ Result<ZipArchive> ZipArchive::OpenMemory(std::string_view bytes)
     zip_error_fini(&error);
     if (archive == nullptr)
         return OpenError(ErrorCode::BadFormat, {});
-    source.release(); // the archive owns it now
+    (void)source.release(); // the archive owns it now
     auto handle = std::make_unique<Handle>();
     handle->Archive.reset(archive);
     return ZipArchive(std::move(handle));
@@ -164,7 +164,7 @@ PackageParts::ReadStatus MemoryParts::Read(std::string_view name, std::uint64_t 
         return ReadStatus::Missing;
     if (bytes->size() > limit)
         return ReadStatus::TooLarge;
-    constexpr std::size_t Block = 64 * 1024;
+    constexpr std::size_t Block = std::size_t{64} * 1024;
     for (std::size_t at = 0; at < bytes->size(); at += Block)
         if (!sink(std::string_view(*bytes).substr(at, Block)))
             return ReadStatus::Stopped;

@@ -267,7 +267,7 @@ bool Exists(const std::filesystem::path& path)
 // Which path of a parsed shortcut names its target on this system.
 std::filesystem::path ChooseTarget(const ShellLink& link, const std::filesystem::path& shortcutFolder)
 {
-    const std::filesystem::path stored = PathFromUtf8(link.Target);
+    std::filesystem::path stored = PathFromUtf8(link.Target);
     // A Windows path is not absolute here; it must not be looked up in the current folder.
     if (!link.Target.empty() && stored.is_absolute() && Exists(stored))
         return stored;
@@ -367,7 +367,7 @@ std::filesystem::path ResolveShortcut(const std::filesystem::path& shortcut)
             return {};
         std::error_code error;
         visited.push_back(std::filesystem::weakly_canonical(current, error));
-        const std::filesystem::path target = ChooseTarget(*link, current.parent_path());
+        std::filesystem::path target = ChooseTarget(*link, current.parent_path());
         if (target.empty() || !IsShortcutName(target) || !IsFile(target))
             return target;
         const std::filesystem::path next = std::filesystem::weakly_canonical(target, error);

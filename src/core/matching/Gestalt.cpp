@@ -117,7 +117,7 @@ template <int Words> struct Bits
         Bits out;
         if (d < 64) { // the usual case, without the word offset
             for (int w = 0; w < Words; ++w) {
-                const std::uint64_t high = w + 1 < Words ? W[static_cast<std::size_t>(w + 1)] << (64 - d) : 0;
+                const std::uint64_t high = w + 1 < Words ? W[static_cast<std::size_t>(w) + 1] << (64 - d) : 0;
                 out.W[static_cast<std::size_t>(w)] = (W[static_cast<std::size_t>(w)] >> d) | high;
             }
             return out;
@@ -128,7 +128,7 @@ template <int Words> struct Bits
             const int from = w + q;
             const std::uint64_t low = from < Words ? W[static_cast<std::size_t>(from)] >> r : 0;
             const std::uint64_t high =
-                r != 0 && from + 1 < Words ? W[static_cast<std::size_t>(from + 1)] << (64 - r) : 0;
+                r != 0 && from + 1 < Words ? W[static_cast<std::size_t>(from) + 1] << (64 - r) : 0;
             out.W[static_cast<std::size_t>(w)] = low | high;
         }
         return out;
@@ -149,7 +149,7 @@ template <int Words> class MatchRows
   public:
     MatchRows(std::string_view a, std::string_view b) noexcept
     {
-        alignas(16) std::array<char, 64 * Words> padded{};
+        alignas(16) std::array<char, std::size_t{64} * Words> padded{};
         std::memcpy(padded.data(), b.data(), b.size());
         const int blocks = static_cast<int>((b.size() + 15) / 16); // of 16 bytes, the rest stay 0
         const Bits<Words> inB = Bits<Words>::Below(static_cast<int>(b.size()));
@@ -170,7 +170,8 @@ template <int Words> class MatchRows
         for (int w = 0; w < Words && 4 * w < blocks; ++w) {
             std::uint64_t word = 0;
             for (int k = 0; k < 4; ++k) {
-                const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(padded + 64 * w + 16 * k));
+                const __m128i bytes = _mm_load_si128(
+                    reinterpret_cast<const __m128i*>(padded + std::ptrdiff_t{64} * w + std::ptrdiff_t{16} * k));
                 const auto found = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, needle)));
                 word |= std::uint64_t{found} << (16 * k);
             }
@@ -314,7 +315,7 @@ class ShortTexts
 #if defined(__SSE2__)
         __m128i blocks[Blocks];
         for (int k = 0; k < Blocks; ++k)
-            blocks[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(m_b.data() + 16 * k));
+            blocks[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(m_b.data() + std::ptrdiff_t{16} * k));
         for (int i = 0; i < m_aLen; ++i) {
             const __m128i needle = _mm_set1_epi8(m_a[static_cast<std::size_t>(i)]);
             std::uint64_t row = 0;

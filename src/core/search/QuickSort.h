@@ -24,7 +24,7 @@ bool QuickSort(std::vector<T>& values, int lo, int hi, const PivotOf& pivotOf, c
             return false;
         int i = lo;
         int j = hi;
-        const auto pivot = pivotOf(values[static_cast<std::size_t>(lo + (hi - lo) / 2)]);
+        const auto pivot = pivotOf(values[static_cast<std::size_t>(lo) + static_cast<std::size_t>(hi - lo) / 2]);
         do {
             while (cmp(values[static_cast<std::size_t>(i)], pivot) < 0)
                 ++i;

@@ -67,7 +67,7 @@ template <typename Compare> IndexRange RangeAround(const MArr& values, int found
         --first;
     int last = found;
     const int end = static_cast<int>(values.size()) - 1;
-    while (last < end && cmp(values[static_cast<std::size_t>(last + 1)]) == 0)
+    while (last < end && cmp(values[static_cast<std::size_t>(last) + 1]) == 0)
         ++last;
     return {first, last};
 }

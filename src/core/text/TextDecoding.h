@@ -26,7 +26,7 @@ struct EncodingGuess
 };
 
 // Bytes of a file's start that the byte-order-mark test looks at.
-inline constexpr std::size_t EncodingSampleSize = 64 * 1024;
+inline constexpr std::size_t EncodingSampleSize = std::size_t{64} * 1024;
 
 // The encoding announced by a byte-order mark at the start of head (the file's first bytes, up to
 // EncodingSampleSize), or Cp1251 without one. A mark is believed only when the sample after it

@@ -1,0 +1,62 @@
+// The INI store on arbitrary bytes: parsing, the settings read from it, and a store-then-read
+// round trip. Writing the file back and parsing it again must give the same text and the same
+// settings; storing settings read from a file and reading them again must give them back.
+
+#include "core/settings/IniFile.h"
+#include "core/settings/Settings.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+namespace settings = orvantis::settings;
+
+void Expect(bool holds)
+{
+    if (!holds)
+        __builtin_trap();
+}
+
+bool SameOptions(const settings::Options& a, const settings::Options& b)
+{
+    for (const settings::SettingDescriptor& setting : settings::SettingsTable()) {
+        if (setting.Switch != nullptr && a.*setting.Switch != b.*setting.Switch)
+            return false;
+        if (setting.Index != nullptr && a.*setting.Index != b.*setting.Index)
+            return false;
+        if (setting.Text != nullptr && a.*setting.Text != b.*setting.Text)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    settings::IniFile ini = settings::IniFile::Parse(bytes);
+    const std::string text = ini.Text();
+    Expect(settings::IniFile::Parse(text).Text() == text);
+
+    const settings::Options read = settings::ReadSettings(ini, "C:\\Program");
+    settings::StoreSettings(read, ini);
+    const settings::IniFile stored = settings::IniFile::Parse(ini.Text());
+    Expect(SameOptions(settings::ReadSettings(stored, "C:\\Program"), read));
+
+    // A value set from the input is found again after writing and reading the file; a plain one
+    // (no line break, nothing at its ends that reading trims or unquotes) comes back unchanged.
+    const std::string_view value = bytes.substr(0, 64);
+    ini.SetValue("Extra", "Key", value);
+    const std::optional<std::string> back = settings::IniFile::Parse(ini.Text()).Value("extra", "KEY");
+    Expect(back.has_value());
+    const bool plain = !value.empty() && value.find_first_of("\r\n") == std::string_view::npos &&
+                       std::string_view(" \t\v\f\"'").find(value.front()) == std::string_view::npos &&
+                       std::string_view(" \t\v\f\"'").find(value.back()) == std::string_view::npos;
+    Expect(!plain || *back == value);
+    return 0;
+}
