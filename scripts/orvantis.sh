@@ -90,6 +90,10 @@ case "${1:-run}" in
         install_missing "${fuzz_packages[@]}"
         build fuzz -DORVANTIS_BUILD_TESTS=OFF -DORVANTIS_BUILD_BENCH=OFF
         seconds="${2:-20}"
+        # One known leak inside libgsf's own error path is suppressed; matching its frame needs the
+        # slow unwinder.
+        export ASAN_OPTIONS=fast_unwind_on_malloc=0
+        export LSAN_OPTIONS="suppressions=$here/fuzz/lsan.supp"
         for target in build/fuzz/fuzz/fuzz_*; do
             name="${target##*/fuzz_}"
             scratch="$(mktemp -d)"   # new inputs go here, the checked-in corpus stays as it is
