@@ -2,6 +2,7 @@
 // one cell per line. A bitrate read is 0..1499; the rules are total and the upgrade note names
 // both numbers.
 
+#include "FuzzExpect.h"
 #include "core/matching/Bitrate.h"
 
 #include <cstddef>
@@ -12,12 +13,6 @@
 namespace {
 
 namespace matching = orvantis::matching;
-
-void Expect(bool holds)
-{
-    if (!holds)
-        __builtin_trap();
-}
 
 int Limit(std::uint8_t byte)
 {

@@ -2,6 +2,7 @@
 // structure change, each column number lies in its range and each search answers -1 or a data
 // column of the table.
 
+#include "FuzzExpect.h"
 #include "core/catalog/ColumnDetection.h"
 #include "core/catalog/CsvReader.h"
 
@@ -12,12 +13,6 @@
 namespace {
 
 namespace catalog = orvantis::catalog;
-
-void Expect(bool holds)
-{
-    if (!holds)
-        __builtin_trap();
-}
 
 void ExpectInRange(const catalog::ColumnNumber& number)
 {

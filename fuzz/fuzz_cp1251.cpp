@@ -3,6 +3,7 @@
 // trip through UTF-8 and through UTF-16 unchanged (bytes the code page leaves unassigned come
 // back as '?').
 
+#include "FuzzExpect.h"
 #include "core/text/Cp1251.h"
 #include "core/text/TextDecoding.h"
 
@@ -14,12 +15,6 @@
 namespace {
 
 namespace text = orvantis::text;
-
-void Expect(bool holds)
-{
-    if (!holds)
-        __builtin_trap();
-}
 
 } // namespace
 

@@ -3,22 +3,13 @@
 // never more rows than lines, no cell longer than twice the file, and memory in proportion to the
 // file. The separator detection must answer one of its candidates or the default.
 
+#include "FuzzExpect.h"
 #include "core/catalog/CsvReader.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-namespace {
-
-void Expect(bool holds)
-{
-    if (!holds)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -4,6 +4,7 @@
 // a Ctrl+Z cut by the boundary must read as when whole. Any difference traps. The separator is
 // the first byte's choice, without detection: detection reads the long line ten times over.
 
+#include "FuzzExpect.h"
 #include "core/catalog/CsvReader.h"
 
 #include <cstddef>
@@ -19,12 +20,6 @@ namespace {
 namespace catalog = orvantis::catalog;
 
 constexpr std::size_t Block = std::size_t{1} << 20; // the file reader's block
-
-void Expect(bool holds)
-{
-    if (!holds)
-        __builtin_trap();
-}
 
 const std::filesystem::path& ScratchFile()
 {

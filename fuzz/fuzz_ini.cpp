@@ -2,6 +2,7 @@
 // round trip. Writing the file back and parsing it again must give the same text and the same
 // settings; storing settings read from a file and reading them again must give them back.
 
+#include "FuzzExpect.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/Settings.h"
 
@@ -14,12 +15,6 @@
 namespace {
 
 namespace settings = orvantis::settings;
-
-void Expect(bool holds)
-{
-    if (!holds)
-        __builtin_trap();
-}
 
 bool SameOptions(const settings::Options& a, const settings::Options& b)
 {

@@ -3,6 +3,7 @@
 // empty entries; the search list strictly alphabetical; both orders are stable when repeated;
 // a list written one entry per line with CR LF reads back as the same entries.
 
+#include "FuzzExpect.h"
 #include "core/settings/TextFile.h"
 #include "core/settings/WordLists.h"
 #include "core/text/Cp1251.h"
@@ -17,12 +18,6 @@
 namespace {
 
 namespace settings = orvantis::settings;
-
-void Expect(bool holds)
-{
-    if (!holds)
-        __builtin_trap();
-}
 
 } // namespace
 

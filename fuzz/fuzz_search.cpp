@@ -1,22 +1,13 @@
 // Whole small search runs, the fast engine against the literal one: the request (options, both
 // catalogues, the search list) comes from the input bytes; any difference in the outcome traps.
 
+#include "FuzzExpect.h"
 #include "core/search/Search.h"
 #include "support/SearchDifferential.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-namespace {
-
-void Expect(bool same)
-{
-    if (!same)
-        __builtin_trap();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

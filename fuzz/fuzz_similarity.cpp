@@ -1,6 +1,7 @@
 // The optimised similarity measures against the plain reference on arbitrary byte pairs.
 // Input: one byte n, then text a (the next n bytes, as many as there are) and text b (the rest).
 
+#include "FuzzExpect.h"
 #include "core/matching/Similarity.h"
 #include "support/reference/SimilarityReference.h"
 
@@ -12,12 +13,6 @@ namespace {
 
 namespace matching = orvantis::matching;
 namespace reference = orvantis::reference;
-
-void Expect(bool same)
-{
-    if (!same)
-        __builtin_trap();
-}
 
 } // namespace
 

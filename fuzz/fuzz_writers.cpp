@@ -6,6 +6,7 @@
 // .xls text cell as a loaded workbook shows it and every number cell as the same number, within
 // the sheet's columns.
 
+#include "FuzzExpect.h"
 #include "core/catalog/CompoundFile.h"
 #include "core/catalog/CsvReader.h"
 #include "core/catalog/ResultWriters.h"
@@ -28,12 +29,6 @@ namespace text = orvantis::text;
 
 constexpr int MaxRows = 64;
 constexpr int MaxColumns = 24;
-
-void Expect(bool holds)
-{
-    if (!holds)
-        __builtin_trap();
-}
 
 catalog::CatalogTable TableFrom(std::string_view bytes)
 {
