@@ -19,9 +19,9 @@ import openpyxl
 
 here = os.path.dirname(os.path.abspath(__file__))
 # The cell rules and the escaping of TABLE.tsv are the .xls checker's (which needs python3-xlrd).
-spec = importlib.util.spec_from_file_location("xls_rules", os.path.join(here, "check_result_xls.py"))
-rules = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(rules)
+xls_module = importlib.util.spec_from_file_location("xls_rules", os.path.join(here, "check_result_xls.py"))
+rules = importlib.util.module_from_spec(xls_module)
+xls_module.loader.exec_module(rules)
 
 PALETTE = [0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
            0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
