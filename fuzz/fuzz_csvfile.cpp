@@ -1,8 +1,7 @@
 // The .csv reader from a file against the same bytes parsed in memory. The file reader takes the
-// file in blocks of a megabyte, so the input follows a long first line that puts the block
-// boundary somewhere in its first 64 bytes (the first byte chooses where): a line, a CR LF pair or
-// a Ctrl+Z cut by the boundary must read as when whole. Any difference traps. The separator is
-// the first byte's choice, without detection: detection reads the long line ten times over.
+// file in blocks; here the block is 1 to 64 bytes (the first byte chooses), so block boundaries
+// fall everywhere: a line, a CR LF pair or a Ctrl+Z cut by one must read as when whole. The second
+// byte chooses the default separator and whether it is detected. Any difference traps.
 
 #include "FuzzExpect.h"
 #include "core/catalog/CsvReader.h"
@@ -18,8 +17,6 @@
 namespace {
 
 namespace catalog = orvantis::catalog;
-
-constexpr std::size_t Block = std::size_t{1} << 20; // the file reader's block
 
 const std::filesystem::path& ScratchFile()
 {
@@ -46,17 +43,18 @@ bool WriteFile(const std::filesystem::path& path, std::string_view bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0 || size > 4096)
+    if (size < 2 || size > 4096)
         return 0;
-    const char separator = catalog::SeparatorCandidates[data[0] % catalog::SeparatorCandidates.size()];
-    std::string bytes(Block - 32 + data[0] % 64, 'f');
-    bytes.append(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::size_t block = data[0] % 64 + 1;
+    const char separator = catalog::SeparatorCandidates[data[1] % catalog::SeparatorCandidates.size()];
+    const bool detect = (data[1] & 0x80) != 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(data + 2), size - 2);
     if (!WriteFile(ScratchFile(), bytes))
         return 0;
-    const auto fromFile = catalog::ReadCsvCatalog(ScratchFile(), separator, false);
+    const auto fromFile = catalog::detail::ReadCsvCatalogInBlocks(ScratchFile(), separator, detect, block);
     std::filesystem::remove(ScratchFile());
     Expect(fromFile.has_value());
-    const catalog::CatalogTable inMemory = catalog::ParseCsvCatalog(bytes, separator, false);
+    const catalog::CatalogTable inMemory = catalog::ParseCsvCatalog(bytes, separator, detect);
     Expect(fromFile->RowCount() == inMemory.RowCount() && fromFile->ColCount() == inMemory.ColCount());
     for (int r = 0; r < inMemory.RowCount(); ++r)
         for (int c = 0; c < inMemory.ColCount(); ++c)

@@ -90,15 +90,17 @@ case "${1:-run}" in
         install_missing "${fuzz_packages[@]}"
         build fuzz -DORVANTIS_BUILD_TESTS=OFF -DORVANTIS_BUILD_BENCH=OFF
         seconds="${2:-20}"
-        # One known leak inside libgsf's own error path is suppressed; matching its frame needs the
-        # slow unwinder.
-        export ASAN_OPTIONS=fast_unwind_on_malloc=0
         export LSAN_OPTIONS="suppressions=$here/fuzz/lsan.supp"
         for target in build/fuzz/fuzz/fuzz_*; do
             name="${target##*/fuzz_}"
+            # One known leak inside libgsf's own error path is suppressed; matching its frame needs
+            # the slow unwinder, which costs the other targets half their speed.
+            unwind=1
+            [ "$name" = workbook ] && unwind=0
             scratch="$(mktemp -d)"   # new inputs go here, the checked-in corpus stays as it is
             echo "fuzz: $name for ${seconds}s"
-            "$target" -max_total_time="$seconds" -print_final_stats=0 "$scratch" "fuzz/corpus/$name" 2>&1 | tail -n 2
+            ASAN_OPTIONS="fast_unwind_on_malloc=$unwind" \
+                "$target" -max_total_time="$seconds" -print_final_stats=0 "$scratch" "fuzz/corpus/$name" 2>&1 | tail -n 2
             rm -rf "$scratch"
         done
         ;;

@@ -102,7 +102,9 @@ class MemoryLines final : public LineSource
 class FileLines final : public LineSource
 {
   public:
-    explicit FileLines(std::FILE* file) : m_file(file), m_buffer(std::make_unique<char[]>(BufferSize)) {}
+    FileLines(std::FILE* file, std::size_t blockSize)
+        : m_file(file), m_blockSize(blockSize), m_buffer(std::make_unique<char[]>(blockSize))
+    {}
 
     bool Next(std::string_view& line) override
     {
@@ -156,8 +158,8 @@ class FileLines final : public LineSource
         if (m_ended)
             return false;
         m_pos = 0;
-        m_size = std::fread(m_buffer.get(), 1, BufferSize, m_file);
-        if (m_size < BufferSize) {
+        m_size = std::fread(m_buffer.get(), 1, m_blockSize, m_file);
+        if (m_size < m_blockSize) {
             m_ended = true;
             m_failed = std::ferror(m_file) != 0;
         }
@@ -169,6 +171,7 @@ class FileLines final : public LineSource
     }
 
     std::FILE* m_file;
+    std::size_t m_blockSize;
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_pos = 0;
     std::size_t m_size = 0;
@@ -456,6 +459,12 @@ Result<CatalogTable> ParseCsvCatalogOf(const std::filesystem::path& path, std::s
 
 Result<CatalogTable> ReadCsvCatalog(const std::filesystem::path& path, char defaultSeparator, bool detectSeparator)
 {
+    return detail::ReadCsvCatalogInBlocks(path, defaultSeparator, detectSeparator, BufferSize);
+}
+
+Result<CatalogTable> detail::ReadCsvCatalogInBlocks(const std::filesystem::path& path, char defaultSeparator,
+                                                    bool detectSeparator, std::size_t blockSize)
+{
     // Only a regular file: a FIFO would block for ever, a link to a device read without end.
     const io::FilePtr file = io::OpenRegularFile(path);
     if (!file)
@@ -464,9 +473,9 @@ Result<CatalogTable> ReadCsvCatalog(const std::filesystem::path& path, char defa
         CatalogTable table;
         const FillStatus status = Fill(
             table,
-            [&file] {
+            [&file, blockSize] {
                 std::rewind(file.get());
-                return std::make_unique<FileLines>(file.get());
+                return std::make_unique<FileLines>(file.get(), std::max<std::size_t>(blockSize, 1));
             },
             defaultSeparator, detectSeparator);
         switch (status) {

@@ -7,6 +7,7 @@
 #include "core/Result.h"
 #include "core/catalog/CatalogTable.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <string_view>
 
@@ -26,6 +27,13 @@ inline constexpr std::string_view SeparatorCandidates = ",;#\t|@*-+&";
 // 4 x the file + a few MB whatever its shape); reading adds the longest line twice.
 [[nodiscard]] Result<CatalogTable> ReadCsvCatalog(const std::filesystem::path& path, char defaultSeparator = ',',
                                                   bool detectSeparator = true);
+
+namespace detail {
+// ReadCsvCatalog reading blockSize bytes at a time (1 MB there), so that tests can put the block
+// boundaries anywhere in small inputs.
+[[nodiscard]] Result<CatalogTable> ReadCsvCatalogInBlocks(const std::filesystem::path& path, char defaultSeparator,
+                                                          bool detectSeparator, std::size_t blockSize);
+} // namespace detail
 
 // The same on bytes already in memory (the text of a whole file); the empty table when the
 // bytes hold more lines or fields than a table can.

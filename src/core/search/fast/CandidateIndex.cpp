@@ -121,11 +121,18 @@ bool CandidateIndex::Build(const EntryList& list, Budget* budget, Field field)
 
     // First-letter buckets, shortest keys first (lengths from 65535 on share the last place: they
     // reach no tolerance anyway); length buckets.
+    std::size_t longest = 0; // of the 16-bit lengths
+    std::size_t longestCapped = 0;
+    for (std::uint32_t k = 0; k < keyCount; ++k) {
+        longest = std::max(longest, Text(k).size() & 0xFFFFu);
+        longestCapped = std::max(longestCapped, std::min<std::size_t>(Text(k).size(), 65535));
+    }
+    // As many buckets as lengths present: a small catalogue does not pay for 65,536 of them.
     std::vector<std::uint32_t> lengthStart;
     std::vector<std::uint32_t> byLength;
     Bucket(
-        keyCount, 65536, [this](std::uint32_t k) { return std::min<std::size_t>(Text(k).size(), 65535); }, lengthStart,
-        byLength);
+        keyCount, longestCapped + 1, [this](std::uint32_t k) { return std::min<std::size_t>(Text(k).size(), 65535); },
+        lengthStart, byLength);
     // Keys are never empty; an empty one would sit in no first-letter bucket (bucket 256).
     const auto letterOf = [this, &byLength](std::uint32_t i) -> std::size_t {
         const std::string_view t = Text(byLength[i]);
@@ -140,9 +147,6 @@ bool CandidateIndex::Build(const EntryList& list, Budget* budget, Field field)
     }
     BuildBlocks(m_byLetter, m_letterStart, m_blocks, m_blockStart);
     BuildTexts(m_byLetter, m_letterArena, m_letterTexts);
-    std::size_t longest = 0; // of the 16-bit lengths
-    for (std::uint32_t k = 0; k < keyCount; ++k)
-        longest = std::max(longest, Text(k).size() & 0xFFFFu);
     Bucket(
         keyCount, longest + 1, [this](std::uint32_t k) { return Text(k).size() & 0xFFFFu; }, m_lengthStart, items);
     // Within a length, by length without blanks, so that blocks hold one such length.
