@@ -187,6 +187,7 @@ class PageWriter
         while (m_next < PageRows)
             AppendEmpty();
         m_next = 0;
+        m_page->Bytes.shrink_to_fit();
         return m_empty ? nullptr : std::move(m_page);
     }
     bool Full() const noexcept { return m_next == PageRows; }
@@ -469,6 +470,10 @@ void CatalogTable::StoreRow(int row, const RowCells& cells)
     AppendVarint(record, cells.m_keptBytes);
     record.append(cells.m_bytes, 0, cells.m_keptBytes);
     page.Bytes.replace(span.Begin, span.End - span.Begin, record);
+    // Rows mostly arrive in order (a file read, a result written): once a page's last row is in,
+    // give back the room its doubling growth left, up to a half of the page on short rows.
+    if (i == PageRows - 1 && page.Bytes.capacity() > page.Bytes.size() + page.Bytes.size() / 8)
+        page.Bytes.shrink_to_fit();
     const auto grown = static_cast<std::ptrdiff_t>(record.size()) - static_cast<std::ptrdiff_t>(span.End - span.Begin);
     for (std::size_t g = static_cast<std::size_t>(i >> GroupBits) + 1; g < Groups; ++g)
         page.GroupStart[g] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(page.GroupStart[g]) + grown);

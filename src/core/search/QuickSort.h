@@ -10,43 +10,54 @@
 
 namespace orvantis::search::detail {
 
-// Sorts values[lo..hi] (inclusive): pivot = pivotOf(the middle element), cmp(element, pivot) ->
-// <0, 0, >0; ties stay where the exchanges leave them. After a partition the parts lo..j and
-// i..hi are sorted independently of each other, so recursing into the smaller one and looping on
-// the larger one gives the very same order as "left part first" while keeping the stack shallow.
-// pause(n) is called before each partition of n elements; when it returns false the sort stops
-// there (false), leaving the values in some order.
-template <typename T, typename PivotOf, typename Compare, typename Pause>
-bool QuickSort(std::vector<T>& values, int lo, int hi, const PivotOf& pivotOf, const Compare& cmp, const Pause& pause)
+// Sorts positions lo..hi (inclusive) of a sequence seen through three calls: pivotAt(k) = the
+// pivot taken from position k (the middle one), cmpAt(k, pivot) -> <0, 0, >0, swap(k, l). Ties
+// stay where the exchanges leave them. After a partition the parts lo..j and i..hi are sorted
+// independently of each other, so recursing into the smaller one and looping on the larger one
+// gives the very same order as "left part first" while keeping the stack shallow. pause(n) is
+// called before each partition of n elements; when it returns false the sort stops there (false),
+// leaving the sequence in some order.
+template <typename PivotAt, typename CompareAt, typename Swap, typename Pause>
+bool QuickSortAt(int lo, int hi, const PivotAt& pivotAt, const CompareAt& cmpAt, const Swap& swap, const Pause& pause)
 {
     while (lo < hi) {
         if (!pause(hi - lo + 1))
             return false;
         int i = lo;
         int j = hi;
-        const auto pivot = pivotOf(values[static_cast<std::size_t>(lo) + static_cast<std::size_t>(hi - lo) / 2]);
+        const auto pivot = pivotAt(lo + (hi - lo) / 2);
         do {
-            while (cmp(values[static_cast<std::size_t>(i)], pivot) < 0)
+            while (cmpAt(i, pivot) < 0)
                 ++i;
-            while (cmp(values[static_cast<std::size_t>(j)], pivot) > 0)
+            while (cmpAt(j, pivot) > 0)
                 --j;
             if (i <= j) {
-                std::swap(values[static_cast<std::size_t>(i)], values[static_cast<std::size_t>(j)]);
+                swap(i, j);
                 ++i;
                 --j;
             }
         } while (i <= j);
         if (j - lo < hi - i) {
-            if (lo < j && !QuickSort(values, lo, j, pivotOf, cmp, pause))
+            if (lo < j && !QuickSortAt(lo, j, pivotAt, cmpAt, swap, pause))
                 return false;
             lo = i;
         } else {
-            if (i < hi && !QuickSort(values, i, hi, pivotOf, cmp, pause))
+            if (i < hi && !QuickSortAt(i, hi, pivotAt, cmpAt, swap, pause))
                 return false;
             hi = j;
         }
     }
     return true;
+}
+
+// The same on values[lo..hi]: pivot = pivotOf(the middle element), cmp(element, pivot).
+template <typename T, typename PivotOf, typename Compare, typename Pause>
+bool QuickSort(std::vector<T>& values, int lo, int hi, const PivotOf& pivotOf, const Compare& cmp, const Pause& pause)
+{
+    const auto at = [&values](int k) -> T& { return values[static_cast<std::size_t>(k)]; };
+    return QuickSortAt(
+        lo, hi, [&](int k) { return pivotOf(at(k)); }, [&](int k, const auto& pivot) { return cmp(at(k), pivot); },
+        [&](int k, int l) { std::swap(at(k), at(l)); }, pause);
 }
 
 template <typename T, typename PivotOf, typename Compare>

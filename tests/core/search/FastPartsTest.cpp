@@ -51,7 +51,7 @@ std::vector<int> RowsOf(const fast::EntryList& list)
 {
     std::vector<int> rows;
     for (std::size_t i = 0; i < list.Size(); ++i)
-        rows.push_back(list.At(i).Row);
+        rows.push_back(static_cast<int>(list.Order[i])); // entry k is row k here
     return rows;
 }
 
@@ -71,12 +71,8 @@ TEST(FastEntryList, SortsAndCutsExactlyAsTheLiteralList)
             v.Marked = random() % 3 == 0 ? 1 : 0;
             literal.push_back(v);
             fast::Entry e;
-            e.Row = r;
             e.Artist = pool.Intern(v.ArtistKey);
-            e.KeyLength = v.KeyLength;
-            e.Marked = v.Marked;
-            list.Entries.push_back(e);
-            list.Order.push_back(static_cast<std::uint32_t>(r));
+            list.Order.push_back(list.Add(e, 0, v.Marked != 0));
         }
         const int marked = static_cast<int>(
             std::count_if(literal.begin(), literal.end(), [](const TCatValue& v) { return v.Marked; }));
@@ -89,18 +85,53 @@ TEST(FastEntryList, SortsAndCutsExactlyAsTheLiteralList)
         // Mark some again, cut, then by length, then back by row.
         for (std::size_t i = 0; i < literal.size(); i += 3) {
             literal[i].Marked = 1;
-            list.At(i).Marked = 1;
+            list.Mark(list.Order[i]);
         }
         const int again = static_cast<int>((literal.size() + 2) / 3);
         DropMarked(literal, again);
         list.DropMarked(again);
         ASSERT_EQ(RowsOf(list), RowsOf(literal)) << "second cut, round " << round;
         SortByKeyLength(literal);
-        list.SortByKeyLength();
+        list.SortByKeyLength(pool);
         ASSERT_EQ(RowsOf(list), RowsOf(literal)) << "by key length, round " << round;
         SortByRow(literal);
         list.SortByRow();
         ASSERT_EQ(RowsOf(list), RowsOf(literal)) << "by row, round " << round;
+    }
+}
+
+// A built list keeps no row numbers: entry k is the k-th row not skipped. Skipped rows on both
+// sides of the 64-row words, whole skipped words, and ids in and out of order.
+TEST(FastEntryList, FindsTheRowsOfEntriesFromTheSkippedRows)
+{
+    std::mt19937 random(3);
+    for (int round = 0; round < 50; ++round) {
+        const int rows = 1 + static_cast<int>(random() % 400);
+        fast::EntryList list;
+        list.Skipped.assign(static_cast<std::size_t>(rows + 63) / 64, 0);
+        std::vector<std::uint32_t> rowOfEntry;
+        for (int r = 0; r < rows; ++r) {
+            const bool skip = round % 5 == 0 ? (r / 64) % 2 == 1 : random() % 3 == 0;
+            if (skip) {
+                list.Skipped[static_cast<std::size_t>(r / 64)] |= std::uint64_t{1} << (r % 64);
+            } else {
+                list.Add({}, 0, false);
+                rowOfEntry.push_back(static_cast<std::uint32_t>(r));
+            }
+        }
+        std::vector<std::uint32_t> ids(rowOfEntry.size());
+        for (std::size_t k = 0; k < ids.size(); ++k)
+            ids[k] = static_cast<std::uint32_t>(k);
+        std::shuffle(ids.begin(), ids.end(), random);
+        std::vector<std::uint32_t> expected;
+        for (const std::uint32_t id : ids)
+            expected.push_back(rowOfEntry[id]);
+        std::vector<std::uint32_t> unsorted = ids;
+        list.IdsToRows(unsorted);
+        ASSERT_EQ(unsorted, expected) << "round " << round;
+        list.KeepRowsSorted(ids, true);
+        list.IdsToRows(ids);
+        ASSERT_EQ(ids, rowOfEntry) << "round " << round;
     }
 }
 
@@ -127,10 +158,8 @@ TEST(FastCandidateIndex, FindsWhatAPlainSearchFinds)
                 key += pieces[random() % std::size(pieces)];
             keys.insert(key);
             fast::Entry e;
-            e.Row = r;
             e.Artist = pool.Intern(key);
-            list.Entries.push_back(e);
-            list.Order.push_back(static_cast<std::uint32_t>(r));
+            list.Order.push_back(list.Add(e, 0, false));
         }
         fast::CandidateIndex index(pool);
         ASSERT_TRUE(index.Build(list));

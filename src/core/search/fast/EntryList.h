@@ -12,31 +12,54 @@
 
 namespace orvantis::search::fast {
 
+// Eight bytes: a long list of short rows is mostly entries. What fewer entries need (a bitrate,
+// a mark, a row number that does not follow from the id) sits beside them in the list, and the
+// key length comes from the key pool.
 struct Entry
 {
-    std::int32_t Row = -1;       // source row; -1 = none, never output
-    KeyId Artist = 0;            // ArtistKey
-    KeyId Album = 0;             // AlbumKey (unused by the search-list passes)
-    std::uint16_t Bitrate = 0;   // kbps, 0 = unknown
-    std::uint16_t KeyLength = 0; // the artist key's length as the literal list stores it (16 bits)
-    std::uint8_t Marked = 0;     // dropped while building, decided while matching
+    KeyId Artist = 0; // ArtistKey
+    KeyId Album = 0;  // AlbumKey (unused by the search-list passes)
 };
 
 class EntryList
 {
   public:
-    std::vector<Entry> Entries;       // by entry id
-    std::vector<std::uint32_t> Order; // entry ids in list order
+    std::vector<Entry> Entries;          // by entry id
+    std::vector<std::uint32_t> Order;    // entry ids in list order
+    std::vector<std::uint8_t> Marks;     // by entry id: dropped while building, decided while matching
+    std::vector<std::uint16_t> Bitrates; // by entry id, kbps, 0 = unknown; empty while all are 0
+    // Source rows. Given by entry id in Rows (-1 = none, never output) when Reset made the list;
+    // otherwise entry k is the k-th of the rows 0, 1, 2 ... whose bits in Skipped are clear.
+    std::vector<std::int32_t> Rows;
+    std::vector<std::uint64_t> Skipped;
 
     std::size_t Size() const noexcept { return Order.size(); }
     bool Empty() const noexcept { return Order.empty(); }
     Entry& At(std::size_t index) noexcept { return Entries[Order[index]]; }
     const Entry& At(std::size_t index) const noexcept { return Entries[Order[index]]; }
+    bool Marked(std::uint32_t id) const noexcept { return Marks[id] != 0; }
+    void Mark(std::uint32_t id) noexcept { Marks[id] = 1; }
+    std::uint16_t Bitrate(std::uint32_t id) const noexcept { return Bitrates.empty() ? 0 : Bitrates[id]; }
+    // Rows follow the ids (entries made by Add): the order of ids is the order of rows.
+    bool RowsFollowIds() const noexcept { return Rows.empty(); }
+
+    // `count` unmarked entries without rows (Rows all -1) or keys, in id order, no bitrates.
+    void Reset(std::size_t count);
+    // A new entry at the end, for the next row not skipped; its id.
+    std::uint32_t Add(const Entry& entry, std::uint16_t bitrate, bool marked);
+    void SetBitrate(std::uint32_t id, std::uint16_t bitrate);
+    // Gives the memory back; the list is empty afterwards.
+    void Release();
+    // Drops the entry ids without a source row; sorts the rest by row when `byRow`.
+    void KeepRowsSorted(std::vector<std::uint32_t>& ids, bool byRow) const;
+    // Entry ids (all with a row) become their source rows, in place.
+    void IdsToRows(std::vector<std::uint32_t>& ids) const;
 
     // The literal sorts over the whole list. With a budget they let the run breathe on long
     // lists and return false when the user stopped it (the order is then unspecified).
     bool SortByArtistKey(const KeyPool& keys, Budget* budget = nullptr);
-    bool SortByKeyLength(Budget* budget = nullptr);
+    // Key length = the artist key's length as the literal list stores it (16 bits).
+    bool SortByKeyLength(const KeyPool& keys, Budget* budget = nullptr);
     bool SortByRow(Budget* budget = nullptr);
     // SortByMarked, then the last `count` entries are cut (count = the marked ones); nothing
     // happens when count is 0 or the list is empty.

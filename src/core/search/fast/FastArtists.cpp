@@ -132,33 +132,31 @@ bool BuildKeys(ArtistsRun& run, const matching::NormalizeSwitches& switches)
             [&](std::size_t done) { run.Frame.SetBar(text::PercentOf(rowCount - 1, static_cast<long long>(done))); }))
         return false;
     EntryList& values = run.List;
-    values.Entries.assign(rows.size(), Entry{});
+    values.Reset(rows.size());
     values.Order.resize(rows.size());
     int dropped = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto id = static_cast<std::uint32_t>(i);
         Entry& e = values.Entries[i];
         e.Artist = run.Pool.Intern(rows[i].Key);
-        e.Bitrate = rows[i].Bitrate;
         if (rows[i].Drop || rows[i].Unusable) {
-            e.Marked = 1;
+            values.Mark(id);
             ++dropped;
         }
-        if (!rows[i].Unusable) {
-            e.Row = static_cast<std::int32_t>(i);
-            e.KeyLength = static_cast<std::uint16_t>(rows[i].Key.size());
-        }
-        values.Order[i] = static_cast<std::uint32_t>(i);
+        if (!rows[i].Unusable)
+            values.Rows[i] = static_cast<std::int32_t>(i);
+        values.Order[i] = id;
     }
     run.Frame.SetBar(100);
     Budget budget = run.Work.OwnBudget();
     return values.DropMarked(dropped, &budget) && (values.Empty() || values.SortByArtistKey(run.Pool, &budget));
 }
 
-void Report(ArtistsRun& run, Entry& s, std::string_view tag)
+void Report(ArtistsRun& run, std::uint32_t id, std::string_view tag)
 {
     catalog::CatalogTable& result = run.Frame.Result();
-    CopyGridRow(run.Slave, s.Row, run.NextRow, result);
-    s.Marked = 1;
+    CopyGridRow(run.Slave, run.List.Rows[id], run.NextRow, result);
+    run.List.Mark(id);
     ++run.Marked;
     result.SetRowCount(result.RowCount() + 1);
     result.SetCell(result.ColCount() - 1, run.NextRow, tag);
@@ -174,8 +172,8 @@ bool RunPass(ArtistsRun& run, int pass, const MatchSettings& settings, std::stri
         return false;
     for (const std::vector<std::uint32_t>& found : matches) {
         for (const std::uint32_t id : found)
-            if (run.List.Entries[id].Marked == 0)
-                Report(run, run.List.Entries[id], tag);
+            if (!run.List.Marked(id))
+                Report(run, id, tag);
         if (!found.empty() && run.Work.Poll())
             return false;
     }
@@ -201,7 +199,7 @@ Later StartLaterPass(ArtistsRun& run, int pass)
     run.Marked = 0;
     if (run.List.Empty())
         return Later::Empty;
-    if (pass == 2 && !run.List.SortByKeyLength(&budget))
+    if (pass == 2 && !run.List.SortByKeyLength(run.Pool, &budget))
         return Later::Stopped;
     return Later::Ready;
 }
@@ -247,9 +245,9 @@ struct Tagging
     std::unordered_map<std::string, int> RowOf; // column-0 text -> first result row showing it
 };
 
-void Tag(Tagging& t, const Entry& e, std::string_view tag)
+void Tag(Tagging& t, std::uint32_t id, std::string_view tag)
 {
-    const auto it = t.RowOf.find(DecimalText(e.Row));
+    const auto it = t.RowOf.find(DecimalText(t.Entries.Rows[id]));
     if (it != t.RowOf.end())
         detail::TagResultRow(t.Result, it->second, tag);
 }
@@ -262,13 +260,12 @@ bool TagPass(Tagging& t, const PassRule& rule, const MatchSettings& settings, st
         return false;
     for (const std::vector<std::uint32_t>& found : matches) {
         for (const std::uint32_t id : found) {
-            Entry& e = t.Entries.Entries[id];
             if (!mark) {
-                Tag(t, e, tag);
-            } else if (e.Marked == 0 && e.Row != -1) {
-                e.Marked = 1;
+                Tag(t, id, tag);
+            } else if (!t.Entries.Marked(id) && t.Entries.Rows[id] != -1) {
+                t.Entries.Mark(id);
                 ++t.Marked;
-                Tag(t, e, tag);
+                Tag(t, id, tag);
             }
         }
         if (!found.empty() && t.Work.Poll())
@@ -316,18 +313,16 @@ void TagSearchListArtists(RunFrame& frame, Workers& workers, KeyPool& pool)
             },
             [](std::size_t) {}))
         return;
-    t.Entries.Entries.assign(keys.size(), Entry{});
+    t.Entries.Reset(keys.size());
     for (std::size_t r = 0; r < keys.size(); ++r) {
-        Entry& e = t.Entries.Entries[r];
-        e.Row = detail::RowNumberOf(result.Cell(0, static_cast<int>(r)));
-        e.Artist = pool.Intern(keys[r]);
+        const std::int32_t row = detail::RowNumberOf(result.Cell(0, static_cast<int>(r)));
+        t.Entries.Rows[r] = row;
+        t.Entries.Entries[r].Artist = pool.Intern(keys[r]);
         t.Entries.Order.push_back(static_cast<std::uint32_t>(r));
-        if (keys[r] == matching::EmptyMark || e.Row == -1) { // the header row goes this way
-            e.Marked = 1;
+        if (keys[r] == matching::EmptyMark || row == -1) { // the header row goes this way
+            t.Entries.Mark(static_cast<std::uint32_t>(r));
             ++t.Marked;
-            continue;
         }
-        e.KeyLength = static_cast<std::uint16_t>(keys[r].size());
     }
     // Column 0 never changes while tagging, so the first row showing a number stays the first.
     for (int r = 0; r < rowCount; ++r)
@@ -344,7 +339,7 @@ void TagSearchListArtists(RunFrame& frame, Workers& workers, KeyPool& pool)
         if (!t.Entries.DropMarked(t.Marked, &budget))
             return;
         t.Marked = 0;
-        if (t.Entries.Empty() || !t.Entries.SortByKeyLength(&budget))
+        if (t.Entries.Empty() || !t.Entries.SortByKeyLength(pool, &budget))
             return;
         if (!TagPass(t, TaggingPasses[1], {tolerance, false}, texts::SearchedFound, true))
             return;

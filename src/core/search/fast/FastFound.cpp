@@ -54,7 +54,8 @@ bool RunPass(FoundRun& run, CandidateIndex& candidates, int pass)
     if (pass == 3 && !candidates.PrepareContainment(&setup))
         return false;
     const PassKernel kernel(rule, {run.Tolerance, false}, run.Pool, candidates);
-    const ProbeGroups groups = GroupProbes(run.Probes, run.Pool.Size(), [](const Entry& e) { return e.Marked == 0; });
+    const ProbeGroups groups =
+        GroupProbes(run.Probes, run.Pool.Size(), [&run](std::uint32_t id) { return !run.Probes.Marked(id); });
     std::vector<std::uint8_t> matched(run.Probes.Entries.size(), 0);
     KernelScratch scratch[2];
     std::atomic<long long> found{0};
@@ -67,7 +68,7 @@ bool RunPass(FoundRun& run, CandidateIndex& candidates, int pass)
             for (const std::uint32_t id : groups.EntriesOf(g)) {
                 const Entry& p = run.Probes.Entries[id];
                 if (!kernel.ForEachMatch(own, p.Album, run.Candidates.Entries, budget, [&](std::uint32_t cid) {
-                        if (run.SameList && run.Candidates.Entries[cid].Row == p.Row)
+                        if (run.SameList && cid == id) // one entry a row: the same entry
                             return true;
                         matched[id] = 1;
                         return false;
@@ -89,7 +90,7 @@ bool RunPass(FoundRun& run, CandidateIndex& candidates, int pass)
     for (const std::uint32_t id : run.Probes.Order) {
         if (matched[id] == 0)
             continue;
-        run.Probes.Entries[id].Marked = 1;
+        run.Probes.Mark(id);
         ++run.Found;
         if (pass == 3)
             run.Reasons[id] = {Reason::FoundPosition, 0};
@@ -125,8 +126,9 @@ RunOutcome MatchAndOutput(FoundRun& run, std::string_view foundBeforePass1, cons
     const bool greedy = request.Options.DupGreedMode;
     const std::string_view done = run.Board.Texts().Completion;
     CandidateIndex candidates(run.Pool); // built when the first pass starts
-    run.Reasons.assign(run.Probes.Entries.size(), Reason{});
     const int passes = greedy ? 3 : 2;
+    if (passes == 3) // the only reason here is pass 3's
+        run.Reasons.assign(run.Probes.Entries.size(), Reason{});
     for (int pass = 1; pass <= passes; ++pass) {
         run.Board.Pass(pass);
         if (pass == 1) {
@@ -137,7 +139,7 @@ RunOutcome MatchAndOutput(FoundRun& run, std::string_view foundBeforePass1, cons
         if (pass == 2) {
             Budget budget = run.Work.OwnBudget();
             for (EntryList* list : lists)
-                sorted = sorted && list->SortByKeyLength(&budget);
+                sorted = sorted && list->SortByKeyLength(run.Pool, &budget);
         }
         frame.SetBar(0);
         if (!sorted || !RunPass(run, candidates, pass)) {
@@ -151,6 +153,8 @@ RunOutcome MatchAndOutput(FoundRun& run, std::string_view foundBeforePass1, cons
     frame.SetOperation(texts::OperationOutput);
     run.Board.Counter(run.Found);
     frame.Repaint();
+    if (&run.Candidates != &run.Probes)
+        run.Candidates.Release(); // the output's copies take its room
     const int written = OutputRows(frame, run.Board, run.Probes, run.Reasons, {&source, true, false});
 
     frame.EndRun(done, written > 0);

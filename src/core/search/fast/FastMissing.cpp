@@ -72,25 +72,26 @@ PassRule RuleOf(const MissingRun& run, int pass)
 // last: "Unknown Bitrate" for any candidate when the rule applies (then nothing can match, or
 // the entry would be found), else the note of the last upgrade in candidate order.
 Outcome Decide(const MissingRun& run, const PassKernel& kernel, const KernelScratch& scratch,
-               const std::vector<std::int32_t>& positions, const Entry& s, Budget& budget)
+               const std::vector<std::int32_t>& positions, std::uint32_t sid, Budget& budget)
 {
     Outcome outcome;
     std::int32_t lastUpgrade = -1;
-    kernel.ForEachMatch(scratch, s.Album, run.Master.Entries, budget, [&](std::uint32_t mid) {
-        const Entry& m = run.Master.Entries[mid];
-        if (matching::ApplyMatchRule(run.Rules, m.Bitrate, s.Bitrate) == matching::MatchVerdict::Found) {
+    const std::uint16_t own = run.Slave.Bitrate(sid);
+    kernel.ForEachMatch(scratch, run.Slave.Entries[sid].Album, run.Master.Entries, budget, [&](std::uint32_t mid) {
+        const std::uint16_t master = run.Master.Bitrate(mid);
+        if (matching::ApplyMatchRule(run.Rules, master, own) == matching::MatchVerdict::Found) {
             outcome.What = Outcome::Found;
             return false;
         }
         if (positions[mid] > lastUpgrade) {
             lastUpgrade = positions[mid];
-            outcome = {Outcome::Upgrade, m.Bitrate};
+            outcome = {Outcome::Upgrade, master};
         }
         return true;
     });
     if (outcome.What == Outcome::Found)
         return outcome;
-    if (scratch.BucketHasCandidates && matching::UnknownBitrateApplies(run.Rules, s.Bitrate))
+    if (scratch.BucketHasCandidates && matching::UnknownBitrateApplies(run.Rules, own))
         return {Outcome::Unknown, 0};
     return outcome;
 }
@@ -98,25 +99,27 @@ Outcome Decide(const MissingRun& run, const PassKernel& kernel, const KernelScra
 // Pass 1 shows the counter of a find without its blank when the boundary rule turned the better
 // Slave copy down: decided by the first match in candidate order that counts as found.
 bool FoundWithoutBlank(MissingRun& run, const PassKernel& kernel, const std::vector<std::int32_t>& positions,
-                       const Entry& s)
+                       std::uint32_t sid)
 {
     if (!run.Rules.Work2Bitr || !run.Rules.OgrBitrBest)
         return false;
     KernelScratch scratch;
     Budget budget = run.Work.OwnBudget();
+    const Entry& s = run.Slave.Entries[sid];
+    const std::uint16_t own = run.Slave.Bitrate(sid);
     kernel.MatchArtist(s.Artist, scratch, budget);
     std::int32_t first = INT_MAX;
     std::uint16_t bitrate = 0;
     kernel.ForEachMatch(scratch, s.Album, run.Master.Entries, budget, [&](std::uint32_t mid) {
-        const Entry& m = run.Master.Entries[mid];
-        if (matching::ApplyMatchRule(run.Rules, m.Bitrate, s.Bitrate) == matching::MatchVerdict::Found &&
+        const std::uint16_t master = run.Master.Bitrate(mid);
+        if (matching::ApplyMatchRule(run.Rules, master, own) == matching::MatchVerdict::Found &&
             positions[mid] < first) {
             first = positions[mid];
-            bitrate = m.Bitrate;
+            bitrate = master;
         }
         return true;
     });
-    return bitrate != 0 && s.Bitrate != 0 && bitrate < s.Bitrate;
+    return bitrate != 0 && own != 0 && bitrate < own;
 }
 
 // One matching pass over the Slave list; false when the user stopped the run.
@@ -129,8 +132,7 @@ bool RunPass(MissingRun& run, int pass)
         return false;
     const PassKernel kernel(RuleOf(run, pass), {run.Tolerance, false}, run.Pool, run.Candidates);
     const std::vector<std::int32_t> positions = run.Master.Positions();
-    const ProbeGroups groups = GroupProbes(run.Slave, run.Pool.Size(), [](const Entry&) { return true; });
-    std::vector<Outcome> outcomes(run.Slave.Entries.size());
+    const ProbeGroups groups = GroupProbes(run.Slave, run.Pool.Size(), [](std::uint32_t) { return true; });
     KernelScratch scratch[2];
     std::atomic<long long> found{0};
     const long long remaining = static_cast<long long>(run.Slave.Size());
@@ -141,10 +143,24 @@ bool RunPass(MissingRun& run, int pass)
             KernelScratch& own = scratch[budget.Thread()];
             if (!kernel.MatchArtist(groups.Keys[g], own, budget))
                 return;
+            // Each entry is in one group, so the threads write apart; the marks of this pass are
+            // the only ones on the list (the earlier ones were cut off).
             for (const std::uint32_t id : groups.EntriesOf(g)) {
-                outcomes[id] = Decide(run, kernel, own, positions, run.Slave.Entries[id], budget);
-                if (outcomes[id].What == Outcome::Found)
+                const Outcome outcome = Decide(run, kernel, own, positions, id, budget);
+                switch (outcome.What) {
+                case Outcome::Untouched:
+                    break;
+                case Outcome::Found:
+                    run.Slave.Mark(id);
                     found.fetch_add(1, std::memory_order_relaxed);
+                    break;
+                case Outcome::Unknown:
+                    run.Reasons[id] = {Reason::UnknownBitrate, 0};
+                    break;
+                case Outcome::Upgrade:
+                    run.Reasons[id] = {Reason::Upgrade, outcome.MasterBitrate};
+                    break;
+                }
             }
         },
         [&](std::size_t doneGroups) {
@@ -155,28 +171,17 @@ bool RunPass(MissingRun& run, int pass)
     if (!done)
         return false;
 
-    const Entry* lastFound = nullptr;
+    std::int64_t lastFound = -1;
     for (const std::uint32_t id : run.Slave.Order) {
-        Entry& s = run.Slave.Entries[id];
-        switch (outcomes[id].What) {
-        case Outcome::Untouched:
-            break;
-        case Outcome::Found:
-            s.Marked = 1;
+        if (run.Slave.Marked(id)) {
             ++run.Marked;
-            lastFound = &s;
-            break;
-        case Outcome::Unknown:
-            run.Reasons[id] = {Reason::UnknownBitrate, 0};
-            break;
-        case Outcome::Upgrade:
-            run.Reasons[id] = {Reason::Upgrade, outcomes[id].MasterBitrate};
-            break;
+            lastFound = id;
         }
     }
-    if (lastFound != nullptr)
-        run.Board.Counter(remaining - run.Marked,
-                          !(pass == 1 && FoundWithoutBlank(run, kernel, positions, *lastFound)));
+    if (lastFound >= 0)
+        run.Board.Counter(
+            remaining - run.Marked,
+            !(pass == 1 && FoundWithoutBlank(run, kernel, positions, static_cast<std::uint32_t>(lastFound))));
     return true;
 }
 
@@ -246,7 +251,9 @@ RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observe
     CandidateIndex candidates(pool); // built when the first pass starts
     MissingRun run{frame,           board,      workers,   pool,       rules, tolerance, options.DiffGreedMode,
                    switches.Joined, masterList, slaveList, candidates, {},    0};
-    run.Reasons.assign(slaveList.Entries.size(), Reason{});
+    // Reasons come only from bitrates.
+    if (rules.Work2Bitr)
+        run.Reasons.assign(slaveList.Entries.size(), Reason{});
     const int passes = options.DiffGreedMode ? 2 : 3;
     for (int pass = 1; pass <= passes; ++pass) {
         board.Pass(pass);
@@ -257,8 +264,8 @@ RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observe
                 frame.EndRun(done, false);
                 return frame.FinishNothingFound();
             }
-            if (cut == Cut::Stopped ||
-                (pass == 2 && !(slaveList.SortByKeyLength(&budget) && masterList.SortByKeyLength(&budget)))) {
+            if (cut == Cut::Stopped || (pass == 2 && !(slaveList.SortByKeyLength(pool, &budget) &&
+                                                       masterList.SortByKeyLength(pool, &budget)))) {
                 frame.EndRun(done, false);
                 return frame.FinishCancelled();
             }
@@ -286,6 +293,7 @@ RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observe
     frame.SetOperation(texts::OperationOutput);
     board.Counter(static_cast<long long>(slaveList.Size()));
     frame.Repaint();
+    masterList.Release(); // the output's copies take its room
     const int written = OutputRows(frame, board, slaveList, run.Reasons, {slave, false, true});
 
     if (options.LookFavorites && frame.Result().RowCount() > 2) {

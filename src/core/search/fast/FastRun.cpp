@@ -63,8 +63,9 @@ ListState BuildList(RunFrame& frame, Workers& workers, KeyPool& pool, const List
     // its mark; entries are made for the others, in row order. A file of empty lines then costs
     // a bit per line here, not an entry. The room is reserved but only touched as it fills.
     std::vector<std::uint64_t> marked((total + 63) / 64, 0);
-    list.Entries.clear();
+    list.Reset(0);
     list.Entries.reserve(total);
+    list.Marks.reserve(total);
     int dropped = 0;
     for (std::size_t first = 0; first < total; first += Block) {
         const std::size_t count = std::min(Block, total - first);
@@ -96,16 +97,13 @@ ListState BuildList(RunFrame& frame, Workers& workers, KeyPool& pool, const List
             Prepared& row = rows[i];
             // Every row's keys go into the pool, dropped or not, so that it holds what it always held.
             Entry e;
-            e.Row = static_cast<std::int32_t>(r);
             e.Artist = pool.Intern(row.Keys.ArtistKey);
             e.Album = pool.Intern(row.Keys.AlbumKey);
-            e.Bitrate = row.Bitrate;
-            e.KeyLength = static_cast<std::uint16_t>(row.Keys.ArtistKey.size());
             if (row.Marked) {
                 marked[r / 64] |= std::uint64_t{1} << (r % 64);
                 ++dropped;
             } else {
-                list.Entries.push_back(e);
+                list.Add(e, row.Bitrate, false);
             }
             row = Prepared{};
             if ((r & 0xFFFF) == 0xFFFF && workers.Poll())
@@ -117,11 +115,14 @@ ListState BuildList(RunFrame& frame, Workers& workers, KeyPool& pool, const List
     rows.shrink_to_fit();
     if (input.BarTo100)
         frame.SetBar(100);
-    if (list.Entries.size() < list.Entries.capacity() / 2)
+    if (list.Entries.size() < list.Entries.capacity() / 2) {
         list.Entries.shrink_to_fit();
+        list.Marks.shrink_to_fit();
+    }
     Budget budget = workers.OwnBudget();
     if (!list.DropMarkedRows(total, marked, dropped, &budget))
         return ListState::Cancelled;
+    list.Skipped = std::move(marked); // the rows of the entries follow from it
     if (list.Empty())
         return ListState::Empty;
     return list.SortByArtistKey(pool, &budget) ? ListState::Ready : ListState::Cancelled;
@@ -142,23 +143,42 @@ std::string ReasonText(const Reason& reason, std::uint16_t ownBitrate)
     return {};
 }
 
-int OutputRows(RunFrame& frame, ProgressBoard& board, EntryList& list, const std::vector<Reason>& reasons,
+int OutputRows(RunFrame& frame, ProgressBoard& board, EntryList& list, std::vector<Reason>& reasons,
                const OutputStep& step)
 {
     catalog::CatalogTable& result = frame.Result();
-    if (list.Size() > 2)
-        list.SortByRow();
     const auto count = static_cast<long long>(list.Size());
+    // Rows are unique in a list, so any sort by row gives the literal quicksort's order (which
+    // moves the entries not written too, changing nothing for the others).
+    std::vector<std::uint32_t>& order = list.Order;
+    if (step.OnlyMarked)
+        std::erase_if(order, [&list](std::uint32_t id) { return !list.Marked(id); });
+    list.KeepRowsSorted(order, count > 2);
+    // Only the rows, and the reasons when there are any, outlive the list: the copies below then
+    // take the room the entries had.
+    std::vector<Reason> rowReasons;
+    std::vector<std::uint16_t> rowBitrates;
+    if (!reasons.empty()) {
+        rowReasons.reserve(order.size());
+        rowBitrates.reserve(order.size());
+        for (const std::uint32_t id : order) {
+            rowReasons.push_back(reasons[id]);
+            rowBitrates.push_back(list.Bitrate(id));
+        }
+    }
+    list.IdsToRows(order);
+    std::vector<std::uint32_t> rows = std::move(order);
+    list.Release();
+    std::vector<Reason>().swap(reasons);
+
     int cursor = 1;
-    for (std::size_t i = 0; i < list.Size(); ++i) {
-        const std::uint32_t id = list.Order[i];
-        const Entry& e = list.Entries[id];
-        if ((step.OnlyMarked && e.Marked != 1) || e.Row == -1)
-            continue;
-        CopyGridRow(*step.Source, e.Row, cursor, result);
-        const std::string reason = ReasonText(reasons[id], e.Bitrate);
-        if (!reason.empty())
-            result.SetCell(result.ColCount() - 1, cursor, reason);
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        CopyGridRow(*step.Source, static_cast<int>(rows[k]), cursor, result);
+        if (!rowReasons.empty()) {
+            const std::string reason = ReasonText(rowReasons[k], rowBitrates[k]);
+            if (!reason.empty())
+                result.SetCell(result.ColCount() - 1, cursor, reason);
+        }
         result.SetRowCount(result.RowCount() + 1);
         ++cursor;
     }

@@ -60,7 +60,7 @@ inline bool BothTablesUsable(const SearchRequest& request) noexcept
 // the same keys, the same order); the keys are computed by the workers.
 ListState BuildList(RunFrame& frame, Workers& workers, KeyPool& pool, const ListInput& input, EntryList& list);
 
-// The listed entries that pass `take`, grouped by artist key (groups in order of first
+// The listed entries whose ids pass `take`, grouped by artist key (groups in order of first
 // appearance, entries in list order).
 struct ProbeGroups
 {
@@ -80,9 +80,9 @@ template <typename Take> ProbeGroups GroupProbes(const EntryList& list, std::siz
     std::vector<std::int32_t> groupOf(poolSize, -1);
     std::vector<std::uint32_t> counts;
     for (const std::uint32_t id : list.Order) {
-        const Entry& e = list.Entries[id];
-        if (!take(e))
+        if (!take(id))
             continue;
+        const Entry& e = list.Entries[id];
         if (groupOf[e.Artist] < 0) {
             groupOf[e.Artist] = static_cast<std::int32_t>(groups.Keys.size());
             groups.Keys.push_back(e.Artist);
@@ -98,7 +98,7 @@ template <typename Take> ProbeGroups GroupProbes(const EntryList& list, std::siz
     std::copy(groups.Start.begin(), groups.Start.end() - 1, fill.begin());
     for (const std::uint32_t id : list.Order) {
         const Entry& e = list.Entries[id];
-        if (take(e))
+        if (take(id))
             groups.Entries[fill[static_cast<std::size_t>(groupOf[e.Artist])]++] = id;
     }
     return groups;
@@ -118,17 +118,23 @@ struct Reason
     std::uint16_t MasterBitrate = 0;
 };
 std::string ReasonText(const Reason& reason, std::uint16_t ownBitrate);
+// The reason of an entry; none for every entry while `reasons` is empty (no bitrate rule made any).
+inline Reason ReasonOf(const std::vector<Reason>& reasons, std::uint32_t id) noexcept
+{
+    return reasons.empty() ? Reason{} : reasons[id];
+}
 
 // The output step: the entries (only the marked ones when asked) in list order, sorted back by
 // row when there are more than two, copied into the result with their reasons; the window's
-// texts as the step leaves them. Returns the number of rows written.
+// texts as the step leaves them. Returns the number of rows written. The list and the reasons
+// are used up: their memory is given back before the rows are copied.
 struct OutputStep
 {
     const catalog::CatalogTable* Source = nullptr;
     bool OnlyMarked = false;
     bool CountRows = false; // lbFound follows the rows written
 };
-int OutputRows(RunFrame& frame, ProgressBoard& board, EntryList& list, const std::vector<Reason>& reasons,
+int OutputRows(RunFrame& frame, ProgressBoard& board, EntryList& list, std::vector<Reason>& reasons,
                const OutputStep& step);
 
 } // namespace orvantis::search::fast
