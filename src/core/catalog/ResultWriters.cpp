@@ -49,8 +49,7 @@ namespace {
 bool EmitResultCsv(const CatalogTable& table, char separator, const io::ContentSink& sink)
 {
     constexpr std::size_t Piece = std::size_t{1} << 20;
-    std::string bytes;
-    bytes.reserve(Piece);
+    std::string bytes; // grows to a piece once, and only for a result that big
     for (int r = 1; r < table.RowCount(); ++r) {
         for (int c = 1; c < table.ColCount(); ++c) {
             if (c > 1)
