@@ -565,9 +565,24 @@ void CatalogTable::SetRowFrom(int row, const CatalogTable& source, int sourceRow
     std::uint64_t prefix = 0;
     if (sourceRow >= 0 && sourceRow < source.m_rowCount) {
         CellCursor from(source.RecordOf(sourceRow));
+        // Cells this row holds now, counted only if the source row ends early (see below).
+        int ownCells = -1;
         for (int c = 0; c < n; ++c) {
             const bool numbered = sourceRow == 0 ? source.ColNumbered(c) : (c == 0 && source.RowNumbered(sourceRow));
             const bool have = from.Next(encoded, prefix);
+            if (!have && !numbered && sourceRow > 0) {
+                // The rest of the copy is empty cells: they matter only where this row holds
+                // cells beyond them to keep. A short row copied into a very wide table then costs
+                // its own length, not the table's width.
+                if (ownCells < 0) {
+                    ownCells = 0;
+                    CellCursor own(RecordOf(row));
+                    while (own.Next(encoded, prefix))
+                        ++ownCells;
+                }
+                if (ownCells <= n)
+                    break;
+            }
             if (numbered)
                 cells.AddNumber(static_cast<std::uint32_t>(sourceRow == 0 ? c : sourceRow));
             else
