@@ -6,6 +6,8 @@
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 
+#include <algorithm>
+
 namespace orvantis::catalog {
 
 namespace {
@@ -78,10 +80,28 @@ std::string ResultCsvText(const CatalogTable& table, char separator)
     return text;
 }
 
+std::uintmax_t ResultCsvSizeAtLeast(const CatalogTable& table) noexcept
+{
+    // A line holds its separators and CR LF, a byte for every cell up to the row's last text and
+    // two ("") for every empty one after it: the empty ones of a wide result are most of it.
+    const auto cells = static_cast<std::uintmax_t>(std::max(table.ColCount() - 1, 0));
+    if (cells == 0)
+        return static_cast<std::uintmax_t>(std::max(table.RowCount() - 1, 0)) * 2;
+    std::uintmax_t total = 0;
+    for (int r = 1; r < table.RowCount(); ++r) {
+        const auto texts = static_cast<std::uintmax_t>(std::clamp(table.LastTextColumn(r), 0, static_cast<int>(cells)));
+        total += 3 * cells - texts + 1;
+    }
+    return total;
+}
+
 Result<Done> WriteResultCsv(const CatalogTable& table, const std::filesystem::path& path, char separator)
 {
+    // A few short rows and one very wide one make a result far larger than its catalogues: one
+    // that cannot fit is refused before it fills the disk.
     return io::ReplaceFileContents(
-        path, [&table, separator](const io::ContentSink& sink) { return EmitResultCsv(table, separator, sink); });
+        path, [&table, separator](const io::ContentSink& sink) { return EmitResultCsv(table, separator, sink); },
+        ResultCsvSizeAtLeast(table));
 }
 
 Result<Done> WriteResultXls(const CatalogTable& table, const std::filesystem::path& path,

@@ -8,6 +8,7 @@
 #include "core/catalog/CatalogTable.h"
 #include "core/text/RegionalFormats.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -20,7 +21,12 @@ char CsvSeparatorFor(const text::RegionalFormats& formats) noexcept;
 // quoting rules.
 std::string ResultCsvText(const CatalogTable& table, char separator);
 
-// ResultCsvText written to path. Error::Detail is the user's message (Windows-1251).
+// The fewest bytes ResultCsvText can take for this table (costs the cells stored, not the
+// columns written).
+std::uintmax_t ResultCsvSizeAtLeast(const CatalogTable& table) noexcept;
+
+// ResultCsvText written to path. Error::Detail is the user's message (Windows-1251); a result
+// that cannot fit in the room left on the target's disk fails at once, writing nothing.
 [[nodiscard]] Result<Done> WriteResultCsv(const CatalogTable& table, const std::filesystem::path& path, char separator);
 
 // One sheet "Result" with number/integer/text cells, notes, palette fills, thin borders, left

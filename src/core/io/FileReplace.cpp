@@ -128,7 +128,8 @@ Result<StagedFile> StagedFile::Stage(const std::filesystem::path& path, std::str
     return Stage(path, [bytes](const ContentSink& sink) { return sink(bytes); });
 }
 
-Result<StagedFile> StagedFile::Stage(const std::filesystem::path& path, const ContentSource& source)
+Result<StagedFile> StagedFile::Stage(const std::filesystem::path& path, const ContentSource& source,
+                                     std::uintmax_t atLeast)
 {
     auto state = std::make_unique<State>();
     state->Requested = path;
@@ -146,6 +147,14 @@ Result<StagedFile> StagedFile::Stage(const std::filesystem::path& path, const Co
     // A file the user may not write is one the user's system would refuse to delete.
     if (state->Existed && ::access(target->c_str(), W_OK) != 0)
         return Locked(path);
+
+    // Both files stand side by side until the rename: the new one needs its whole size free.
+    if (atLeast > 0) {
+        std::error_code error;
+        const std::filesystem::space_info room = std::filesystem::space(target->parent_path(), error);
+        if (!error && room.available < atLeast)
+            return CannotWrite(path);
+    }
 
     const int fd = CreateTemporary(target->parent_path(), ".tmp", state->Temporary);
     if (fd < 0)
@@ -189,9 +198,9 @@ Result<Done> ReplaceFileContents(const std::filesystem::path& path, std::string_
     return staged->Commit();
 }
 
-Result<Done> ReplaceFileContents(const std::filesystem::path& path, const ContentSource& source)
+Result<Done> ReplaceFileContents(const std::filesystem::path& path, const ContentSource& source, std::uintmax_t atLeast)
 {
-    Result<StagedFile> staged = StagedFile::Stage(path, source);
+    Result<StagedFile> staged = StagedFile::Stage(path, source, atLeast);
     if (!staged)
         return staged.error();
     return staged->Commit();

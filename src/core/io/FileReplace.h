@@ -11,6 +11,7 @@
 
 #include "core/Result.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -32,7 +33,10 @@ namespace orvantis::io {
 // false to give up (the target is then unchanged, as after any failure).
 using ContentSink = std::function<bool(std::string_view piece)>;
 using ContentSource = std::function<bool(const ContentSink& sink)>;
-[[nodiscard]] Result<Done> ReplaceFileContents(const std::filesystem::path& path, const ContentSource& source);
+// `atLeast`: a size the content is known to reach. When the target's file system has less room
+// than that, the write fails at once (CannotWrite) instead of filling the disk first.
+[[nodiscard]] Result<Done> ReplaceFileContents(const std::filesystem::path& path, const ContentSource& source,
+                                               std::uintmax_t atLeast = 0);
 
 // The first half of ReplaceFileContents: the complete new content, flushed to disk beside its
 // target, renamed over it by Commit. Destroying an uncommitted one removes the temporary file.
@@ -40,7 +44,8 @@ class StagedFile
 {
   public:
     [[nodiscard]] static Result<StagedFile> Stage(const std::filesystem::path& path, std::string_view bytes);
-    [[nodiscard]] static Result<StagedFile> Stage(const std::filesystem::path& path, const ContentSource& source);
+    [[nodiscard]] static Result<StagedFile> Stage(const std::filesystem::path& path, const ContentSource& source,
+                                                  std::uintmax_t atLeast = 0);
     StagedFile(StagedFile&&) noexcept;
     StagedFile& operator=(StagedFile&&) noexcept;
     ~StagedFile();

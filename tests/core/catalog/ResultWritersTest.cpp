@@ -6,6 +6,7 @@
 #include "core/catalog/SavePaths.h"
 #include "core/catalog/WorkbookReader.h"
 #include "core/catalog/WorkbookWriter.h"
+#include "core/io/FileReplace.h"
 #include "core/text/Cp1251.h"
 #include "core/text/RegionalText.h"
 #include "core/text/Texts.h"
@@ -126,6 +127,8 @@ TEST(WriteResultCsv, ShortRowsUnderAWideOneAreWrittenWhole)
         expected += "\r\n";
     }
     ASSERT_GT(expected.size(), 3u << 20) << "several pieces";
+    EXPECT_LE(ResultCsvSizeAtLeast(table), expected.size());
+    EXPECT_GT(ResultCsvSizeAtLeast(table), expected.size() / 2);
     const support::TempDir dir;
     ASSERT_TRUE(WriteResultCsv(table, dir / "r.csv", ';'));
     EXPECT_TRUE(support::ReadFileBytes(dir / "r.csv") == expected);
@@ -183,6 +186,34 @@ TEST(ResultFiles, ReadOnlyTargetIsLockedAndKept)
     EXPECT_EQ(written.error().Detail, texts::TargetFileLocked);
     EXPECT_EQ(support::ReadFileBytes(dir / "r.csv"), "earlier result");
     EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"r.csv"});
+}
+
+// A wide row over millions of short ones can make a result of terabytes: one known to need more
+// room than the disk has is refused before any of it is written, not after the disk has filled.
+TEST(ResultFiles, ContentLargerThanTheRoomLeftIsRefusedBeforeWriting)
+{
+    const support::TempDir dir;
+    support::WriteFileBytes(dir / "r.csv", "earlier result");
+    bool asked = false;
+    const auto written = orvantis::io::ReplaceFileContents(
+        dir / "r.csv",
+        [&asked](const orvantis::io::ContentSink& sink) {
+            asked = true;
+            return sink("x");
+        },
+        std::uintmax_t{1} << 60);
+    ASSERT_FALSE(written);
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(written.error().Detail, std::string(texts::CannotWriteFile) + " " + (dir / "r.csv").string());
+    EXPECT_EQ(support::ReadFileBytes(dir / "r.csv"), "earlier result");
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"r.csv"});
+    // The lower bound the result writer passes: three bytes an empty cell (with its separator),
+    // two a cell up to the row's last text, and CR LF less one separator.
+    CatalogTable wide;
+    wide.SetRowCount(3);
+    wide.SetColCount((1 << 27) + 1);
+    wide.SetCell(2, 1, "Album");
+    EXPECT_EQ(ResultCsvSizeAtLeast(wide), 2 * (3 * (std::uintmax_t{1} << 27) + 1) - 2);
 }
 
 TEST(ResultFiles, TooLargeForAWorkbookKeepsTheEarlierFile)
