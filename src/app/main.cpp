@@ -1,4 +1,5 @@
 #include "TMainForm.h"
+#include "core/io/FileReplace.h"
 #include "platform/Translations.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 // orvantis [MASTER [SLAVE]]: catalogue files to open at once, as file managers and scripts pass them.
 int main(int argc, char** argv)
 {
+    orvantis::io::RemoveTemporaryFilesOnSignals(); // a session ending during a save leaves no stray file
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvantis"));
     orvantis::app::InstallRussianQtTexts(app);

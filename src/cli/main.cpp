@@ -3,6 +3,7 @@
 
 #include "CliSupport.h"
 #include "Commands.h"
+#include "core/io/FileReplace.h"
 
 #include <CLI/CLI.hpp>
 #include <csignal>
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    orvantis::io::RemoveTemporaryFilesOnSignals(); // Ctrl+C during a long write leaves no stray file
     CLI::App app{"Orvantis: compares music catalogues (.xls, .xlsx, .csv)", "orvantis-cli"};
     app.set_version_flag("--version", std::string("orvantis-cli ") + ORVANTIS_VERSION);
     app.require_subcommand(1);

@@ -4,9 +4,14 @@
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <optional>
 #include <random>
 #include <string>
@@ -26,6 +31,46 @@ Error CannotWrite(const std::filesystem::path& path)
 {
     return Error{ErrorCode::CannotWrite, path.string(),
                  std::string(texts::CannotWriteFile) + " " + text::Utf8ToCp1251(path.string())};
+}
+
+// The temporary files being written now, for a signal handler to remove: fixed slots filled
+// before they are marked used, so that the handler reads them without locks or allocation.
+struct PendingFile
+{
+    std::atomic<bool> Used{false};
+    char Path[4096] = {};
+};
+std::array<PendingFile, 8> g_pending;
+std::mutex g_pendingLock; // between writers; the handler never takes it
+
+int NotePending(const std::string& path)
+{
+    if (path.size() >= sizeof(PendingFile::Path))
+        return -1;
+    const std::lock_guard lock(g_pendingLock);
+    for (std::size_t i = 0; i < g_pending.size(); ++i) {
+        if (!g_pending[i].Used.load(std::memory_order_relaxed)) {
+            std::memcpy(g_pending[i].Path, path.c_str(), path.size() + 1);
+            g_pending[i].Used.store(true, std::memory_order_release);
+            return static_cast<int>(i);
+        }
+    }
+    return -1; // more writes at once than slots: that one is not cleaned up on a signal
+}
+
+void ForgetPending(int slot)
+{
+    if (slot >= 0)
+        g_pending[static_cast<std::size_t>(slot)].Used.store(false, std::memory_order_release);
+}
+
+extern "C" void RemovePendingAndDie(int signal)
+{
+    for (PendingFile& file : g_pending)
+        if (file.Used.load(std::memory_order_acquire))
+            ::unlink(file.Path);
+    // The handler was reset on entry: the signal, raised again, ends the process as it would have.
+    ::raise(signal);
 }
 
 bool IsPermissionError(int error) noexcept
@@ -109,10 +154,12 @@ struct StagedFile::State
     std::filesystem::path Requested; // as given, for messages
     std::filesystem::path Target;    // links followed
     std::string Temporary;           // empty once renamed
+    int PendingSlot = -1;
     bool Existed = false;
 
     ~State()
     {
+        ForgetPending(PendingSlot);
         if (!Temporary.empty())
             ::unlink(Temporary.c_str());
     }
@@ -159,6 +206,7 @@ Result<StagedFile> StagedFile::Stage(const std::filesystem::path& path, const Co
     const int fd = CreateTemporary(target->parent_path(), ".tmp", state->Temporary);
     if (fd < 0)
         return state->Existed && IsPermissionError(errno) ? Locked(path) : CannotWrite(path);
+    state->PendingSlot = NotePending(state->Temporary);
     bool ok = false;
     try {
         bool written = true;
@@ -185,6 +233,8 @@ Result<Done> StagedFile::Commit()
         return Done{};
     if (::rename(state.Temporary.c_str(), state.Target.c_str()) != 0)
         return state.Existed && IsPermissionError(errno) ? Locked(state.Requested) : CannotWrite(state.Requested);
+    ForgetPending(state.PendingSlot);
+    state.PendingSlot = -1;
     state.Temporary.clear();
     SyncFolder(state.Target.parent_path());
     return Done{};
@@ -270,6 +320,22 @@ bool KeptFile::Restore()
                                          : ::rename(state.Kept.c_str(), state.Target.c_str()) == 0;
     state.Restored = done;
     return done;
+}
+
+void RemoveTemporaryFilesOnSignals()
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old
+        {};
+        if (::sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN)
+            continue; // ignored on purpose (nohup): stays ignored
+        struct sigaction action
+        {};
+        action.sa_handler = RemovePendingAndDie;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = static_cast<int>(SA_RESETHAND);
+        ::sigaction(signal, &action, nullptr);
+    }
 }
 
 } // namespace orvantis::io

@@ -59,6 +59,11 @@ class StagedFile
     std::unique_ptr<State> m_state;
 };
 
+// A process ended by SIGINT, SIGTERM or SIGHUP while writing removes its temporary files first
+// (then ends as the signal would have ended it). For programs to call once at start; signals
+// that are ignored stay ignored.
+void RemoveTemporaryFilesOnSignals();
+
 // The content a path has now, kept aside in its folder (a hard link, or a copy where links are not
 // possible), so that a later step can put it back; or the note that there was no file. The path
 // must only be replaced meanwhile (as ReplaceFileContents does), never written in place.

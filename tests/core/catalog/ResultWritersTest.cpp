@@ -12,11 +12,13 @@
 #include "core/text/Texts.h"
 #include "support/TestSupport.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -214,6 +216,32 @@ TEST(ResultFiles, ContentLargerThanTheRoomLeftIsRefusedBeforeWriting)
     wide.SetColCount((1 << 27) + 1);
     wide.SetCell(2, 1, "Album");
     EXPECT_EQ(ResultCsvSizeAtLeast(wide), 2 * (3 * (std::uintmax_t{1} << 27) + 1) - 2);
+}
+
+// Ended by a signal halfway through a write (Ctrl+C, a session logging out): the temporary file
+// goes with the process, the earlier file stays.
+TEST(ResultFiles, ASignalDuringAWriteRemovesTheTemporaryFile)
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        const support::TempDir dir;
+        support::WriteFileBytes(dir / "r.csv", "earlier result");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            orvantis::io::RemoveTemporaryFilesOnSignals();
+            (void)orvantis::io::ReplaceFileContents(dir / "r.csv", [signal](const orvantis::io::ContentSink& sink) {
+                (void)sink("half of the new result");
+                ::raise(signal);
+                return sink(" and the rest");
+            });
+            ::_exit(0); // not reached: the signal ends the process
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "signal " << signal;
+        EXPECT_EQ(support::ReadFileBytes(dir / "r.csv"), "earlier result");
+        EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"r.csv"}) << "signal " << signal;
+    }
 }
 
 TEST(ResultFiles, TooLargeForAWorkbookKeepsTheEarlierFile)
