@@ -465,16 +465,17 @@ void CatalogTable::StoreRow(int row, const RowCells& cells)
     Page& page = MutablePage(row);
     const int i = row & (PageRows - 1);
     const RecordSpan span = Locate(page, i);
-    std::string record;
-    record.reserve(cells.m_keptBytes + 10);
-    AppendVarint(record, cells.m_keptBytes);
-    record.append(cells.m_bytes, 0, cells.m_keptBytes);
-    page.Bytes.replace(span.Begin, span.End - span.Begin, record);
+    // The record goes straight into the page: a row of millions of cells is not copied twice.
+    std::string length; // a varint: fits the short-string buffer
+    AppendVarint(length, cells.m_keptBytes);
+    page.Bytes.replace(span.Begin, span.End - span.Begin, length);
+    page.Bytes.insert(span.Begin + length.size(), cells.m_bytes, 0, cells.m_keptBytes);
     // Rows mostly arrive in order (a file read, a result written): once a page's last row is in,
     // give back the room its doubling growth left, up to a half of the page on short rows.
     if (i == PageRows - 1 && page.Bytes.capacity() > page.Bytes.size() + page.Bytes.size() / 8)
         page.Bytes.shrink_to_fit();
-    const auto grown = static_cast<std::ptrdiff_t>(record.size()) - static_cast<std::ptrdiff_t>(span.End - span.Begin);
+    const std::size_t recordSize = length.size() + cells.m_keptBytes;
+    const auto grown = static_cast<std::ptrdiff_t>(recordSize) - static_cast<std::ptrdiff_t>(span.End - span.Begin);
     for (std::size_t g = static_cast<std::size_t>(i >> GroupBits) + 1; g < Groups; ++g)
         page.GroupStart[g] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(page.GroupStart[g]) + grown);
 

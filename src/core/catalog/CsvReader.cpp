@@ -302,24 +302,26 @@ FillStatus Fill(CatalogTable& table, MakeSource makeSource, char defaultSeparato
         return FillStatus::TooLarge;
     table.SetRowCount(static_cast<int>(lines) + 1);
 
-    auto source = makeSource();
-    std::string_view line;
-    RowCells cells;
     int row = 1;
-    while (source->Next(line)) {
-        if (row > MaxLines)
-            return FillStatus::TooLarge;
-        if (row >= table.RowCount())
-            table.SetRowCount(row + 1000); // only when the file grew between the passes
-        if (!SplitLine(cells, line, separator))
-            return FillStatus::TooLarge;
-        if (cells.Count() > table.ColCount())
-            table.SetColCount(cells.Count());
-        table.SetRow(row, cells);
-        ++row;
-    }
-    if (source->Failed())
-        return FillStatus::ReadFailed;
+    {
+        auto source = makeSource();
+        std::string_view line;
+        RowCells cells;
+        while (source->Next(line)) {
+            if (row > MaxLines)
+                return FillStatus::TooLarge;
+            if (row >= table.RowCount())
+                table.SetRowCount(row + 1000); // only when the file grew between the passes
+            if (!SplitLine(cells, line, separator))
+                return FillStatus::TooLarge;
+            if (cells.Count() > table.ColCount())
+                table.SetColCount(cells.Count());
+            table.SetRow(row, cells);
+            ++row;
+        }
+        if (source->Failed())
+            return FillStatus::ReadFailed;
+    } // the longest line's buffers go before the numbering below copies rows again
     table.SetRowCount(row);
     NumberHeaderAndRows(table);
     return FillStatus::Done;
