@@ -147,6 +147,21 @@ TEST(LongerKeys, NeitherMeasureExceedsItsBound)
 }
 
 // The bound over 64 keys at once (bit planes) says of each key what the bound of one key says.
+// The longest a that may reach is where the need, growing with a, first exceeds b.
+TEST(Bounds, LongestAIsTheFirstLengthWhoseNeedExceedsB)
+{
+    constexpr std::uint32_t Max = fast::GestaltFilter::MaxLength;
+    for (int tolerance = 1; tolerance <= 101; ++tolerance) {
+        const fast::GestaltFilter filter(tolerance);
+        for (std::uint32_t b = 1; b <= Max; ++b) {
+            std::uint32_t a = 0;
+            while (a < Max && static_cast<int>(b) >= filter.Need(a + 1 + b))
+                ++a;
+            ASSERT_EQ(filter.LongestA(b), static_cast<int>(a)) << "b " << b << " at " << tolerance;
+        }
+    }
+}
+
 TEST(Bounds, BlocksOfKeysAgreeWithOneKeyAtATime)
 {
     std::mt19937 random(17);

@@ -129,12 +129,19 @@ GestaltFilter::GestaltFilter(int tolerance) : m_everything(tolerance <= 0)
         m_need[lengths] = static_cast<int>(std::min<long long>(matched, lengths + 1));
     }
     m_need[0] = m_need[1] = 1;
-    // The need grows with |a|, so the lengths of a that may reach form a prefix.
+    // The need grows with |a|, so the lengths of a that may reach form a prefix: its end is the
+    // first a (below MaxLength) where b falls short of the need, found by halving.
     for (std::uint32_t b = 1; b <= MaxLength; ++b) {
-        std::uint32_t a = 0;
-        while (a < MaxLength && static_cast<int>(b) >= m_need[a + 1 + b])
-            ++a;
-        m_longestA[b] = static_cast<int>(a);
+        std::uint32_t low = 0;
+        std::uint32_t high = MaxLength;
+        while (low < high) {
+            const std::uint32_t a = (low + high) / 2;
+            if (static_cast<int>(b) >= m_need[a + 1 + b])
+                low = a + 1;
+            else
+                high = a;
+        }
+        m_longestA[b] = static_cast<int>(low);
     }
 }
 
