@@ -16,6 +16,8 @@ std::filesystem::path DataDir();
 
 // Whole file as bytes; empty when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& path);
+// The names in a folder, sorted: to see that a write left nothing behind.
+std::vector<std::string> FilesIn(const std::filesystem::path& folder);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 
 // A fresh, empty folder under the system's temporary folder, removed when the object dies.

@@ -29,6 +29,7 @@ namespace text = orvantis::text;
 namespace texts = orvantis::texts;
 namespace support = orvantis::testing;
 using orvantis::ErrorCode;
+using orvantis::testing::FilesIn;
 
 // A result-shaped table: header row and row-number column around rows of data (UTF-8 given).
 CatalogTable TableOf(const std::vector<std::vector<std::string>>& rows)
@@ -47,15 +48,6 @@ CatalogTable TableOf(const std::vector<std::vector<std::string>>& rows)
             table.SetCell(static_cast<int>(c) + 1, static_cast<int>(r) + 1, text::Utf8ToCp1251(rows[r][c]));
     }
     return table;
-}
-
-std::vector<std::string> FilesIn(const std::filesystem::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // ---- .csv ----

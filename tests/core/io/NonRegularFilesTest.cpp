@@ -23,6 +23,7 @@ namespace {
 namespace catalog = orvantis::catalog;
 namespace texts = orvantis::texts;
 using orvantis::ErrorCode;
+using orvantis::testing::FilesIn;
 using orvantis::testing::TempDir;
 
 // What a catalogue or list path may name instead of a regular file.
@@ -165,16 +166,6 @@ TEST(LoadingTooMuch, RunningOutOfMemoryGivesAMessageNamingTheFile)
 
 // ---- Writing ----
 
-// The names in a folder, to see that a write left nothing behind.
-std::vector<std::string> Listing(const std::filesystem::path& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 struct Writer
 {
     std::string_view Name;
@@ -224,13 +215,13 @@ TEST_P(WritingSpecialTargets, AreRefusedOrFollowedWithoutReplacingTheNode)
         if (GetParam().Kind == Special::DanglingLink) {
             EXPECT_TRUE(written.has_value());
             EXPECT_TRUE(std::filesystem::is_regular_file(path.string() + ".missing"));
-            EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{"out.csv", "out.csv.missing"}));
+            EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"out.csv", "out.csv.missing"}));
             continue;
         }
         ASSERT_FALSE(written.has_value());
         EXPECT_EQ(written.error().Code, ErrorCode::CannotWrite);
         EXPECT_EQ(written.error().Detail, std::string(texts::CannotWriteFile) + " " + path.string());
-        EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"out.csv"});
+        EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"out.csv"});
     }
 }
 
@@ -276,7 +267,7 @@ TEST(WritingLongNames, NamesOfUpTo255BytesCanBeSaved)
         ASSERT_TRUE(orvantis::settings::WriteFileAtomically(dir / name, "new").has_value()) << name.size();
         EXPECT_EQ(orvantis::testing::ReadFileBytes(dir / name), "new");
     }
-    EXPECT_EQ(Listing(dir.Path()).size(), 2u) << "no temporary file left";
+    EXPECT_EQ(FilesIn(dir.Path()).size(), 2u) << "no temporary file left";
 }
 
 // Documented in the README: saving replaces the file, so another hard link to it keeps the old text.
@@ -308,7 +299,7 @@ TEST(WritingInPieces, AllPiecesOrTheOldFile)
                      path, [](const orvantis::io::ContentSink&) -> bool { throw std::bad_alloc(); }),
                  std::bad_alloc);
     EXPECT_EQ(orvantis::testing::ReadFileBytes(path), "old\r\n");
-    EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"result.csv"}) << "no temporary file left";
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"result.csv"}) << "no temporary file left";
 
     ASSERT_TRUE(orvantis::io::ReplaceFileContents(path, gives(true)).has_value());
     EXPECT_EQ(orvantis::testing::ReadFileBytes(path), "first second");
@@ -323,7 +314,7 @@ TEST(StagedFiles, NothingChangesUntilCommitAndAKeptFilePutsTheOldContentBack)
         ASSERT_TRUE(staged.has_value());
         EXPECT_FALSE(std::filesystem::exists(dir / "marks.tsv"));
     } // dropped without a commit: no trace
-    EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"result.csv"});
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"result.csv"});
 
     for (const bool hadResult : {true, false}) {
         SCOPED_TRACE(hadResult ? "earlier result" : "no earlier result");
@@ -338,7 +329,7 @@ TEST(StagedFiles, NothingChangesUntilCommitAndAKeptFilePutsTheOldContentBack)
         else
             EXPECT_FALSE(std::filesystem::exists(dir / "result.csv"));
     }
-    EXPECT_TRUE(Listing(dir.Path()).empty());
+    EXPECT_TRUE(FilesIn(dir.Path()).empty());
 }
 
 } // namespace
