@@ -1,17 +1,20 @@
 #include "CatalogGrid.h"
 
 #include "CatalogTableModel.h"
+#include "GridAccessible.h"
+#include "GridStrip.h"
 #include "core/text/Cp1251.h"
 #include "platform/TextConvert.h"
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <algorithm>
+#include <climits>
 
 namespace orvantis::app {
 
@@ -46,69 +49,55 @@ class CommentCornerDelegate final : public QStyledItemDelegate
     CatalogGrid* m_grid;
 };
 
-// The header row; on a sorted table the sort columns carry their key number and direction in blue.
-class SortMarkHeader final : public QHeaderView
-{
-  public:
-    explicit SortMarkHeader(CatalogGrid* grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid) {}
-
-  protected:
-    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
-    {
-        // The base leaves an empty clip region behind when the painter had none.
-        painter->save();
-        QHeaderView::paintSection(painter, rect, logicalIndex);
-        painter->restore();
-        if (!m_grid->SortsByHeader())
-            return;
-        const std::vector<catalog::SortKey>& keys = m_grid->SortKeys();
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            if (keys[i].Column != logicalIndex + 1)
-                continue;
-            const QString mark = QString::number(i + 1) + (keys[i].Descending ? QChar(0x25BC) : QChar(0x25B2));
-            painter->save();
-            painter->setPen(Qt::blue);
-            painter->drawText(rect.adjusted(2, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, mark);
-            painter->restore();
-        }
-    }
-
-  private:
-    CatalogGrid* m_grid;
-};
-
 const std::vector<catalog::SortKey> NoKeys;
+
+int ClampToInt(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN / 2, INT_MAX / 2));
+}
+
+// Rounds towards minus infinity, for coordinates above the view.
+int FloorDiv(int a, int b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
 
 } // namespace
 
-CatalogGrid::CatalogGrid(QWidget* parent) : QTableView(parent)
+CatalogGrid::CatalogGrid(QWidget* parent) : QAbstractItemView(parent)
 {
-    setHorizontalHeader(new SortMarkHeader(this));
+    InstallGridAccessible();
     setItemDelegate(new CommentCornerDelegate(this));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setWordWrap(false);
-    setCornerButtonEnabled(false);
+    setTabKeyNavigation(true);
+    setTextElideMode(Qt::ElideRight);
+    m_columnHeader = new GridStrip(this, Qt::Horizontal);
+    m_rowNumbers = new GridStrip(this, Qt::Vertical);
+    m_corner = new QWidget(this);
+    m_corner->setBackgroundRole(QPalette::Button);
+    m_corner->setAutoFillBackground(true);
+    m_rowHeight = fontMetrics().height() + 4;
+    m_headerHeight = m_columnHeader->HeaderHeightHint();
+    m_widths.Reset(0, DefaultColumnWidth);
+    updateGeometries();
+}
 
-    QHeaderView* rows = verticalHeader();
-    rows->setSectionResizeMode(QHeaderView::Fixed);
-    rows->setDefaultSectionSize(fontMetrics().height() + 4);
-    rows->setFixedWidth(RowNumberWidth);
-    rows->setDefaultAlignment(Qt::AlignCenter);
-    rows->viewport()->installEventFilter(this);
+QWidget* CatalogGrid::ColumnHeader() const noexcept
+{
+    return m_columnHeader;
+}
 
-    QHeaderView* cols = horizontalHeader();
-    cols->setSectionResizeMode(QHeaderView::Interactive);
-    cols->setMinimumSectionSize(8);
-    cols->setHighlightSections(false);
-    cols->setSectionsClickable(true);
-    // Fitting columns to their texts looks at this many rows around the visible ones.
-    cols->setResizeContentsPrecision(500);
-    cols->viewport()->installEventFilter(this);
-    connect(cols, &QHeaderView::sectionClicked, this, [this](int logicalIndex) {
-        if (m_sorting)
-            SortByHeader(logicalIndex + 1, QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
-    });
+QWidget* CatalogGrid::RowNumbers() const noexcept
+{
+    return m_rowNumbers;
+}
+
+void CatalogGrid::SetFlatHeaders(bool flat)
+{
+    m_flatHeaders = flat;
+    m_columnHeader->update();
+    m_rowNumbers->update();
 }
 
 void CatalogGrid::SetCatalogModel(CatalogTableModel* model)
@@ -120,6 +109,18 @@ void CatalogGrid::SetCatalogModel(CatalogTableModel* model)
     if (m_model != nullptr)
         connect(m_model, &QAbstractItemModel::modelReset, this, &CatalogGrid::ModelWasReset);
     ModelWasReset();
+    reset();
+}
+
+void CatalogGrid::reset()
+{
+    QAbstractItemView::reset();
+    // Own widths are dropped. A table of as many columns keeps the shared width a spread gave them;
+    // any other starts from the usual width until the next spread.
+    const int columns = model() != nullptr ? model()->columnCount() : 0;
+    m_widths.Reset(columns, columns == m_widths.Count() ? m_widths.SharedWidth() : DefaultColumnWidth);
+    updateGeometries();
+    viewport()->update();
 }
 
 void CatalogGrid::ModelWasReset()
@@ -127,8 +128,329 @@ void CatalogGrid::ModelWasReset()
     if (m_ownEdits > 0 || !m_sorting || m_model == nullptr)
         return;
     m_sorting->Reset(m_model->rowCount());
-    horizontalHeader()->viewport()->update();
+    m_columnHeader->update();
 }
+
+// ---- Geometry ----
+
+int CatalogGrid::ColumnWidth(int modelCol) const
+{
+    return modelCol >= 0 && modelCol < m_widths.Count() ? m_widths.Width(modelCol) : 0;
+}
+
+void CatalogGrid::SetColumnWidth(int modelCol, int width)
+{
+    if (modelCol < 0 || modelCol >= m_widths.Count())
+        return;
+    m_widths.SetWidth(modelCol, std::max(MinimumColumnWidth, width));
+    updateGeometries();
+    viewport()->update();
+    m_columnHeader->update();
+}
+
+int CatalogGrid::ColumnViewportPosition(int modelCol) const
+{
+    return ClampToInt(m_widths.Position(modelCol) - horizontalOffset());
+}
+
+int CatalogGrid::RowViewportPosition(int modelRow) const
+{
+    return ClampToInt((static_cast<std::int64_t>(modelRow) - verticalScrollBar()->value()) * m_rowHeight);
+}
+
+int CatalogGrid::ColumnAt(int viewportX) const
+{
+    return m_widths.ColumnAt(static_cast<std::int64_t>(viewportX) + horizontalOffset());
+}
+
+int CatalogGrid::RowAtY(int y) const
+{
+    const int rows = model() != nullptr ? model()->rowCount() : 0;
+    if (rows == 0)
+        return -1;
+    const std::int64_t row = static_cast<std::int64_t>(verticalScrollBar()->value()) + FloorDiv(y, m_rowHeight);
+    return static_cast<int>(std::clamp<std::int64_t>(row, 0, rows - 1));
+}
+
+int CatalogGrid::ColumnAtX(int x) const
+{
+    if (m_widths.Count() == 0)
+        return -1;
+    const std::int64_t at = static_cast<std::int64_t>(x) + horizontalOffset();
+    if (at < 0)
+        return 0;
+    const int col = m_widths.ColumnAt(at);
+    return col >= 0 ? col : m_widths.Count() - 1;
+}
+
+int CatalogGrid::VisibleRows() const
+{
+    return std::max(1, viewport()->height() / m_rowHeight);
+}
+
+int CatalogGrid::horizontalOffset() const
+{
+    return horizontalScrollBar()->value();
+}
+
+int CatalogGrid::verticalOffset() const
+{
+    return ClampToInt(static_cast<std::int64_t>(verticalScrollBar()->value()) * m_rowHeight);
+}
+
+bool CatalogGrid::isIndexHidden(const QModelIndex&) const
+{
+    return false;
+}
+
+QRect CatalogGrid::visualRect(const QModelIndex& index) const
+{
+    if (!index.isValid() || index.model() != model())
+        return {};
+    return {ColumnViewportPosition(index.column()), RowViewportPosition(index.row()), ColumnWidth(index.column()),
+            m_rowHeight};
+}
+
+QModelIndex CatalogGrid::indexAt(const QPoint& point) const
+{
+    if (model() == nullptr || point.x() < 0 || point.y() < 0)
+        return {};
+    const std::int64_t row = static_cast<std::int64_t>(verticalScrollBar()->value()) + point.y() / m_rowHeight;
+    const int col = ColumnAt(point.x());
+    if (row >= model()->rowCount() || col < 0)
+        return {};
+    return model()->index(static_cast<int>(row), col);
+}
+
+void CatalogGrid::updateGeometries()
+{
+    if (m_inGeometries)
+        return;
+    m_inGeometries = true;
+    const int columns = model() != nullptr ? model()->columnCount() : 0;
+    if (m_widths.Count() != columns)
+        m_widths.Reset(columns, DefaultColumnWidth);
+    setViewportMargins(RowNumberWidth, m_headerHeight, 0, 0);
+    const QRect inside = viewport()->geometry();
+    m_corner->setGeometry(inside.left() - RowNumberWidth, inside.top() - m_headerHeight, RowNumberWidth,
+                          m_headerHeight);
+    m_columnHeader->setGeometry(inside.left(), inside.top() - m_headerHeight, inside.width(), m_headerHeight);
+    m_rowNumbers->setGeometry(inside.left() - RowNumberWidth, inside.top(), RowNumberWidth, inside.height());
+
+    const int rows = model() != nullptr ? model()->rowCount() : 0;
+    const int visible = VisibleRows();
+    verticalScrollBar()->setSingleStep(1);
+    verticalScrollBar()->setPageStep(visible);
+    verticalScrollBar()->setRange(0, std::max(0, rows - visible));
+    horizontalScrollBar()->setSingleStep(20);
+    horizontalScrollBar()->setPageStep(std::max(1, inside.width()));
+    horizontalScrollBar()->setRange(
+        0, static_cast<int>(std::clamp<std::int64_t>(m_widths.Total() - inside.width(), 0, INT_MAX / 2)));
+    QAbstractItemView::updateGeometries();
+    m_inGeometries = false;
+}
+
+void CatalogGrid::scrollContentsBy(int, int)
+{
+    viewport()->update();
+    m_columnHeader->update();
+    m_rowNumbers->update();
+}
+
+void CatalogGrid::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    if (!index.isValid() || index.model() != model())
+        return;
+    const int visible = VisibleRows();
+    const int row = index.row();
+    int top = verticalScrollBar()->value();
+    switch (hint) {
+    case PositionAtTop:
+        top = row;
+        break;
+    case PositionAtBottom:
+        top = row - visible + 1;
+        break;
+    case PositionAtCenter:
+        top = row - visible / 2;
+        break;
+    case EnsureVisible:
+        if (row < top)
+            top = row;
+        else if (row >= top + visible)
+            top = row - visible + 1;
+        break;
+    }
+    verticalScrollBar()->setValue(top);
+
+    const std::int64_t left = m_widths.Position(index.column());
+    const std::int64_t width = m_widths.Width(index.column());
+    const std::int64_t view = viewport()->width();
+    std::int64_t offset = horizontalOffset();
+    if (hint == PositionAtCenter)
+        offset = left + width / 2 - view / 2;
+    else if (left < offset || width > view)
+        offset = left;
+    else if (left + width > offset + view)
+        offset = left + width - view;
+    horizontalScrollBar()->setValue(ClampToInt(offset));
+    viewport()->update();
+}
+
+void CatalogGrid::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command)
+{
+    if (model() == nullptr || model()->rowCount() == 0 || model()->columnCount() == 0)
+        return;
+    const QRect area = rect.normalized();
+    const QModelIndex topLeft = model()->index(RowAtY(area.top()), ColumnAtX(area.left()));
+    const QModelIndex bottomRight = model()->index(RowAtY(area.bottom()), ColumnAtX(area.right()));
+    selectionModel()->select(QItemSelection(topLeft, bottomRight), command);
+}
+
+QRegion CatalogGrid::visualRegionForSelection(const QItemSelection& selection) const
+{
+    QRegion region;
+    const QRect view = viewport()->rect();
+    for (const QItemSelectionRange& range : selection) {
+        if (!range.isValid())
+            continue;
+        const std::int64_t top = (static_cast<std::int64_t>(range.top()) - verticalScrollBar()->value()) * m_rowHeight;
+        const std::int64_t bottom = top + static_cast<std::int64_t>(range.height()) * m_rowHeight;
+        const std::int64_t left = m_widths.Position(range.left()) - horizontalOffset();
+        const std::int64_t right = m_widths.Position(range.right() + 1) - horizontalOffset();
+        const auto clampX = [&](std::int64_t x) {
+            return static_cast<int>(std::clamp<std::int64_t>(x, -1, view.right() + 2));
+        };
+        const auto clampY = [&](std::int64_t y) {
+            return static_cast<int>(std::clamp<std::int64_t>(y, -1, view.bottom() + 2));
+        };
+        const QRect rect(QPoint(clampX(left), clampY(top)), QPoint(clampX(right), clampY(bottom)));
+        region += rect.intersected(view);
+    }
+    return region;
+}
+
+// Home and End go to the first and the last row (in the current column), as in the tables' own
+// keys; Ctrl+Home and Ctrl+End do the same.
+QModelIndex CatalogGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
+{
+    if (model() == nullptr)
+        return {};
+    const int rows = model()->rowCount();
+    const int cols = model()->columnCount();
+    if (rows == 0 || cols == 0)
+        return {};
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return model()->index(verticalScrollBar()->value(), std::max(0, ColumnAt(0)));
+    int row = current.row();
+    int col = current.column();
+    switch (cursorAction) {
+    case MoveUp:
+        --row;
+        break;
+    case MoveDown:
+        ++row;
+        break;
+    case MoveLeft:
+        --col;
+        break;
+    case MoveRight:
+        ++col;
+        break;
+    case MovePageUp:
+        row -= VisibleRows();
+        break;
+    case MovePageDown:
+        row += VisibleRows();
+        break;
+    case MoveHome:
+        row = 0;
+        break;
+    case MoveEnd:
+        row = rows - 1;
+        break;
+    case MoveNext:
+        if (++col == cols && row + 1 < rows) {
+            col = 0;
+            ++row;
+        }
+        break;
+    case MovePrevious:
+        if (--col < 0 && row > 0) {
+            col = cols - 1;
+            --row;
+        }
+        break;
+    }
+    return model()->index(std::clamp(row, 0, rows - 1), std::clamp(col, 0, cols - 1));
+}
+
+void CatalogGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QAbstractItemView::currentChanged(current, previous);
+    if (current.isValid() && hasFocus() && QAccessible::isActive())
+        NotifyAccessibleFocus(this, current);
+}
+
+// ---- Painting ----
+
+void CatalogGrid::paintEvent(QPaintEvent* event)
+{
+    if (model() == nullptr)
+        return;
+    const int rows = model()->rowCount();
+    const int cols = model()->columnCount();
+    if (rows == 0 || cols == 0)
+        return;
+    QPainter painter(viewport());
+    QStyleOptionViewItem base;
+    initViewItemOption(&base);
+    const QRect area = event->rect();
+    const int top = verticalScrollBar()->value();
+    const int firstRow = top + std::max(0, area.top()) / m_rowHeight;
+    const int lastRow = std::min(rows - 1, top + std::max(0, area.bottom()) / m_rowHeight);
+    const int firstCol = ColumnAtX(std::max(0, area.left()));
+    const int lastCol = ColumnAtX(area.right());
+    const QModelIndex current = currentIndex();
+    const bool focused = hasFocus();
+    const bool active = isActiveWindow();
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const int y = (r - top) * m_rowHeight;
+        for (int c = firstCol; c <= lastCol; ++c) {
+            const QModelIndex index = model()->index(r, c);
+            QStyleOptionViewItem option = base;
+            option.rect = QRect(ColumnViewportPosition(c), y, ColumnWidth(c) - 1, m_rowHeight - 1);
+            option.state |= QStyle::State_Enabled;
+            if (active)
+                option.state |= QStyle::State_Active;
+            else
+                option.state &= ~QStyle::State_Active;
+            if (selectionModel() != nullptr && selectionModel()->isSelected(index))
+                option.state |= QStyle::State_Selected;
+            if (focused && index == current)
+                option.state |= QStyle::State_HasFocus;
+            style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &option, &painter, this);
+            itemDelegateForIndex(index)->paint(&painter, option, index);
+        }
+    }
+    // Grid lines on the right and bottom edge of every painted cell.
+    const QColor line =
+        QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &base, this)));
+    painter.setPen(line);
+    const int bottom = (lastRow - top + 1) * m_rowHeight - 1;
+    const int right = ColumnViewportPosition(lastCol) + ColumnWidth(lastCol) - 1;
+    for (int c = firstCol; c <= lastCol; ++c) {
+        const int x = ColumnViewportPosition(c) + ColumnWidth(c) - 1;
+        painter.drawLine(x, (firstRow - top) * m_rowHeight, x, bottom);
+    }
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const int y = (r - top + 1) * m_rowHeight - 1;
+        painter.drawLine(ColumnViewportPosition(firstCol), y, right, y);
+    }
+}
+
+// ---- Widths ----
 
 void CatalogGrid::FitColumnWidths()
 {
@@ -143,41 +465,61 @@ void CatalogGrid::SpreadColumns()
     const int dataColumns = m_model->Table().ColCount() - 1;
     if (dataColumns < 1)
         return;
-    // A layout still pending from a reset would put the default widths back afterwards.
-    executeDelayedItemsLayout();
     // The client width is taken without the vertical scroll bar exactly when the rows need one;
     // right after a reset the bar may still show (or not yet show) for the previous table.
     const QRect inside = contentsRect();
     int client = inside.width();
     const QScrollBar* bar = verticalScrollBar();
-    const qint64 rowsHeight = static_cast<qint64>(m_model->rowCount()) * verticalHeader()->defaultSectionSize();
+    const qint64 rowsHeight = static_cast<qint64>(m_model->rowCount()) * m_rowHeight;
     if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
-        (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded &&
-         rowsHeight > inside.height() - horizontalHeader()->height()))
+        (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && rowsHeight > inside.height() - m_headerHeight))
         client -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
     const int width = std::max(1, (client - RowNumberWidth) / dataColumns);
-    {
-        // Without the header's signals: the table view would queue every resized column for a
-        // later repaint, a list as long as the table is wide (80 MB for a line of 20 M commas);
-        // one repaint of everything below does the same.
-        const QSignalBlocker quiet(horizontalHeader());
-        horizontalHeader()->setDefaultSectionSize(width);
-        for (int c = 0; c < dataColumns; ++c)
-            horizontalHeader()->resizeSection(c, width);
-    }
+    m_widths.Reset(dataColumns, width);
     updateGeometries();
     viewport()->update();
-    horizontalHeader()->viewport()->update();
+    m_columnHeader->update();
 }
 
 void CatalogGrid::resizeEvent(QResizeEvent* event)
 {
-    QTableView::resizeEvent(event);
+    QAbstractItemView::resizeEvent(event);
     if (event->size().width() != event->oldSize().width()) {
         SpreadColumns();
         if (m_fittedColumn >= 1)
-            resizeColumnToContents(m_fittedColumn - 1);
+            ResizeColumnToContents(m_fittedColumn - 1);
     }
+}
+
+int CatalogGrid::sizeHintForColumn(int column) const
+{
+    if (model() == nullptr || column < 0 || column >= model()->columnCount())
+        return -1;
+    // The rows around the visible ones, 500 at most, as a sample of a column's texts.
+    constexpr int Sample = 500;
+    const int rows = model()->rowCount();
+    const int first = std::max(0, std::min(verticalScrollBar()->value(), rows - Sample));
+    const int last = std::min(rows, first + Sample);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    int hint = 0;
+    for (int r = first; r < last; ++r) {
+        const QModelIndex index = model()->index(r, column);
+        hint = std::max(hint, itemDelegateForIndex(index)->sizeHint(option, index).width());
+    }
+    return hint + 1; // the grid line
+}
+
+int CatalogGrid::HeaderWidthHint(int modelCol) const
+{
+    return m_columnHeader->SectionWidthHint(model()->headerData(modelCol, Qt::Horizontal).toString());
+}
+
+void CatalogGrid::ResizeColumnToContents(int modelCol)
+{
+    if (model() == nullptr || modelCol < 0 || modelCol >= model()->columnCount())
+        return;
+    SetColumnWidth(modelCol, std::max(sizeHintForColumn(modelCol), HeaderWidthHint(modelCol)));
 }
 
 void CatalogGrid::FitColumnToContents(int col)
@@ -185,19 +527,28 @@ void CatalogGrid::FitColumnToContents(int col)
     m_fittedColumn = -1;
     if (m_model == nullptr || col < 1 || col > m_model->columnCount())
         return;
-    resizeColumnToContents(col - 1);
+    ResizeColumnToContents(col - 1);
     m_fittedColumn = col; // kept when a hidden page catches up with the window's size
 }
 
-QModelIndex CatalogGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+void CatalogGrid::ToggleColumnWidths()
 {
-    if ((cursorAction == MoveHome || cursorAction == MoveEnd) && model() != nullptr && model()->rowCount() > 0) {
-        const QModelIndex current = currentIndex();
-        const int column = current.isValid() ? current.column() : 0;
-        return model()->index(cursorAction == MoveHome ? 0 : model()->rowCount() - 1, column);
+    if (m_model == nullptr)
+        return;
+    if (m_columnsFitted) {
+        FitColumnWidths();
+        m_columnsFitted = false;
+        return;
     }
-    return QTableView::moveCursor(cursorAction, modifiers);
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        m_widths.SetWidth(c, std::max({MinimumColumnWidth, sizeHintForColumn(c), HeaderWidthHint(c)}) + 2);
+    updateGeometries();
+    viewport()->update();
+    m_columnHeader->update();
+    m_columnsFitted = true;
 }
+
+// ---- Selection and moving ----
 
 void CatalogGrid::SelectWholeColumn(int col)
 {
@@ -208,6 +559,26 @@ void CatalogGrid::SelectWholeColumn(int col)
     selectionModel()->select(QItemSelection(top, bottom), QItemSelectionModel::ClearAndSelect);
     selectionModel()->setCurrentIndex(top, QItemSelectionModel::NoUpdate);
     scrollTo(top);
+}
+
+void CatalogGrid::SelectLines(Qt::Orientation along, int from, int to, QItemSelectionModel::SelectionFlags command)
+{
+    if (model() == nullptr || selectionModel() == nullptr)
+        return;
+    const int rows = model()->rowCount();
+    const int cols = model()->columnCount();
+    if (rows == 0 || cols == 0 || from < 0 || to < 0)
+        return;
+    const int low = std::min(from, to);
+    const int high = std::max(from, to);
+    const bool columns = along == Qt::Horizontal;
+    const QItemSelection lines = columns ? QItemSelection(model()->index(0, low), model()->index(rows - 1, high))
+                                         : QItemSelection(model()->index(low, 0), model()->index(high, cols - 1));
+    selectionModel()->select(lines, command);
+    const QModelIndex current =
+        columns ? model()->index(verticalScrollBar()->value(), to) : model()->index(to, std::max(0, ColumnAt(0)));
+    selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    viewport()->update();
 }
 
 std::vector<int> CatalogGrid::SelectedIndexes(Qt::Orientation along) const
@@ -272,7 +643,7 @@ void CatalogGrid::GoToRow(int modelRow)
     if (m_model == nullptr || m_model->Table().RowCount() <= 2 || modelRow < 0)
         return;
     const int horizontal = horizontalScrollBar()->value();
-    const int col = std::max(0, columnAt(0));
+    const int col = std::max(0, ColumnAt(0));
     const QModelIndex target = m_model->index(modelRow, col);
     const QRect cell = visualRect(target);
     if (!cell.isValid() || !viewport()->rect().intersects(cell)) {
@@ -280,23 +651,6 @@ void CatalogGrid::GoToRow(int modelRow)
         scrollTo(target, QAbstractItemView::PositionAtCenter);
     }
     horizontalScrollBar()->setValue(horizontal);
-}
-
-void CatalogGrid::ToggleColumnWidths()
-{
-    if (m_model == nullptr)
-        return;
-    if (m_columnsFitted) {
-        FitColumnWidths();
-        m_columnsFitted = false;
-        return;
-    }
-    executeDelayedItemsLayout();
-    for (int c = 0; c < m_model->columnCount(); ++c) {
-        resizeColumnToContents(c);
-        horizontalHeader()->resizeSection(c, horizontalHeader()->sectionSize(c) + 2);
-    }
-    m_columnsFitted = true;
 }
 
 void CatalogGrid::SetHighlight(const QString& needle, bool matchCase)
@@ -345,7 +699,7 @@ void CatalogGrid::ColumnsRemoved(const std::vector<int>& cols)
 {
     if (m_sorting) {
         m_sorting->ColumnsRemoved(cols);
-        horizontalHeader()->viewport()->update();
+        m_columnHeader->update();
     }
 }
 
@@ -366,8 +720,16 @@ void CatalogGrid::SortByHeader(int tableColumn, bool add)
         m_model->Edit([&](catalog::CatalogTable& table) { (void)table.ReorderRows(order); });
     }
     horizontalScrollBar()->setValue(horizontal);
-    horizontalHeader()->viewport()->update();
+    m_columnHeader->update();
 }
+
+void CatalogGrid::SectionClicked(int modelCol)
+{
+    if (m_sorting)
+        SortByHeader(modelCol + 1, QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier));
+}
+
+// ---- Mouse and menus ----
 
 void CatalogGrid::mousePressEvent(QMouseEvent* event)
 {
@@ -376,13 +738,13 @@ void CatalogGrid::mousePressEvent(QMouseEvent* event)
         if (indexAt(event->position().toPoint()).isValid())
             m_menuAttached = true;
     }
-    QTableView::mousePressEvent(event);
+    QAbstractItemView::mousePressEvent(event);
 }
 
 void CatalogGrid::mouseDoubleClickEvent(QMouseEvent* event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
-    QTableView::mouseDoubleClickEvent(event);
+    QAbstractItemView::mouseDoubleClickEvent(event);
     if (index.isValid() && event->button() == Qt::LeftButton)
         emit CellDoubleClicked(index.column() + 1, index.row() + 1);
 }
@@ -394,37 +756,25 @@ void CatalogGrid::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
 }
 
-void CatalogGrid::HeaderRightPress(const QPoint& pos)
+void CatalogGrid::HeaderRightPress(int viewportX)
 {
     emit RightPressed();
-    const int col = horizontalHeader()->logicalIndexAt(pos);
+    const int col = ColumnAt(viewportX);
     if (col < 0)
         return;
     SelectWholeColumn(col + 1);
     m_menuAttached = false;
 }
 
-bool CatalogGrid::eventFilter(QObject* watched, QEvent* event)
+void CatalogGrid::RowNumberRightPress()
 {
-    const bool onHeader = watched == horizontalHeader()->viewport();
-    const bool onRowNumbers = watched == verticalHeader()->viewport();
-    if (!onHeader && !onRowNumbers)
-        return QTableView::eventFilter(watched, event);
-    if (event->type() == QEvent::MouseButtonPress) {
-        auto* press = static_cast<QMouseEvent*>(event);
-        if (press->button() == Qt::RightButton) {
-            if (onHeader) {
-                HeaderRightPress(press->position().toPoint());
-                return true;
-            }
-            emit RightPressed();
-        }
-    } else if (event->type() == QEvent::ContextMenu) {
-        if (onRowNumbers && m_menuAttached)
-            emit ContextMenuWanted(static_cast<QContextMenuEvent*>(event)->globalPos());
-        return true;
-    }
-    return QTableView::eventFilter(watched, event);
+    emit RightPressed();
+}
+
+void CatalogGrid::RowNumberContextMenu(const QPoint& globalPos)
+{
+    if (m_menuAttached)
+        emit ContextMenuWanted(globalPos);
 }
 
 } // namespace orvantis::app

@@ -1,16 +1,21 @@
 #pragma once
 
-// The view of one catalogue table: fixed row height, the row-number column (the vertical header)
-// 45 pixels wide, a marked corner on cells with a comment, evenly spread data columns. It also
-// keeps what the grid commands need of the view: the selected rows and columns, moving to the
-// first or last row, the column-width toggle, highlighting of found cells, the context-menu rules
-// and, for the result table, sorting by header clicks.
+// The view of one catalogue table: fixed row height, the row-number column 45 pixels wide, a marked
+// corner on cells with a comment, evenly spread data columns. It also keeps what the grid commands
+// need of the view: the selected rows and columns, moving to the first or last row, the
+// column-width toggle, highlighting of found cells, the context-menu rules and, for the result
+// table, sorting by header clicks.
+//
+// A view of its own rather than QTableView: Qt's headers keep 8 bytes for every row and every
+// column, 160 MB for a file of 20 M empty lines. Here rows share one height and columns one width
+// apart from those given their own (ColumnWidths), so the view costs the same for any table.
 
+#include "ColumnWidths.h"
 #include "core/catalog/RowSorting.h"
 #include "core/catalog/TableText.h"
 
+#include <QAbstractItemView>
 #include <QString>
-#include <QTableView>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,8 +23,9 @@
 namespace orvantis::app {
 
 class CatalogTableModel;
+class GridStrip;
 
-class CatalogGrid final : public QTableView
+class CatalogGrid final : public QAbstractItemView
 {
     Q_OBJECT
   public:
@@ -29,6 +35,32 @@ class CatalogGrid final : public QTableView
 
     void SetCatalogModel(CatalogTableModel* model);
     CatalogTableModel* CatalogModel() const noexcept { return m_model; }
+
+    // Geometry, in model columns and rows (0-based) and viewport pixels.
+    int RowHeight() const noexcept { return m_rowHeight; }
+    int ColumnWidth(int modelCol) const;
+    void SetColumnWidth(int modelCol, int width); // at least MinimumColumnWidth
+    int ColumnViewportPosition(int modelCol) const;
+    int RowViewportPosition(int modelRow) const;
+    // Model column under viewport x, -1 where there is none.
+    int ColumnAt(int viewportX) const;
+    // The column as wide as its widest text among the rows around the visible ones, or its header.
+    void ResizeColumnToContents(int modelCol);
+    static constexpr int MinimumColumnWidth = 8;
+    static constexpr int DefaultColumnWidth = 100;
+
+    // The header row and the row-number column, for tests and key/mouse routing.
+    QWidget* ColumnHeader() const noexcept;
+    QWidget* RowNumbers() const noexcept;
+    // Flat headers (the classic look) or the style's own.
+    void SetFlatHeaders(bool flat);
+    bool FlatHeaders() const noexcept { return m_flatHeaders; }
+
+    // QAbstractItemView
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void reset() override;
 
     // Every data column gets (client width - 45) div (column count - 1) pixels, the row-number
     // column 45; widths set by hand are lost.
@@ -100,25 +132,55 @@ class CatalogGrid final : public QTableView
     void CellDoubleClicked(int tableCol, int tableRow);
 
   protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
+    int sizeHintForColumn(int column) const override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
     // A table on a page that was hidden while the window changed size catches up when shown.
     void resizeEvent(QResizeEvent* event) override;
-    // Home and End go to the first and the last row (in the current column), as in the tables'
-    // own keys; Ctrl+Home and Ctrl+End do the same.
-    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    friend class GridStrip;
+
+    // Model row / column at a viewport coordinate, clamped into the table (also outside the view).
+    int RowAtY(int y) const;
+    int ColumnAtX(int x) const;
+    int VisibleRows() const;
+    // Selection made from the header row (Qt::Horizontal: columns) or the row numbers.
+    void SelectLines(Qt::Orientation along, int from, int to, QItemSelectionModel::SelectionFlags command);
+    void SectionClicked(int modelCol);
+    void RowNumberRightPress();
+    void RowNumberContextMenu(const QPoint& globalPos);
+
     // Rows (Qt::Vertical) or columns (Qt::Horizontal) as SelectedRows / SelectedColumns give them.
     std::vector<int> SelectedIndexes(Qt::Orientation along) const;
     void GoToRow(int modelRow);
     void ModelWasReset();
-    void HeaderRightPress(const QPoint& pos);
+    void HeaderRightPress(int viewportX);
     void SpreadColumns();
+    // Width the header text of modelCol needs.
+    int HeaderWidthHint(int modelCol) const;
 
     CatalogTableModel* m_model = nullptr;
+    GridStrip* m_columnHeader = nullptr;
+    GridStrip* m_rowNumbers = nullptr;
+    QWidget* m_corner = nullptr;
+    ColumnWidths m_widths;
+    int m_rowHeight = 20;
+    int m_headerHeight = 20;
+    bool m_flatHeaders = false;
+    bool m_inGeometries = false;
     bool m_columnsFitted = false;
     bool m_menuAttached = true;
     std::string m_highlight; // Windows-1251; empty: none

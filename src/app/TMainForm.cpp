@@ -34,7 +34,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStyle>
@@ -531,15 +530,8 @@ void TMainForm::ApplyBitrateControls()
 void TMainForm::ApplyGridLook()
 {
     // Flat headers for the classic look; the style's own (shaded) headers otherwise.
-    const QString flat = QStringLiteral("QHeaderView::section { background-color: palette(button); border: 0px; "
-                                        "border-right: 1px solid palette(mid); border-bottom: 1px solid "
-                                        "palette(mid); padding: 1px; }");
-    const QString look = CurrentOptions().SimpleGridView ? flat : QString();
-    for (QTableView* grid : {static_cast<QTableView*>(m_master->Grid()), static_cast<QTableView*>(m_slave->Grid()),
-                             static_cast<QTableView*>(m_ui->RezultGrid)}) {
-        grid->horizontalHeader()->setStyleSheet(look);
-        grid->verticalHeader()->setStyleSheet(look);
-    }
+    for (orvantis::app::CatalogGrid* grid : {m_master->Grid(), m_slave->Grid(), m_ui->RezultGrid})
+        grid->SetFlatHeaders(CurrentOptions().SimpleGridView);
 }
 
 void TMainForm::ApplyGridHints()

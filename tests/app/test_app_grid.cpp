@@ -22,7 +22,6 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -225,9 +224,9 @@ class GridTest : public QObject
         QCOMPARE(Headers(*g.Master()->model()), headers);
         QCOMPARE(g.Master()->model()->index(0, 0).data().toString(), firstCell);
         // The columns are spread evenly again.
-        const int width = g.Master()->horizontalHeader()->sectionSize(0);
+        const int width = g.Master()->ColumnWidth(0);
         for (int c = 1; c < g.Master()->model()->columnCount(); ++c)
-            QCOMPARE(g.Master()->horizontalHeader()->sectionSize(c), width);
+            QCOMPARE(g.Master()->ColumnWidth(c), width);
     }
 
     void ColumnDeletionAndDoubleClickRunTheDetection()
@@ -259,12 +258,12 @@ class GridTest : public QObject
         g.PutMaster(Numbered(30, 300));
         (void)g.Master()->visualRect(g.Master()->model()->index(0, 0)); // the view's pending layout first
         for (int c = 0; c < 30; ++c)
-            g.Master()->horizontalHeader()->resizeSection(c, 120);
+            g.Master()->SetColumnWidth(c, 120);
         QTRY_VERIFY(g.Master()->horizontalScrollBar()->maximum() > 10);
         g.Master()->horizontalScrollBar()->setValue(g.Master()->horizontalScrollBar()->maximum() / 2);
         const int horizontal = g.Master()->horizontalScrollBar()->value();
         QVERIFY(horizontal > 0);
-        const int leftmost = g.Master()->columnAt(0);
+        const int leftmost = g.Master()->ColumnAt(0);
         g.Click("btMasterDown");
         QCOMPARE(g.Master()->currentIndex().row(), 299);
         QCOMPARE(g.Master()->currentIndex().column(), leftmost);
@@ -290,15 +289,15 @@ class GridTest : public QObject
         table.SetCell(2, 2, std::string(80, 'W'));
         g.PutMaster(table);
         g.Master()->FitColumnWidths();
-        QHeaderView* header = g.Master()->horizontalHeader();
-        const int even = header->sectionSize(0);
+        app::CatalogGrid* grid = g.Master();
+        const int even = grid->ColumnWidth(0);
         g.Click("btMasterColResize");
         QVERIFY(g.Master()->ColumnsFitted());
-        QVERIFY(header->sectionSize(1) > header->sectionSize(0));
+        QVERIFY(grid->ColumnWidth(1) > grid->ColumnWidth(0));
         g.Click("btMasterColResize");
         QVERIFY(!g.Master()->ColumnsFitted());
         for (int c = 0; c < 3; ++c)
-            QCOMPARE(header->sectionSize(c), even);
+            QCOMPARE(grid->ColumnWidth(c), even);
     }
 
     // ---- Clipboard and the context menu ----
@@ -331,20 +330,20 @@ class GridTest : public QObject
         g.PutMaster(Numbered(5, 5));
         app::CatalogGrid* grid = g.Master();
         QMenu* popup = g.form().TableCommands().Popup();
-        QHeaderView* header = grid->horizontalHeader();
-        const QPoint onHeader(header->sectionViewportPosition(3) + 5, header->height() / 2);
-        QTest::mousePress(header->viewport(), Qt::RightButton, {}, onHeader);
-        QTest::mouseRelease(header->viewport(), Qt::RightButton, {}, onHeader);
-        QContextMenuEvent onHeaderMenu(QContextMenuEvent::Mouse, onHeader, header->viewport()->mapToGlobal(onHeader));
-        QApplication::sendEvent(header->viewport(), &onHeaderMenu);
+        QWidget* header = grid->ColumnHeader();
+        const QPoint onHeader(grid->ColumnViewportPosition(3) + 5, header->height() / 2);
+        QTest::mousePress(header, Qt::RightButton, {}, onHeader);
+        QTest::mouseRelease(header, Qt::RightButton, {}, onHeader);
+        QContextMenuEvent onHeaderMenu(QContextMenuEvent::Mouse, onHeader, header->mapToGlobal(onHeader));
+        QApplication::sendEvent(header, &onHeaderMenu);
         QCOMPARE(grid->SelectedColumns(), std::vector<int>{4});
         QVERIFY(!popup->isVisible());
 
         // The row-number column keeps the state of the last right click: still no menu.
-        const QPoint onNumbers(5, grid->verticalHeader()->sectionViewportPosition(1) + 3);
+        const QPoint onNumbers(5, grid->RowViewportPosition(1) + 3);
         QContextMenuEvent onNumbersMenu(QContextMenuEvent::Mouse, onNumbers,
-                                        grid->verticalHeader()->viewport()->mapToGlobal(onNumbers));
-        QApplication::sendEvent(grid->verticalHeader()->viewport(), &onNumbersMenu);
+                                        grid->RowNumbers()->mapToGlobal(onNumbers));
+        QApplication::sendEvent(grid->RowNumbers(), &onNumbersMenu);
         QVERIFY(!popup->isVisible());
 
         const QPoint onCell = grid->visualRect(grid->model()->index(1, 1)).center();
@@ -455,27 +454,28 @@ class GridTest : public QObject
             table.SetCell(1, r, text::Utf8ToCp1251(cells[r - 1]));
         g.PutResult(table);
         const QStringList unsorted = Column(*g.Result()->model(), 0);
-        QHeaderView* header = g.Result()->horizontalHeader();
-        const QPoint first(header->sectionViewportPosition(0) + 5, header->height() / 2);
+        app::CatalogGrid* grid = g.Result();
+        QWidget* header = grid->ColumnHeader();
+        const QPoint first(grid->ColumnViewportPosition(0) + 5, header->height() / 2);
 
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, first);
+        QTest::mouseClick(header, Qt::LeftButton, {}, first);
         QCOMPARE(Column(*g.Result()->model(), 0),
                  (QStringList{QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("A"), QStringLiteral("b"),
                               QStringLiteral("Ария"), QString()}));
         QCOMPARE(RowNumbers(*g.Result()->model()),
                  (QStringList{QStringLiteral("5"), QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("1"),
                               QStringLiteral("4"), QStringLiteral("2")}));
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, first);
+        QTest::mouseClick(header, Qt::LeftButton, {}, first);
         QCOMPARE(Column(*g.Result()->model(), 0),
                  (QStringList{QStringLiteral("Ария"), QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("10"),
                               QStringLiteral("9"), QString()}));
         QCOMPARE(g.Result()->SortKeys(), (std::vector<catalog::SortKey>{{1, true}}));
         // The header shows the key in blue in the sorted column only.
-        const auto bluePixels = [header](int section) {
+        const auto bluePixels = [grid, header](int section) {
             const QImage image = header->grab().toImage();
             int count = 0;
-            const int left = header->sectionViewportPosition(section);
-            for (int x = left; x < left + header->sectionSize(section); ++x)
+            const int left = grid->ColumnViewportPosition(section);
+            for (int x = left; x < left + grid->ColumnWidth(section); ++x)
                 for (int y = 0; y < image.height(); ++y) {
                     const QColor pixel = image.pixelColor(x, y);
                     count += pixel.blue() > 150 && pixel.red() < 100 && pixel.green() < 100 ? 1 : 0;
@@ -484,7 +484,7 @@ class GridTest : public QObject
         };
         QVERIFY(bluePixels(0) > 0);
         QCOMPARE(bluePixels(1), 0);
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, first);
+        QTest::mouseClick(header, Qt::LeftButton, {}, first);
         QCOMPARE(Column(*g.Result()->model(), 0), unsorted);
         QVERIFY(g.Result()->SortKeys().empty());
     }
@@ -515,7 +515,7 @@ class GridTest : public QObject
         QVERIFY(g.Result()->SortKeys().empty());
         // Master and Slave do not sort.
         g.PutMaster(table);
-        QTest::mouseClick(g.Master()->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(g.Master()->ColumnHeader(), Qt::LeftButton, {}, QPoint(5, 5));
         QCOMPARE(g.Master()->model()->index(0, 0).data().toString(), QStringLiteral("c"));
     }
 

@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QHeaderView>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
@@ -306,12 +305,12 @@ class LoadingTest : public QObject
         QVERIFY(QTest::qWaitForWindowExposed(f.Form.get()));
         QVERIFY(f.Form->Loader().LoadCatalogFile(f.Form->MasterPanel(), path));
         app::CatalogGrid* grid = f.Form->MasterPanel().Grid();
-        grid->horizontalHeader()->resizeSection(0, 400);
+        grid->SetColumnWidth(0, 400);
         f.Form->resize(f.Form->width() + 200, f.Form->height() + 50);
-        QTRY_COMPARE(grid->columnWidth(0), grid->columnWidth(2));
-        QCOMPARE(grid->columnWidth(1), grid->columnWidth(2));
+        QTRY_COMPARE(grid->ColumnWidth(0), grid->ColumnWidth(2));
+        QCOMPARE(grid->ColumnWidth(1), grid->ColumnWidth(2));
         const int client = grid->viewport()->width() + app::CatalogGrid::RowNumberWidth;
-        QCOMPARE(grid->columnWidth(0), (client - 45) / 3);
+        QCOMPARE(grid->ColumnWidth(0), (client - 45) / 3);
     }
 
     void TurningDetectionOnSetsTheNumbersOfBothSides()

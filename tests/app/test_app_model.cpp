@@ -9,7 +9,6 @@
 
 #include <QAbstractItemModelTester>
 #include <QColor>
-#include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -142,13 +141,13 @@ class ModelTest : public QObject
         grid.resize(500, 300);
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));
-        grid.horizontalHeader()->resizeSection(0, 300); // widened by hand
+        grid.SetColumnWidth(0, 300); // widened by hand
         grid.FitColumnWidths();
         const int client = grid.viewport()->width() + app::CatalogGrid::RowNumberWidth;
         const int expected = (client - 45) / 2;
-        QCOMPARE(grid.verticalHeader()->width(), 45);
-        QCOMPARE(grid.columnWidth(0), expected);
-        QCOMPARE(grid.columnWidth(1), expected);
+        QCOMPARE(grid.RowNumbers()->width(), 45);
+        QCOMPARE(grid.ColumnWidth(0), expected);
+        QCOMPARE(grid.ColumnWidth(1), expected);
 
         // From a table that needs the vertical scroll bar to one that does not: the columns fill the
         // whole width again once the bar has gone.
@@ -160,7 +159,7 @@ class ModelTest : public QObject
         model.SetTable(SmallCatalogue());
         grid.FitColumnWidths();
         QTRY_VERIFY(!grid.verticalScrollBar()->isVisible());
-        QCOMPARE(grid.columnWidth(0), grid.viewport()->width() / 2);
+        QCOMPARE(grid.ColumnWidth(0), grid.viewport()->width() / 2);
     }
 
     void SelectsAWholeColumn()

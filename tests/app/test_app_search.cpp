@@ -21,7 +21,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -168,10 +167,10 @@ class SearchTest : public QObject
         auto* grid = f.Form->findChild<app::CatalogGrid*>(QStringLiteral("RezultGrid"));
         const int reason = result.ColCount() - 2;
         QTRY_VERIFY(grid->isVisible());
-        const int fitted = grid->columnWidth(reason);
-        grid->resizeColumnToContents(reason);
-        QCOMPARE(grid->columnWidth(reason), fitted);
-        QCOMPARE(grid->columnWidth(0), grid->columnWidth(1));
+        const int fitted = grid->ColumnWidth(reason);
+        grid->ResizeColumnToContents(reason);
+        QCOMPARE(grid->ColumnWidth(reason), fitted);
+        QCOMPARE(grid->ColumnWidth(0), grid->ColumnWidth(1));
     }
 
     void StoppingARunLeavesTheHeaderAndTheCancelWarning_data()

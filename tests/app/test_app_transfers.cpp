@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSpinBox>

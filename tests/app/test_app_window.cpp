@@ -19,7 +19,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -323,10 +322,10 @@ class WindowTest : public QObject
             QVERIFY(box->isChecked()); // shown by default
             QVERIFY(!side->isHidden());
             QCOMPARE(box->toolTip(), QStringLiteral("Показать - скрыть боковую панель"));
-            grid->horizontalHeader()->resizeSection(0, 300); // widened by hand
+            grid->SetColumnWidth(0, 300); // widened by hand
             box->setChecked(false);
             QVERIFY(side->isHidden());
-            QTRY_COMPARE(grid->columnWidth(0), grid->columnWidth(1)); // spread evenly again
+            QTRY_COMPARE(grid->ColumnWidth(0), grid->ColumnWidth(1)); // spread evenly again
             box->setChecked(true);
             QVERIFY(!side->isHidden());
         }
@@ -403,11 +402,10 @@ class WindowTest : public QObject
         Find<QCheckBox>(*f.Form, QStringLiteral("chbDisableGridHints"))->setChecked(true);
         QCOMPARE(cell.data(Qt::ToolTipRole).toString(), QStringLiteral("Abbey Road"));
 
-        QVERIFY(grid->horizontalHeader()->styleSheet().isEmpty());
+        QVERIFY(!grid->FlatHeaders());
         Find<QCheckBox>(*f.Form, QStringLiteral("chbGridView"))->setChecked(true);
-        QVERIFY(!grid->horizontalHeader()->styleSheet().isEmpty());
-        QVERIFY(
-            !Find<app::CatalogGrid>(*f.Form, QStringLiteral("MasterGrid"))->horizontalHeader()->styleSheet().isEmpty());
+        QVERIFY(grid->FlatHeaders());
+        QVERIFY(Find<app::CatalogGrid>(*f.Form, QStringLiteral("MasterGrid"))->FlatHeaders());
     }
 
     void SplitterButtonFoldsTheMasterHalfAndBringsItBack()
