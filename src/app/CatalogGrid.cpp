@@ -121,6 +121,8 @@ void CatalogGrid::reset()
     m_widths.Reset(columns, columns == m_widths.Count() ? m_widths.SharedWidth() : DefaultColumnWidth);
     updateGeometries();
     viewport()->update();
+    m_columnHeader->update();
+    m_rowNumbers->update();
 }
 
 void CatalogGrid::ModelWasReset()
