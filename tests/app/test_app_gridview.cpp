@@ -1,4 +1,4 @@
-// The grid's own view: sparse column widths, geometry on tables far larger than the screen,
+// The grid's own view: column widths kept as runs, geometry on tables far larger than the screen,
 // selecting by the row numbers and the header row, resizing a column by its edge, keys, and the
 // table a screen reader sees.
 
@@ -53,7 +53,7 @@ class GridViewTest : public QObject
 {
     Q_OBJECT
   private slots:
-    void ColumnWidthsKeepOnlyTheColumnsOfTheirOwn()
+    void ColumnWidthsKeepRunsOfEqualWidth()
     {
         app::ColumnWidths widths;
         widths.Reset(20'000'000, 8);
@@ -75,10 +75,12 @@ class GridViewTest : public QObject
         QCOMPARE(widths.ColumnAt(widths.Position(10) + 100), 11);
         QCOMPARE(widths.Total(), std::int64_t{160'000'000 + 92 - 8});
 
-        // Back to the shared width: nothing of its own is kept.
+        QCOMPARE(widths.Runs(), std::size_t{5});
+        // Back to the shared width: one run again.
         widths.SetWidth(10, 8);
         widths.SetWidth(5, 8);
         QCOMPARE(widths.Total(), std::int64_t{160'000'000});
+        QCOMPARE(widths.Runs(), std::size_t{1});
         widths.SetWidth(-1, 50);
         widths.SetWidth(20'000'000, 50);
         QCOMPARE(widths.Total(), std::int64_t{160'000'000});
@@ -91,12 +93,27 @@ class GridViewTest : public QObject
             total += c % 7;
         }
         QCOMPARE(widths.Total(), total);
-        QCOMPARE(widths.Position(500), [] {
-            std::int64_t sum = 0;
-            for (int c = 0; c < 500; ++c)
-                sum += c % 7;
-            return sum;
-        }());
+        std::int64_t left = 0;
+        for (int c = 0; c < 1000; ++c) {
+            QCOMPARE(widths.Position(c), left);
+            if (c % 7 != 0)
+                QCOMPARE(widths.ColumnAt(left), c);
+            left += c % 7;
+        }
+
+        // Fitting 2 M columns whose width follows the digits of their number: a run per length.
+        widths.Reset(2'000'000, 8);
+        for (int c = 0, digits = 1, next = 10; c < 2'000'000; ++c) {
+            if (c + 1 == next) {
+                ++digits;
+                next *= 10;
+            }
+            widths.SetWidth(c, 6 * digits + 4);
+        }
+        QCOMPARE(widths.Runs(), std::size_t{7});
+        QCOMPARE(widths.Width(99'998), 6 * 5 + 4);
+        QCOMPARE(widths.Width(99'999), 6 * 6 + 4);
+        QCOMPARE(widths.ColumnAt(widths.Position(1'234'567) + 3), 1'234'567);
     }
 
     void LastRowOfAHugeTableIsReachedAndShown()
