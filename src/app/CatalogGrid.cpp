@@ -395,6 +395,12 @@ void CatalogGrid::currentChanged(const QModelIndex& current, const QModelIndex& 
         NotifyAccessibleFocus(this, current);
 }
 
+void CatalogGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QAbstractItemView::selectionChanged(selected, deselected);
+    m_rowNumbers->update(); // bold numbers follow the selected rows
+}
+
 // ---- Painting ----
 
 void CatalogGrid::paintEvent(QPaintEvent* event)

@@ -143,6 +143,7 @@ class CatalogGrid final : public QAbstractItemView
     void paintEvent(QPaintEvent* event) override;
     int sizeHintForColumn(int column) const override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
     // A table on a page that was hidden while the window changed size catches up when shown.
     void resizeEvent(QResizeEvent* event) override;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -48,16 +49,25 @@ int GridStrip::HeaderHeightHint() const
     return std::max(size.height(), fontMetrics().height() + 4);
 }
 
-void GridStrip::PaintSection(QPainter& painter, const QRect& rect, int section, const QString& text) const
+void GridStrip::PaintSection(QPainter& painter, const QRect& rect, int section, const QString& text,
+                             bool highlighted) const
 {
     if (m_grid->FlatHeaders()) {
+        painter.save();
+        if (highlighted) {
+            QFont bold = painter.font();
+            bold.setBold(true);
+            painter.setFont(bold);
+        }
         painter.fillRect(rect, palette().button());
         painter.setPen(palette().color(QPalette::Mid));
         painter.drawLine(rect.topRight(), rect.bottomRight());
         painter.drawLine(rect.bottomLeft(), rect.bottomRight());
         painter.setPen(palette().color(QPalette::ButtonText));
         const QRect inside = rect.adjusted(2, 1, -2, -1);
-        painter.drawText(inside, Qt::AlignCenter, fontMetrics().elidedText(text, Qt::ElideRight, inside.width()));
+        painter.drawText(inside, Qt::AlignCenter,
+                         painter.fontMetrics().elidedText(text, Qt::ElideRight, inside.width()));
+        painter.restore();
         return;
     }
     QStyleOptionHeader option;
@@ -70,8 +80,16 @@ void GridStrip::PaintSection(QPainter& painter, const QRect& rect, int section, 
     option.state |= QStyle::State_Raised;
     if (Horizontal())
         option.state |= QStyle::State_Horizontal;
-    option.text = fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, rect.width() - 6));
     painter.save();
+    if (highlighted) {
+        // The styles draw a header's text bold when it is "on", as a table's row numbers are for
+        // the rows the selection touches.
+        option.state |= QStyle::State_On;
+        QFont bold = painter.font();
+        bold.setBold(true);
+        painter.setFont(bold);
+    }
+    option.text = painter.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, rect.width() - 6));
     style()->drawControl(QStyle::CE_Header, &option, &painter, this);
     painter.restore();
 }
@@ -92,7 +110,7 @@ void GridStrip::paintEvent(QPaintEvent* event)
             if (x > area.right())
                 break;
             const QRect rect(x, 0, m_grid->ColumnWidth(c), height());
-            PaintSection(painter, rect, c, model->headerData(c, Qt::Horizontal).toString());
+            PaintSection(painter, rect, c, model->headerData(c, Qt::Horizontal).toString(), false);
             if (!m_grid->SortsByHeader())
                 continue;
             const std::vector<catalog::SortKey>& keys = m_grid->SortKeys();
@@ -108,12 +126,20 @@ void GridStrip::paintEvent(QPaintEvent* event)
     }
     const int rows = model->rowCount();
     const int h = m_grid->RowHeight();
+    // Row numbers of rows holding a selected cell are bold; the ranges are few next to the rows.
+    const QItemSelection selection =
+        m_grid->selectionModel() != nullptr ? m_grid->selectionModel()->selection() : QItemSelection();
+    const auto touched = [&selection](int row) {
+        return std::any_of(selection.cbegin(), selection.cend(), [row](const QItemSelectionRange& range) {
+            return range.top() <= row && row <= range.bottom();
+        });
+    };
     const int top = m_grid->verticalScrollBar()->value();
     for (int r = top + std::max(0, area.top()) / h; r < rows; ++r) {
         const int y = (r - top) * h;
         if (y > area.bottom())
             break;
-        PaintSection(painter, QRect(0, y, width(), h), r, model->headerData(r, Qt::Vertical).toString());
+        PaintSection(painter, QRect(0, y, width(), h), r, model->headerData(r, Qt::Vertical).toString(), touched(r));
     }
 }
 

@@ -3,7 +3,8 @@
 // The header row above a CatalogGrid's cells (Qt::Horizontal) or its row-number column
 // (Qt::Vertical). It paints the visible sections only and keeps nothing per row or column: the
 // grid's geometry places them. Presses select whole columns or rows; the header row also resizes
-// a column by its right edge (a double click there fits it) and reports clicks for sorting.
+// a column by its right edge (a double click there fits it) and reports clicks for sorting. Row
+// numbers of rows the selection touches are drawn bold.
 
 #include <QWidget>
 
@@ -36,7 +37,7 @@ class GridStrip final : public QWidget
     int EdgeAt(int x) const;
     // The column or row under pos, -1 where there is none; clamped: the nearest one.
     int LineAt(const QPoint& pos, bool clamped) const;
-    void PaintSection(QPainter& painter, const QRect& rect, int section, const QString& text) const;
+    void PaintSection(QPainter& painter, const QRect& rect, int section, const QString& text, bool highlighted) const;
     bool Horizontal() const noexcept { return m_orientation == Qt::Horizontal; }
 
     CatalogGrid* m_grid;

@@ -167,6 +167,27 @@ class GridViewTest : public QObject
         QCOMPARE(g.grid.SelectedColumns(), (std::vector<int>{1, 2, 3}));
     }
 
+    void RowNumbersOfSelectedRowsAreBold()
+    {
+        ShownGrid g(Sized(3, 10));
+        QWidget* numbers = g.grid.RowNumbers();
+        const auto rowImage = [&](int row) {
+            const QRect rect(0, g.grid.RowViewportPosition(row), numbers->width(), g.grid.RowHeight());
+            return numbers->grab(rect).toImage();
+        };
+        const QImage plain3 = rowImage(3);
+        const QImage plain5 = rowImage(5);
+        g.grid.selectionModel()->select(g.model.index(3, 1), QItemSelectionModel::ClearAndSelect);
+        QVERIFY(rowImage(3) != plain3);
+        QCOMPARE(rowImage(5), plain5);
+        g.grid.SetFlatHeaders(true);
+        const QImage flatBold3 = rowImage(3);
+        g.grid.selectionModel()->clearSelection();
+        QVERIFY(rowImage(3) != flatBold3);
+        g.grid.SetFlatHeaders(false);
+        QCOMPARE(rowImage(3), plain3);
+    }
+
     void HeaderEdgeResizesAndFitsAColumn()
     {
         catalog::CatalogTable table = Sized(3, 5);
