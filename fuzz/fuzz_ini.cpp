@@ -6,6 +6,7 @@
 #include "core/settings/IniFile.h"
 #include "core/settings/Settings.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -43,15 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const settings::IniFile stored = settings::IniFile::Parse(ini.Text());
     Expect(SameOptions(settings::ReadSettings(stored, "C:\\Program"), read));
 
-    // A value set from the input is found again after writing and reading the file; a plain one
-    // (no line break, nothing at its ends that reading trims or unquotes) comes back unchanged.
+    // A value set from the input comes back unchanged after writing and reading the file, blanks
+    // and quotes at its ends included; only its line breaks have become blanks.
     const std::string_view value = bytes.substr(0, 64);
     ini.SetValue("Extra", "Key", value);
     const std::optional<std::string> back = settings::IniFile::Parse(ini.Text()).Value("extra", "KEY");
-    Expect(back.has_value());
-    const bool plain = !value.empty() && value.find_first_of("\r\n") == std::string_view::npos &&
-                       std::string_view(" \t\v\f\"'").find(value.front()) == std::string_view::npos &&
-                       std::string_view(" \t\v\f\"'").find(value.back()) == std::string_view::npos;
-    Expect(!plain || *back == value);
+    std::string expected(value);
+    std::replace(expected.begin(), expected.end(), '\r', ' ');
+    std::replace(expected.begin(), expected.end(), '\n', ' ');
+    Expect(back == expected);
     return 0;
 }

@@ -38,6 +38,17 @@ std::string WithoutLineBreaks(std::string_view value)
     return clean;
 }
 
+// The text to write after "key=" so that reading gives value back: reading trims blanks and drops
+// one pair of matching quotes, so a value with blanks at an end (a folder named "Music ") or in
+// quotes of its own is written inside double quotes.
+std::string WrittenForm(const std::string& value)
+{
+    const bool blankEnd = !value.empty() && (IsBlank(value.front()) || IsBlank(value.back()));
+    if (blankEnd || Unquoted(value).size() != value.size())
+        return '"' + value + '"';
+    return value;
+}
+
 } // namespace
 
 IniFile IniFile::Parse(std::string_view bytes)
@@ -104,11 +115,11 @@ void IniFile::SetValue(std::string_view section, std::string_view key, std::stri
     if (const std::optional<Position> found = FindKey(section, key)) {
         Line& line = m_sections[found->SectionIndex].Lines[found->LineIndex];
         line.Value = clean;
-        line.Raw = line.Key + "=" + clean;
+        line.Raw = line.Key + "=" + WrittenForm(clean);
         return;
     }
     const std::string keyText(Trim(key));
-    Line line{keyText + "=" + clean, keyText, clean};
+    Line line{keyText + "=" + WrittenForm(clean), keyText, clean};
     for (Section& candidate : m_sections) {
         if (!candidate.HasHeader || !text::EqualsIgnoreCase(candidate.Name, section))
             continue;

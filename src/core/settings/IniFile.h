@@ -30,7 +30,9 @@ class IniFile
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;
 
     // Sets the value of the first such key; a missing key is added at the end of its section, a
-    // missing section at the end of the file. Line breaks inside the value become blanks.
+    // missing section at the end of the file. Line breaks inside the value become blanks. A value
+    // that reading would change (blanks at an end, quotes around it) is written in double quotes,
+    // so it reads back as it was set.
     void SetValue(std::string_view section, std::string_view key, std::string_view value);
 
     // The whole file, every line ended by CR LF.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace settings = orvantis::settings;
 using namespace std::string_literals;
@@ -75,6 +76,27 @@ TEST(IniFile, NewFileAndLineBreaksInValues)
     ini.SetValue("S", "B", "2");
     EXPECT_EQ(ini.Text(), "[S]\r\nA=line1  line2\r\nB=2\r\n");
     EXPECT_EQ(settings::IniFile::Parse(ini.Text()).Value("S", "A"), "line1  line2");
+}
+
+TEST(IniFile, EveryValueReadsBackAsItWasSet)
+{
+    // {value, as written after "K="}: blanks at an end or quotes around it need quotes of their own.
+    const std::pair<std::string, std::string> cases[] = {
+        {"C:\\Music", "C:\\Music"},       {"/home/me/Music ", "\"/home/me/Music \""},
+        {" lead", "\" lead\""},           {"\ttab\v", "\"\ttab\v\""},
+        {"\"quoted\"", "\"\"quoted\"\""}, {"'single'", "\"'single'\""},
+        {"'mixed\"", "'mixed\""},         {"\"", "\""},
+        {"a \"b\" c", "a \"b\" c"},       {"", ""},
+    };
+    for (const auto& [value, written] : cases) {
+        settings::IniFile ini;
+        ini.SetValue("S", "K", value);
+        EXPECT_EQ(ini.Text(), "[S]\r\nK=" + written + "\r\n") << value;
+        EXPECT_EQ(ini.Value("S", "K"), value);
+        EXPECT_EQ(settings::IniFile::Parse(ini.Text()).Value("S", "K"), value) << value;
+        ini.SetValue("S", "K", value); // replacing an existing key writes the same form
+        EXPECT_EQ(settings::IniFile::Parse(ini.Text()).Value("S", "K"), value) << value;
+    }
 }
 
 TEST(IniFile, MissingFileHasNoKeysAndSaveRoundTrips)
