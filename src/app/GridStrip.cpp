@@ -52,13 +52,14 @@ int GridStrip::HeaderHeightHint() const
 void GridStrip::PaintSection(QPainter& painter, const QRect& rect, int section, const QString& text,
                              bool highlighted) const
 {
+    painter.save();
+    if (highlighted) {
+        // A table's row numbers are bold for the rows the selection touches.
+        QFont bold = painter.font();
+        bold.setBold(true);
+        painter.setFont(bold);
+    }
     if (m_grid->FlatHeaders()) {
-        painter.save();
-        if (highlighted) {
-            QFont bold = painter.font();
-            bold.setBold(true);
-            painter.setFont(bold);
-        }
         painter.fillRect(rect, palette().button());
         painter.setPen(palette().color(QPalette::Mid));
         painter.drawLine(rect.topRight(), rect.bottomRight());
@@ -80,15 +81,8 @@ void GridStrip::PaintSection(QPainter& painter, const QRect& rect, int section, 
     option.state |= QStyle::State_Raised;
     if (Horizontal())
         option.state |= QStyle::State_Horizontal;
-    painter.save();
-    if (highlighted) {
-        // The styles draw a header's text bold when it is "on", as a table's row numbers are for
-        // the rows the selection touches.
-        option.state |= QStyle::State_On;
-        QFont bold = painter.font();
-        bold.setBold(true);
-        painter.setFont(bold);
-    }
+    if (highlighted)
+        option.state |= QStyle::State_On; // the styles' own mark of a selected section
     option.text = painter.fontMetrics().elidedText(text, Qt::ElideRight, std::max(0, rect.width() - 6));
     style()->drawControl(QStyle::CE_Header, &option, &painter, this);
     painter.restore();
