@@ -26,6 +26,8 @@ bool SameOptions(const settings::Options& a, const settings::Options& b)
             return false;
         if (setting.Text != nullptr && a.*setting.Text != b.*setting.Text)
             return false;
+        if (setting.Number != nullptr && (a.*setting.Number).Text() != (b.*setting.Number).Text())
+            return false;
     }
     return true;
 }

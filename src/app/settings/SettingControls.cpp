@@ -58,7 +58,7 @@ SettingControls::SettingControls(const QList<QWidget*>& roots)
         m_bound.push_back({&setting, control});
         if (auto* field = qobject_cast<NumberField*>(control)) {
             field->SetRange(setting.Minimum, setting.Maximum);
-            field->SetText(ToQString(defaults.*setting.Text));
+            field->SetText(ToQString((defaults.*setting.Number).Text()));
         }
     }
     // Turning one upgrade rule on turns the other off, whoever turns it on.
@@ -105,7 +105,7 @@ void SettingControls::Show(const settings::Options& options) const
             break;
         }
         case SettingKind::Number:
-            static_cast<NumberField*>(bound.Control)->SetText(ToQString(options.*setting.Text));
+            static_cast<NumberField*>(bound.Control)->SetText(ToQString((options.*setting.Number).Text()));
             break;
         case SettingKind::Path:
             break;
@@ -128,7 +128,7 @@ void SettingControls::Take(settings::Options& options) const
                 options.*setting.Index = RadioGroupIndex(static_cast<QGroupBox*>(bound.Control));
             break;
         case SettingKind::Number:
-            options.*setting.Text = FromQString(static_cast<NumberField*>(bound.Control)->Text());
+            (options.*setting.Number).SetText(FromQString(static_cast<NumberField*>(bound.Control)->Text()));
             break;
         case SettingKind::Path:
             break;

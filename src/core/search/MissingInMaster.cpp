@@ -133,7 +133,7 @@ RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observe
 
     RunFrame frame(request, observer);
     const settings::Options& options = request.Options;
-    const int tolerance = NumberSetting(options.DiffMatchPercent, 90);
+    const int tolerance = options.DiffMatchPercent.Value();
     const matching::BitrateRules rules = BitrateRulesFrom(options);
     const std::string done = std::string(texts::PercentCaption) + "100%";
     frame.StartResult(*slave);

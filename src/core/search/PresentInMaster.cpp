@@ -79,7 +79,7 @@ RunOutcome RunPresentInMaster(const SearchRequest& request, RunObserver& observe
 
     RunFrame frame(request, observer);
     const settings::Options& options = request.Options;
-    const int tolerance = NumberSetting(options.DupMatchPercent, 80);
+    const int tolerance = options.DupMatchPercent.Value();
     frame.StartResult(*slave);
 
     frame.Open(texts::OperationMasterValues, request.Master.Path, request.Slave.Path, texts::FoundCaption);
@@ -110,7 +110,7 @@ RunOutcome RunMasterDuplicates(const SearchRequest& request, RunObserver& observ
 
     RunFrame frame(request, observer);
     const settings::Options& options = request.Options;
-    const int tolerance = NumberSetting(options.DupMatchPercent, 80);
+    const int tolerance = options.DupMatchPercent.Value();
     frame.StartResult(*master);
 
     frame.Open(texts::OperationMasterValues, request.Master.Path, {}, texts::FoundCaption);

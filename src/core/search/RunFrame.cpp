@@ -216,24 +216,18 @@ std::string CounterText(std::string_view caption, long long n)
     return s;
 }
 
-int NumberSetting(const std::string& text, int fallback)
-{
-    return settings::NumberFieldValue(text, fallback);
-}
-
 matching::BitrateRules BitrateRulesFrom(const settings::Options& options)
 {
-    const settings::Options defaults;
     matching::BitrateRules rules;
     rules.Work2Bitr = options.Work2Bitr;
     rules.OgrBitrMin = options.OgrBitrMin;
-    rules.MinBitrate = NumberSetting(options.MinBitrate, NumberSetting(defaults.MinBitrate, 0));
+    rules.MinBitrate = options.MinBitrate.Value();
     rules.Unknown = options.UnknBitrtWish == 1 ? matching::UnknownBitrate::Skip : matching::UnknownBitrate::Add;
     rules.OgrBitrBest = options.OgrBitrBest;
-    rules.MinBitrateIfFound = NumberSetting(options.MinBitrateIfFound, NumberSetting(defaults.MinBitrateIfFound, 0));
-    rules.BestBitrateInSlave = NumberSetting(options.BestBitrateInSlave, NumberSetting(defaults.BestBitrateInSlave, 0));
+    rules.MinBitrateIfFound = options.MinBitrateIfFound.Value();
+    rules.BestBitrateInSlave = options.BestBitrateInSlave.Value();
     rules.BestBitrate = options.BestBitrate;
-    rules.BestBitrateValue = NumberSetting(options.BestBitrateValue, NumberSetting(defaults.BestBitrateValue, 0));
+    rules.BestBitrateValue = options.BestBitrateValue.Value();
     return rules;
 }
 

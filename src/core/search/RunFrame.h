@@ -90,8 +90,6 @@ RunOutcome NotRunOutcome();
 std::string PassPercentText(int percent);
 // caption + " " + n.
 std::string CounterText(std::string_view caption, long long n);
-// Number settings as the spin fields show them.
-int NumberSetting(const std::string& text, int fallback);
 matching::BitrateRules BitrateRulesFrom(const settings::Options& options);
 
 // The search-list operation's bitrate rules for a Slave row: true = left out.

@@ -29,7 +29,7 @@ bool BuildSlaveList(ArtistsRun& run, const matching::NormalizeSwitches& switches
 {
     const SearchRequest& request = run.Frame.Request();
     const settings::Options& options = request.Options;
-    const int limit = NumberSetting(options.MinBitrForSearchArtists, 128);
+    const int limit = options.MinBitrForSearchArtists.Value();
     const int artistColumn = request.Slave.ArtistColumn;
     const std::string artistNumber = DecimalText(artistColumn);
     const matching::IgnoreEntries ignore(request.IgnoreList);
@@ -184,7 +184,7 @@ RunOutcome RunSearchListArtists(const SearchRequest& request, RunObserver& obser
     for (int c = 0; c < slave->ColCount(); ++c)
         result.SetCell(c, 0, slave->Cell(c, 0));
 
-    const int tolerance = NumberSetting(options.SearchMatchPercent, 80);
+    const int tolerance = options.SearchMatchPercent.Value();
     const bool joined = matching::IsJoined(request.Slave.Structure);
     const std::string done = std::string(texts::PercentCaption) + "100%";
 

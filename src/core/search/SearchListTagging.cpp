@@ -97,7 +97,7 @@ void TagSearchListArtists(RunFrame& frame)
     const bool joinedSlave = matching::IsJoined(request.Slave.Structure);
     const matching::NormalizeSwitches switches{joinedSlave, joinedSlave};
     const matching::IgnoreEntries ignore(request.IgnoreList);
-    Tagging t{frame, result, {}, {}, 0, NumberSetting(request.Options.SearchMatchPercent, 80), joinedSlave};
+    Tagging t{frame, result, {}, {}, 0, request.Options.SearchMatchPercent.Value(), joinedSlave};
 
     for (const std::string& entry : request.SearchList) {
         t.Names.push_back(matching::NormalizeListEntry(entry, switches, ignore));

@@ -10,20 +10,20 @@ namespace {
 
 constexpr SettingDescriptor SwitchKey(std::string_view key, bool Options::*field, std::string_view control)
 {
-    return SettingDescriptor{key, SettingKind::Switch, field, nullptr, nullptr, control, 0, 1};
+    return SettingDescriptor{key, SettingKind::Switch, field, nullptr, nullptr, nullptr, control, 0, 1};
 }
 constexpr SettingDescriptor IndexKey(std::string_view key, int Options::*field, std::string_view control, int last)
 {
-    return SettingDescriptor{key, SettingKind::Index, nullptr, field, nullptr, control, 0, last};
+    return SettingDescriptor{key, SettingKind::Index, nullptr, field, nullptr, nullptr, control, 0, last};
 }
-constexpr SettingDescriptor NumberKey(std::string_view key, std::string Options::*field, std::string_view control,
+constexpr SettingDescriptor NumberKey(std::string_view key, NumberText Options::*field, std::string_view control,
                                       int minimum, int maximum)
 {
-    return SettingDescriptor{key, SettingKind::Number, nullptr, nullptr, field, control, minimum, maximum};
+    return SettingDescriptor{key, SettingKind::Number, nullptr, nullptr, field, nullptr, control, minimum, maximum};
 }
 constexpr SettingDescriptor PathKey(std::string_view key, std::string Options::*field, std::string_view control = {})
 {
-    return SettingDescriptor{key, SettingKind::Path, nullptr, nullptr, field, control, 0, 0};
+    return SettingDescriptor{key, SettingKind::Path, nullptr, nullptr, nullptr, field, control, 0, 0};
 }
 
 // The order of reading matters: a switch set later can undo an earlier one (the upgrade rules).
@@ -209,6 +209,11 @@ Options ReadSettings(const IniFile& ini, std::string_view programFolder)
                 options.*field.Text = *stored;
             continue;
         }
+        if (field.Number != nullptr) {
+            if (stored)
+                (options.*field.Number).SetText(*stored);
+            continue;
+        }
         const std::optional<int> number = stored ? ParseInteger(*stored) : std::nullopt;
         if (field.Index != nullptr)
             options.*field.Index = number ? *number : defaults.*field.Index;
@@ -231,6 +236,8 @@ void StoreSettings(const Options& options, IniFile& ini)
             ini.SetValue(OptionsSection, key, options.*field.Switch ? "1" : "0");
         else if (field.Index != nullptr)
             ini.SetValue(OptionsSection, key, std::to_string(options.*field.Index));
+        else if (field.Number != nullptr)
+            ini.SetValue(OptionsSection, key, (options.*field.Number).Text());
         else
             ini.SetValue(OptionsSection, key, options.*field.Text);
     }

@@ -32,16 +32,18 @@ enum class SettingKind
 
 // One setting: its key in the file, the field of Options that holds it, the control that shows it
 // and that control's range. Reading, writing and the controls of the window all go by this table;
-// the defaults are the initialisers of Options (paths: the program folder).
+// the defaults are the initialisers of Options (paths: the program folder), and nothing else
+// repeats them.
 struct SettingDescriptor
 {
     std::string_view Key; // empty: not stored; the record still carries it and its control
     SettingKind Kind = SettingKind::Switch;
-    bool Options::*Switch = nullptr;      // Kind Switch
-    int Options::*Index = nullptr;        // Kind Index
-    std::string Options::*Text = nullptr; // Kind Number or Path
-    std::string_view Control;             // object name of the control; empty: kept in memory only
-    int Minimum = 0;                      // Number and Index: the range of the control
+    bool Options::*Switch = nullptr;       // Kind Switch
+    int Options::*Index = nullptr;         // Kind Index
+    NumberText Options::*Number = nullptr; // Kind Number
+    std::string Options::*Text = nullptr;  // Kind Path
+    std::string_view Control;              // object name of the control; empty: kept in memory only
+    int Minimum = 0;                       // Number and Index: the range of the control
     int Maximum = 0;
 };
 

@@ -200,7 +200,7 @@ class SettingsPageTest : public QObject
         QCOMPARE(percent->Text(), QStringLiteral("5"));
         settings::Options stored;
         f.Page->StoreOptions(stored);
-        QCOMPARE(stored.DiffMatchPercent, std::string("5"));
+        QCOMPARE(stored.DiffMatchPercent.Text(), std::string("5"));
 
         percent->setFocus();
         QTest::keyClicks(percent, QStringLiteral("0"));

@@ -173,6 +173,29 @@ TEST(Settings, ValueFormsReachTheRightFields)
     EXPECT_EQ(o.LangFile, "Default"); // never read
 }
 
+TEST(Settings, NumberTextsCarryTheNumberTheOperationsUse)
+{
+    const settings::Options o = settings::ReadSettings(
+        settings::IniFile::Parse("[Options]\nDiffMatchPercent=5\nDupMatchPercent=abc\nMinBitrate= 320 \n"
+                                 "BestBitrateValue=\n"),
+        Folder);
+    // The text stays as stored; the number is the text's, or the setting's default when it has none.
+    EXPECT_EQ(o.DiffMatchPercent.Text(), "5");
+    EXPECT_EQ(o.DiffMatchPercent.Value(), 5);
+    EXPECT_EQ(o.DupMatchPercent.Text(), "abc");
+    EXPECT_EQ(o.DupMatchPercent.Value(), 80);
+    EXPECT_EQ(o.MinBitrate.Value(), 320);
+    EXPECT_EQ(o.BestBitrateValue.Text(), "");
+    EXPECT_EQ(o.BestBitrateValue.Value(), 50);
+    EXPECT_EQ(o.SearchMatchPercent.Value(), 80); // missing key
+
+    settings::Options changed;
+    changed.SearchMatchPercent = "33";
+    EXPECT_EQ(changed.SearchMatchPercent.Value(), 33);
+    changed.SearchMatchPercent = "x";
+    EXPECT_EQ(changed.SearchMatchPercent.Value(), 80);
+}
+
 struct UpgradeCase
 {
     std::string_view Name, Stored;
@@ -317,10 +340,13 @@ TEST(SettingsTable, EachKeyAndControlOnceWithItsFieldAndRange)
         // Exactly the field of its kind is set.
         EXPECT_EQ(d.Switch != nullptr, d.Kind == settings::SettingKind::Switch);
         EXPECT_EQ(d.Index != nullptr, d.Kind == settings::SettingKind::Index);
-        EXPECT_EQ(d.Text != nullptr, d.Kind == settings::SettingKind::Number || d.Kind == settings::SettingKind::Path);
+        EXPECT_EQ(d.Number != nullptr, d.Kind == settings::SettingKind::Number);
+        EXPECT_EQ(d.Text != nullptr, d.Kind == settings::SettingKind::Path);
         if (d.Kind == settings::SettingKind::Number) {
-            // The default lies in the field's range.
-            const int value = settings::NumberFieldValue(settings::Options{}.*d.Text, -1);
+            // The default lies in the field's range, and the text shows it.
+            const settings::NumberText& number = settings::Options{}.*d.Number;
+            const int value = settings::NumberFieldValue(number.Text(), -1);
+            EXPECT_EQ(number.Value(), value);
             EXPECT_GE(value, d.Minimum);
             EXPECT_LE(value, d.Maximum);
         }

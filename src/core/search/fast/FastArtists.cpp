@@ -105,7 +105,7 @@ bool BuildKeys(ArtistsRun& run, const matching::NormalizeSwitches& switches)
         run.Names.push_back(run.Pool.Intern(name));
 
     const settings::Options& options = request.Options;
-    const int limit = detail::NumberSetting(options.MinBitrForSearchArtists, 128);
+    const int limit = options.MinBitrForSearchArtists.Value();
     const int artistColumn = request.Slave.ArtistColumn;
     const std::string artistNumber = DecimalText(artistColumn);
     const int rowCount = run.Slave.RowCount();
@@ -289,7 +289,7 @@ void TagSearchListArtists(RunFrame& frame, Workers& workers, KeyPool& pool)
     const bool joinedSlave = matching::IsJoined(request.Slave.Structure);
     const matching::NormalizeSwitches switches{joinedSlave, joinedSlave};
     const matching::IgnoreEntries ignore(request.IgnoreList);
-    const int tolerance = detail::NumberSetting(request.Options.SearchMatchPercent, 80);
+    const int tolerance = request.Options.SearchMatchPercent.Value();
     Tagging t{workers, pool, result, {}, {}, 0, {}};
 
     const auto& list = request.SearchList;
@@ -373,7 +373,7 @@ RunOutcome RunSearchListArtists(const SearchRequest& request, RunObserver& obser
     for (int c = 0; c < slave->ColCount(); ++c)
         result.SetCell(c, 0, slave->Cell(c, 0));
 
-    const int tolerance = detail::NumberSetting(options.SearchMatchPercent, 80);
+    const int tolerance = options.SearchMatchPercent.Value();
     const bool joined = matching::IsJoined(request.Slave.Structure);
     const std::string_view done = ArtistsTexts.Completion;
 

@@ -176,7 +176,7 @@ RunOutcome RunPresentInMaster(const SearchRequest& request, RunObserver& observe
     ProgressBoard board(frame, PresentTexts);
     Workers workers(frame, request.Threads);
     const settings::Options& options = request.Options;
-    const int tolerance = detail::NumberSetting(options.DupMatchPercent, 80);
+    const int tolerance = options.DupMatchPercent.Value();
     frame.StartResult(*slave);
 
     frame.Open(texts::OperationMasterValues, request.Master.Path, request.Slave.Path, texts::FoundCaption);
@@ -209,7 +209,7 @@ RunOutcome RunMasterDuplicates(const SearchRequest& request, RunObserver& observ
     ProgressBoard board(frame, DuplicatesTexts);
     Workers workers(frame, request.Threads);
     const settings::Options& options = request.Options;
-    const int tolerance = detail::NumberSetting(options.DupMatchPercent, 80);
+    const int tolerance = options.DupMatchPercent.Value();
     frame.StartResult(*master);
 
     frame.Open(texts::OperationMasterValues, request.Master.Path, {}, texts::FoundCaption);

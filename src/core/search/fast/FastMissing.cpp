@@ -214,7 +214,7 @@ RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observe
     ProgressBoard board(frame, MissingTexts);
     Workers workers(frame, request.Threads);
     const settings::Options& options = request.Options;
-    const int tolerance = detail::NumberSetting(options.DiffMatchPercent, 90);
+    const int tolerance = options.DiffMatchPercent.Value();
     const matching::BitrateRules rules = detail::BitrateRulesFrom(options);
     frame.StartResult(*slave);
 
