@@ -52,7 +52,7 @@ bool RunFoundPass(FoundPassRun& run, int pass)
             if (matched) {
                 p.Marked = 1;
                 ++run.Found;
-                frame.SetFound(CounterText(texts::FoundCaption, run.Found));
+                frame.SetCounter(run.Found);
                 if (pass == 3)
                     p.Reason = texts::FoundPosition;
             }
@@ -64,7 +64,7 @@ bool RunFoundPass(FoundPassRun& run, int pass)
                 break;
         }
         const int percent = text::PercentOf(count, i);
-        frame.SetPercent(PassPercentText(percent));
+        frame.SetPercent(percent);
         frame.SetBar(percent);
         if (frame.Pump())
             return false;

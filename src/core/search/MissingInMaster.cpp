@@ -72,7 +72,7 @@ bool RunPass(MissingRun& run, int pass)
 {
     RunFrame& frame = run.Frame;
     int remaining = static_cast<int>(run.Slave.size());
-    frame.SetFound(CounterText(texts::ToBeAddedCaption, remaining));
+    frame.SetCounter(remaining);
     BucketCache cache(pass == 1   ? BucketKind::FirstLetter
                       : pass == 2 ? BucketKind::KeyLength
                                   : BucketKind::Everything,
@@ -92,10 +92,9 @@ bool RunPass(MissingRun& run, int pass)
                     s.Marked = 1;
                     ++run.Marked;
                     --remaining;
-                    if (pass == 1 && BoundaryRuleRejected(run.Rules, m, s))
-                        frame.SetFound(std::string(texts::ToBeAddedCaption) + DecimalText(remaining));
-                    else
-                        frame.SetFound(CounterText(texts::ToBeAddedCaption, remaining));
+                    frame.SetCounter(remaining, pass == 1 && BoundaryRuleRejected(run.Rules, m, s)
+                                                    ? CounterNote::BetterCopyTurnedDown
+                                                    : CounterNote::Plain);
                     break;
                 }
                 s.Reason = matching::UpgradeNote(m.Bitrate, s.Bitrate);
@@ -106,7 +105,7 @@ bool RunPass(MissingRun& run, int pass)
                 return false;
         }
         const int percent = pass == 1 ? text::PercentOf(count - 1, i) : text::PercentOf(count, i);
-        frame.SetPercent(PassPercentText(percent));
+        frame.SetPercent(percent);
         frame.SetBar(percent);
         if (frame.Pump())
             return false;
@@ -135,10 +134,9 @@ RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observe
     const settings::Options& options = request.Options;
     const int tolerance = options.DiffMatchPercent.Value();
     const matching::BitrateRules rules = BitrateRulesFrom(options);
-    const std::string done = std::string(texts::PercentCaption) + "100%";
     frame.StartResult(*slave);
 
-    frame.Open(texts::OperationMasterValues, request.Master.Path, request.Slave.Path, texts::ToBeAddedCaption);
+    frame.Open(RunStep::MasterValues, request.Master.Path, request.Slave.Path);
 
     const matching::KeySwitches switches =
         matching::MakeKeySwitches(request.Master.Structure, request.Slave.Structure, options.IgnoreWordsDiff);
@@ -148,7 +146,7 @@ RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observe
     input.ReadBitrates = options.Work2Bitr;
     for (int side = 0; side < 2; ++side) {
         if (side == 1) {
-            frame.SetOperation(texts::OperationSlaveValues);
+            frame.SetStep(RunStep::SlaveValues);
             input = ListInputFor(request.Slave, switches, request.IgnoreList);
             input.ReadBitrates = options.Work2Bitr;
             input.SlaveFilter = &rules;
@@ -169,10 +167,10 @@ RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observe
     MissingRun run{frame, rules, tolerance, options.DiffGreedMode, switches.Joined, masterValues, slaveValues};
     const int passes = options.DiffGreedMode ? 2 : 3;
     for (int pass = 1; pass <= passes; ++pass) {
-        frame.SetOperation(std::string(texts::OperationMissingInMaster) + " [" + DecimalText(pass) + "]");
+        frame.SetStep(RunStep::Pass, pass);
         if (pass > 1) {
             if (!CutFound(run)) {
-                frame.EndRun(done, false);
+                frame.EndRun(false);
                 return frame.FinishNothingFound();
             }
             if (pass == 2) {
@@ -182,7 +180,7 @@ RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observe
         }
         frame.SetBar(0);
         if (!RunPass(run, pass)) {
-            frame.EndRun(done, false);
+            frame.EndRun(false);
             return frame.FinishCancelled();
         }
         if (pass == 1)
@@ -190,21 +188,21 @@ RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observe
     }
     // The entries found by the last pass are not reported.
     if (!CutFound(run)) {
-        frame.EndRun(done, false);
+        frame.EndRun(false);
         return frame.FinishNothingFound();
     }
 
-    frame.SetOperation(texts::OperationOutput);
-    frame.SetFound(CounterText(texts::ToBeAddedCaption, static_cast<long long>(slaveValues.size())));
+    frame.SetStep(RunStep::Output);
+    frame.SetCounter(static_cast<long long>(slaveValues.size()));
     frame.Repaint();
-    const int written = OutputRows(frame, slaveValues, {slave, false, texts::ToBeAddedCaption, false});
+    const int written = OutputRows(frame, slaveValues, {slave, false, true});
 
     if (options.LookFavorites && frame.Result().RowCount() > 2) {
-        frame.SetOperation(texts::OperationTagSearchList);
+        frame.SetStep(RunStep::TagSearchList);
         TagSearchListArtists(frame);
     }
 
-    frame.EndRun(done, written > 0);
+    frame.EndRun(written > 0);
     MarkResultRows(frame.Result(), request.Slave.ArtistColumn);
     frame.FitReasonColumn();
     return frame.FinishWithCount(written > 0);

@@ -9,9 +9,9 @@ namespace orvantis::search::detail {
 
 namespace {
 
-RunOutcome EndWithCancel(RunFrame& frame, std::string_view done)
+RunOutcome EndWithCancel(RunFrame& frame)
 {
-    frame.EndRun(done, false);
+    frame.EndRun(false);
     return frame.FinishCancelled();
 }
 
@@ -32,36 +32,34 @@ std::optional<RunOutcome> BuildOrEnd(RunFrame& frame, const ListInput& input, MA
 }
 
 // Passes, output of the decided entries, end. `lists` are sorted by length before pass 2.
-RunOutcome MatchAndOutput(FoundPassRun& run, std::string_view operation, std::string_view foundBeforePass1,
-                          const catalog::CatalogTable& source, const std::vector<MArr*>& lists)
+RunOutcome MatchAndOutput(FoundPassRun& run, const catalog::CatalogTable& source, const std::vector<MArr*>& lists)
 {
     RunFrame& frame = run.Frame;
     const SearchRequest& request = frame.Request();
     const bool greedy = request.Options.DupGreedMode;
-    const std::string done = std::string(texts::PercentCaption) + " 100%";
     const int passes = greedy ? 3 : 2;
     for (int pass = 1; pass <= passes; ++pass) {
-        frame.SetOperation(std::string(operation) + " [" + DecimalText(pass) + "]");
+        frame.SetStep(RunStep::Pass, pass);
         if (pass == 1) {
             run.Found = 0;
-            frame.SetFound(foundBeforePass1);
+            frame.SetCounter(0, CounterNote::Restarted);
         }
         if (pass == 2)
             for (MArr* list : lists)
                 SortByKeyLength(*list);
         frame.SetBar(0);
         if (!RunFoundPass(run, pass))
-            return EndWithCancel(frame, done);
+            return EndWithCancel(frame);
         if (pass == 1)
             frame.SetBar(100);
     }
 
-    frame.SetOperation(texts::OperationOutput);
-    frame.SetFound(CounterText(texts::FoundCaption, run.Found));
+    frame.SetStep(RunStep::Output);
+    frame.SetCounter(run.Found);
     frame.Repaint();
-    const int written = OutputRows(frame, run.Probes, {&source, true, {}, true});
+    const int written = OutputRows(frame, run.Probes, {&source, true, false});
 
-    frame.EndRun(done, written > 0);
+    frame.EndRun(written > 0);
     if (greedy)
         MarkFoundPositions(frame.Result(), request.Slave.ArtistColumn);
     frame.FitReasonColumn();
@@ -82,7 +80,7 @@ RunOutcome RunPresentInMaster(const SearchRequest& request, RunObserver& observe
     const int tolerance = options.DupMatchPercent.Value();
     frame.StartResult(*slave);
 
-    frame.Open(texts::OperationMasterValues, request.Master.Path, request.Slave.Path, texts::FoundCaption);
+    frame.Open(RunStep::MasterValues, request.Master.Path, request.Slave.Path);
 
     const matching::KeySwitches switches =
         matching::MakeKeySwitches(request.Master.Structure, request.Slave.Structure, options.IgnoreWordsDup);
@@ -91,15 +89,14 @@ RunOutcome RunPresentInMaster(const SearchRequest& request, RunObserver& observe
     const ListInput masterInput = ListInputFor(request.Master, switches, request.IgnoreList);
     if (auto early = BuildOrEnd(frame, masterInput, masterValues))
         return std::move(*early);
-    frame.SetOperation(texts::OperationSlaveValues);
+    frame.SetStep(RunStep::SlaveValues);
     ListInput slaveInput = ListInputFor(request.Slave, switches, request.IgnoreList);
     slaveInput.BarTo100 = true;
     if (auto early = BuildOrEnd(frame, slaveInput, slaveValues))
         return std::move(*early);
 
     FoundPassRun run{frame, slaveValues, masterValues, false, tolerance, switches.Joined, 0};
-    return MatchAndOutput(run, texts::OperationPresentInMaster, CounterText(texts::FoundCaption, 0), *slave,
-                          {&slaveValues, &masterValues});
+    return MatchAndOutput(run, *slave, {&slaveValues, &masterValues});
 }
 
 RunOutcome RunMasterDuplicates(const SearchRequest& request, RunObserver& observer)
@@ -113,7 +110,7 @@ RunOutcome RunMasterDuplicates(const SearchRequest& request, RunObserver& observ
     const int tolerance = options.DupMatchPercent.Value();
     frame.StartResult(*master);
 
-    frame.Open(texts::OperationMasterValues, request.Master.Path, {}, texts::FoundCaption);
+    frame.Open(RunStep::MasterValues, request.Master.Path, {});
 
     const matching::KeySwitches switches = matching::MakeKeySwitches(request.Master.Structure, options.IgnoreWordsDup);
     MArr values;
@@ -122,8 +119,7 @@ RunOutcome RunMasterDuplicates(const SearchRequest& request, RunObserver& observ
         return std::move(*early);
 
     FoundPassRun run{frame, values, values, true, tolerance, switches.Joined, 0};
-    return MatchAndOutput(run, texts::OperationMasterDuplicates, std::string(texts::FoundCaption) + "0", *master,
-                          {&values});
+    return MatchAndOutput(run, *master, {&values});
 }
 
 } // namespace orvantis::search::detail

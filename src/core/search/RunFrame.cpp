@@ -34,59 +34,30 @@ RunFrame::RunFrame(const SearchRequest& request, RunObserver& observer)
     : m_request(request), m_observer(observer), m_clock(request.Clock ? request.Clock : TickSource(SteadyMilliseconds))
 {
     m_start = m_clock();
-    m_progress.Operation = texts::OperationCaption;
-    m_progress.Master = texts::MasterCaption;
-    m_progress.Slave = texts::SlaveCaption;
-    m_progress.Percent = PassPercentText(0);
-    m_progress.Found = CounterText(texts::FoundCaption, 0);
+    m_progress.Operation = request.Mode;
 }
 
-void RunFrame::SetOperation(std::string_view text)
+void RunFrame::SetStep(RunStep step, int pass)
 {
-    if (m_progress.Operation != text) {
-        m_progress.Operation = text;
-        Changed();
-    }
+    Set(m_progress.Step, step);
+    Set(m_progress.Pass, pass);
 }
 
-void RunFrame::SetMaster(std::string_view text)
+void RunFrame::SetPercent(int percent, ShareOf of)
 {
-    if (m_progress.Master != text) {
-        m_progress.Master = text;
-        Changed();
-    }
+    Set(m_progress.Percent, percent);
+    Set(m_progress.PercentOf, of);
 }
 
-void RunFrame::SetSlave(std::string_view text)
+void RunFrame::SetCounter(long long n, CounterNote note)
 {
-    if (m_progress.Slave != text) {
-        m_progress.Slave = text;
-        Changed();
-    }
-}
-
-void RunFrame::SetPercent(std::string_view text)
-{
-    if (m_progress.Percent != text) {
-        m_progress.Percent = text;
-        Changed();
-    }
-}
-
-void RunFrame::SetFound(std::string_view text)
-{
-    if (m_progress.Found != text) {
-        m_progress.Found = text;
-        Changed();
-    }
+    Set(m_progress.Counter, n);
+    Set(m_progress.Note, note);
 }
 
 void RunFrame::SetBar(int position)
 {
-    if (m_progress.Bar != position) {
-        m_progress.Bar = position;
-        Changed();
-    }
+    Set(m_progress.Bar, position);
 }
 
 void RunFrame::ReportIfChanged()
@@ -103,14 +74,13 @@ void RunFrame::Show()
     ReportIfChanged();
 }
 
-void RunFrame::Open(std::string_view operation, std::string_view masterPath, std::string_view slavePath,
-                    std::string_view counterCaption)
+void RunFrame::Open(RunStep step, std::string_view masterPath, std::string_view slavePath)
 {
-    SetOperation(operation);
-    SetMaster(std::string(texts::MasterCaption) + std::string(masterPath));
-    SetSlave(std::string(texts::SlaveCaption) + std::string(slavePath));
-    SetPercent(PassPercentText(0));
-    SetFound(CounterText(counterCaption, 0));
+    SetStep(step);
+    Set(m_progress.MasterPath, std::string(masterPath));
+    Set(m_progress.SlavePath, std::string(slavePath));
+    SetPercent(0);
+    SetCounter(0);
     Show();
 }
 
@@ -143,12 +113,12 @@ void RunFrame::EndRunEarly()
     m_end = m_clock();
 }
 
-void RunFrame::EndRun(std::string_view completionText, bool rowsOutput)
+void RunFrame::EndRun(bool rowsOutput)
 {
     Repaint();
     SetBar(0);
     if (!m_cancelSeen) {
-        SetPercent(completionText);
+        Set(m_progress.Completed, true);
         SetBar(100);
     }
     m_rowsFound = rowsOutput ? m_result.RowCount() - 1 : 0;
@@ -168,8 +138,8 @@ RunOutcome RunFrame::Finish(RunStatus status, std::string_view text, MessageKind
     outcome.TableTouched = true;
     outcome.RowsFound = m_rowsFound;
     outcome.ElapsedMs = m_end - m_start;
-    outcome.Message = Concat(text, "\n\r");
-    outcome.Message.append(texts::ElapsedCaption).append(" ").append(FormatElapsed(outcome.ElapsedMs));
+    outcome.MessageLines.emplace_back(text);
+    outcome.MessageLines.push_back(std::string(texts::ElapsedCaption) + " " + FormatElapsed(outcome.ElapsedMs));
     outcome.Kind = kind;
     outcome.FitColumnWidths = m_fitColumns;
     outcome.FitColumn = m_fitColumn;
@@ -200,20 +170,6 @@ RunOutcome RunFrame::FinishNothingFound()
 RunOutcome NotRunOutcome()
 {
     return RunOutcome{};
-}
-
-std::string PassPercentText(int percent)
-{
-    std::string s(texts::PercentCaption);
-    s.append(" ").append(DecimalText(percent)).append("%");
-    return s;
-}
-
-std::string CounterText(std::string_view caption, long long n)
-{
-    std::string s(caption);
-    s.append(" ").append(DecimalText(n));
-    return s;
 }
 
 matching::BitrateRules BitrateRulesFrom(const settings::Options& options)
@@ -357,16 +313,11 @@ int OutputRows(RunFrame& frame, MArr& values, const OutputRule& rule)
                 result.SetCell(result.ColCount() - 1, cursor, v.Reason);
             result.SetRowCount(result.RowCount() + 1);
             ++cursor;
-            if (!rule.CountCaption.empty())
-                frame.SetFound(CounterText(rule.CountCaption, cursor - 1));
+            if (rule.CountRows)
+                frame.SetCounter(cursor - 1);
         }
         const int percent = text::PercentOf(count, i);
-        if (rule.BlankBeforePercent) {
-            frame.SetPercent(PassPercentText(percent));
-        } else {
-            std::string s(texts::PercentCaption);
-            frame.SetPercent(s.append(DecimalText(percent)).append("%"));
-        }
+        frame.SetPercent(percent, ShareOf::Output);
         frame.SetBar(percent);
     }
     if (result.RowCount() > 2)

@@ -42,6 +42,15 @@ RunOutcome RunSearch(const SearchRequest& request, RunObserver& observer)
     return detail::NotRunOutcome();
 }
 
+std::string JoinedMessage(const std::vector<std::string>& lines)
+{
+    // Line feed then carriage return, as the message box has always shown the lines.
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        joined.append(i == 0 ? "" : "\n\r").append(lines[i]);
+    return joined;
+}
+
 std::optional<ValidationFailure> ValidateSearch(SearchMode mode, const catalog::CatalogTable* master,
                                                 const catalog::CatalogTable* slave,
                                                 const std::vector<std::string>& searchList)

@@ -72,7 +72,7 @@ void Report(ArtistsRun& run, TCatValue& s, std::string_view tag)
     ++run.Marked;
     result.SetRowCount(result.RowCount() + 1);
     result.SetCell(result.ColCount() - 1, run.NextRow, tag);
-    run.Frame.SetFound(CounterText(texts::FoundCaption, run.NextRow));
+    run.Frame.SetCounter(run.NextRow);
     ++run.NextRow;
 }
 
@@ -99,7 +99,7 @@ template <typename Matches> bool RunPass(ArtistsRun& run, BucketKind kind, std::
                 return false;
         }
         const int percent = text::PercentOf(keyCount, k);
-        frame.SetPercent(PassPercentText(percent));
+        frame.SetPercent(percent);
         frame.SetBar(percent);
         if (frame.Pump())
             return false;
@@ -111,7 +111,7 @@ template <typename Matches> bool RunPass(ArtistsRun& run, BucketKind kind, std::
 bool StartLaterPass(ArtistsRun& run, int pass)
 {
     run.Frame.SetBar(100);
-    run.Frame.SetOperation(std::string(texts::OperationSearchListArtists) + " [" + DecimalText(pass) + "]");
+    run.Frame.SetStep(RunStep::Pass, pass);
     DropMarked(run.Values, run.Marked);
     run.Marked = 0;
     return !run.Values.empty();
@@ -129,7 +129,7 @@ PassesEnd RunPasses(ArtistsRun& run, bool joined, bool greedy, int tolerance)
     if (run.Values.empty())
         return PassesEnd::Done;
 
-    frame.SetOperation(std::string(texts::OperationSearchListArtists) + " [1]");
+    frame.SetStep(RunStep::Pass, 1);
     frame.SetBar(0);
     // Under a joined structure only the beginning of the joined text (the artist) is compared.
     const auto similar = [joined, tolerance](const std::string& name, const std::string& key) {
@@ -186,9 +186,8 @@ RunOutcome RunSearchListArtists(const SearchRequest& request, RunObserver& obser
 
     const int tolerance = options.SearchMatchPercent.Value();
     const bool joined = matching::IsJoined(request.Slave.Structure);
-    const std::string done = std::string(texts::PercentCaption) + "100%";
 
-    frame.Open(texts::OperationSlaveValues, {}, request.Slave.Path, texts::FoundCaption);
+    frame.Open(RunStep::SlaveValues, {}, request.Slave.Path);
 
     // The ignore-list and year steps belong to the joined text, whatever the check boxes say.
     const matching::NormalizeSwitches switches{joined, joined};
@@ -210,13 +209,13 @@ RunOutcome RunSearchListArtists(const SearchRequest& request, RunObserver& obser
         return frame.FinishCancelled();
     }
     if (RunPasses(run, joined, options.GreedModeSearchArt, tolerance) == PassesEnd::Cancelled) {
-        frame.EndRun(done, run.NextRow > 1);
+        frame.EndRun(run.NextRow > 1);
         return frame.FinishCancelled();
     }
 
     if (result.RowCount() > 2)
         result.SetRowCount(result.RowCount() - 1);
-    frame.EndRun(done, run.NextRow > 1);
+    frame.EndRun(run.NextRow > 1);
     MarkResultRows(result, request.Slave.ArtistColumn);
     frame.FitReasonColumn();
     return frame.FinishWithCount(run.NextRow > 1);

@@ -79,11 +79,6 @@ std::string FirstLetterOf(std::string_view key)
     return std::string(FirstLetterView(key));
 }
 
-std::string DecimalText(long long value)
-{
-    return std::string(ToDecimal(value).View());
-}
-
 void SortByArtistKey(MArr& values, int lo, int hi)
 {
     QuickSort(

@@ -33,9 +33,6 @@ constexpr PassRule TaggingPasses[] = {
     {BucketRule::Everything, KeyRule::NameInside, KeyRule::Always},
 };
 
-const OperationTexts ArtistsTexts{texts::OperationSearchListArtists, texts::FoundCaption, texts::CompletedPercent,
-                                  false};
-
 // For every name (in list order) its matching entries in list order; "#" names match nothing.
 // False when the user stopped the run.
 bool MatchNames(Workers& workers, KeyPool& pool, const std::vector<KeyId>& names, EntryList& list, const PassRule& rule,
@@ -360,7 +357,7 @@ RunOutcome RunSearchListArtists(const SearchRequest& request, RunObserver& obser
         return detail::NotRunOutcome();
 
     RunFrame frame(request, observer);
-    ProgressBoard board(frame, ArtistsTexts);
+    ProgressBoard board(frame);
     Workers workers(frame, request.Threads);
     const settings::Options& options = request.Options;
     catalog::CatalogTable& result = frame.Result();
@@ -375,9 +372,8 @@ RunOutcome RunSearchListArtists(const SearchRequest& request, RunObserver& obser
 
     const int tolerance = options.SearchMatchPercent.Value();
     const bool joined = matching::IsJoined(request.Slave.Structure);
-    const std::string_view done = ArtistsTexts.Completion;
 
-    frame.Open(texts::OperationSlaveValues, {}, request.Slave.Path, texts::FoundCaption);
+    frame.Open(RunStep::SlaveValues, {}, request.Slave.Path);
 
     // The ignore-list and year steps belong to the joined text, whatever the check boxes say.
     KeyPool pool;
@@ -387,13 +383,13 @@ RunOutcome RunSearchListArtists(const SearchRequest& request, RunObserver& obser
         return frame.FinishCancelled();
     }
     if (!RunPasses(run, joined, options.GreedModeSearchArt, tolerance)) {
-        frame.EndRun(done, run.NextRow > 1);
+        frame.EndRun(run.NextRow > 1);
         return frame.FinishCancelled();
     }
 
     if (result.RowCount() > 2)
         result.SetRowCount(result.RowCount() - 1);
-    frame.EndRun(done, run.NextRow > 1);
+    frame.EndRun(run.NextRow > 1);
     MarkResultRows(result, request.Slave.ArtistColumn);
     frame.FitReasonColumn();
     return frame.FinishWithCount(run.NextRow > 1);

@@ -22,11 +22,6 @@ constexpr PassRule FoundPasses[] = {
     {BucketRule::Everything, KeyRule::Contains, KeyRule::Contains},
 };
 
-const OperationTexts PresentTexts{texts::OperationPresentInMaster, texts::FoundCaption, texts::CompletedPercentBlank,
-                                  true};
-const OperationTexts DuplicatesTexts{texts::OperationMasterDuplicates, texts::FoundCaption,
-                                     texts::CompletedPercentBlank, true};
-
 struct FoundRun
 {
     RunFrame& Frame;
@@ -118,13 +113,11 @@ std::optional<RunOutcome> BuildOrEnd(RunFrame& frame, Workers& workers, KeyPool&
 }
 
 // Passes, output of the decided entries, end. `lists` are sorted by length before pass 2.
-RunOutcome MatchAndOutput(FoundRun& run, std::string_view foundBeforePass1, const catalog::CatalogTable& source,
-                          const std::vector<EntryList*>& lists)
+RunOutcome MatchAndOutput(FoundRun& run, const catalog::CatalogTable& source, const std::vector<EntryList*>& lists)
 {
     RunFrame& frame = run.Frame;
     const SearchRequest& request = frame.Request();
     const bool greedy = request.Options.DupGreedMode;
-    const std::string_view done = run.Board.Texts().Completion;
     CandidateIndex candidates(run.Pool); // built when the first pass starts
     const int passes = greedy ? 3 : 2;
     if (passes == 3) // the only reason here is pass 3's
@@ -133,7 +126,7 @@ RunOutcome MatchAndOutput(FoundRun& run, std::string_view foundBeforePass1, cons
         run.Board.Pass(pass);
         if (pass == 1) {
             run.Found = 0;
-            frame.SetFound(foundBeforePass1);
+            frame.SetCounter(0, CounterNote::Restarted);
         }
         bool sorted = true;
         if (pass == 2) {
@@ -143,21 +136,21 @@ RunOutcome MatchAndOutput(FoundRun& run, std::string_view foundBeforePass1, cons
         }
         frame.SetBar(0);
         if (!sorted || !RunPass(run, candidates, pass)) {
-            frame.EndRun(done, false);
+            frame.EndRun(false);
             return frame.FinishCancelled();
         }
         if (pass == 1)
             frame.SetBar(100);
     }
 
-    frame.SetOperation(texts::OperationOutput);
+    frame.SetStep(RunStep::Output);
     run.Board.Counter(run.Found);
     frame.Repaint();
     if (&run.Candidates != &run.Probes)
         run.Candidates.Release(); // the output's copies take its room
     const int written = OutputRows(frame, run.Board, run.Probes, run.Reasons, {&source, true, false});
 
-    frame.EndRun(done, written > 0);
+    frame.EndRun(written > 0);
     if (greedy)
         MarkFoundPositions(frame.Result(), request.Slave.ArtistColumn);
     frame.FitReasonColumn();
@@ -173,13 +166,13 @@ RunOutcome RunPresentInMaster(const SearchRequest& request, RunObserver& observe
     const catalog::CatalogTable* slave = request.Slave.Table.get();
 
     RunFrame frame(request, observer);
-    ProgressBoard board(frame, PresentTexts);
+    ProgressBoard board(frame);
     Workers workers(frame, request.Threads);
     const settings::Options& options = request.Options;
     const int tolerance = options.DupMatchPercent.Value();
     frame.StartResult(*slave);
 
-    frame.Open(texts::OperationMasterValues, request.Master.Path, request.Slave.Path, texts::FoundCaption);
+    frame.Open(RunStep::MasterValues, request.Master.Path, request.Slave.Path);
 
     const matching::KeySwitches switches =
         matching::MakeKeySwitches(request.Master.Structure, request.Slave.Structure, options.IgnoreWordsDup);
@@ -189,14 +182,14 @@ RunOutcome RunPresentInMaster(const SearchRequest& request, RunObserver& observe
     if (auto early = BuildOrEnd(frame, workers, pool,
                                 detail::ListInputFor(request.Master, switches, request.IgnoreList), masterList))
         return std::move(*early);
-    frame.SetOperation(texts::OperationSlaveValues);
+    frame.SetStep(RunStep::SlaveValues);
     ListInput slaveInput = detail::ListInputFor(request.Slave, switches, request.IgnoreList);
     slaveInput.BarTo100 = true;
     if (auto early = BuildOrEnd(frame, workers, pool, slaveInput, slaveList))
         return std::move(*early);
 
     FoundRun run{frame, board, workers, pool, slaveList, masterList, false, tolerance, switches.Joined, 0, {}};
-    return MatchAndOutput(run, CounterText(texts::FoundCaption, 0), *slave, {&slaveList, &masterList});
+    return MatchAndOutput(run, *slave, {&slaveList, &masterList});
 }
 
 RunOutcome RunMasterDuplicates(const SearchRequest& request, RunObserver& observer)
@@ -206,13 +199,13 @@ RunOutcome RunMasterDuplicates(const SearchRequest& request, RunObserver& observ
         return detail::NotRunOutcome();
 
     RunFrame frame(request, observer);
-    ProgressBoard board(frame, DuplicatesTexts);
+    ProgressBoard board(frame);
     Workers workers(frame, request.Threads);
     const settings::Options& options = request.Options;
     const int tolerance = options.DupMatchPercent.Value();
     frame.StartResult(*master);
 
-    frame.Open(texts::OperationMasterValues, request.Master.Path, {}, texts::FoundCaption);
+    frame.Open(RunStep::MasterValues, request.Master.Path, {});
 
     const matching::KeySwitches switches = matching::MakeKeySwitches(request.Master.Structure, options.IgnoreWordsDup);
     KeyPool pool;
@@ -222,7 +215,7 @@ RunOutcome RunMasterDuplicates(const SearchRequest& request, RunObserver& observ
         return std::move(*early);
 
     FoundRun run{frame, board, workers, pool, values, values, true, tolerance, switches.Joined, 0, {}};
-    return MatchAndOutput(run, std::string(texts::FoundCaption) + "0", *master, {&values});
+    return MatchAndOutput(run, *master, {&values});
 }
 
 } // namespace orvantis::search::fast

@@ -11,31 +11,25 @@ namespace orvantis::search::fast {
 
 void ProgressBoard::Pass(int pass)
 {
-    m_frame.SetOperation(std::string(m_texts.PassStep) + " [" + DecimalText(pass) + "]");
+    m_frame.SetStep(RunStep::Pass, pass);
 }
 
 void ProgressBoard::Share(long long total, long long done)
 {
     const int percent = text::PercentOf(total, done);
-    m_frame.SetPercent(PassPercentText(percent));
+    m_frame.SetPercent(percent);
     m_frame.SetBar(percent);
 }
 
-void ProgressBoard::Counter(long long n, bool blank)
+void ProgressBoard::Counter(long long n, CounterNote note)
 {
-    if (blank)
-        m_frame.SetFound(CounterText(m_texts.CounterCaption, n));
-    else
-        m_frame.SetFound(std::string(m_texts.CounterCaption) + DecimalText(n));
+    m_frame.SetCounter(n, note);
 }
 
 void ProgressBoard::OutputShare(long long total, long long done)
 {
     const int percent = text::PercentOf(total, done);
-    if (m_texts.OutputPercentBlank)
-        m_frame.SetPercent(PassPercentText(percent));
-    else
-        m_frame.SetPercent(std::string(texts::PercentCaption) + DecimalText(percent) + "%");
+    m_frame.SetPercent(percent, ShareOf::Output);
     m_frame.SetBar(percent);
 }
 

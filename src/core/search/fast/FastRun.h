@@ -16,36 +16,24 @@
 
 namespace orvantis::search::fast {
 
-using detail::CounterText;
 using detail::ListInput;
 using detail::ListState;
-using detail::PassPercentText;
 using detail::RunFrame;
 
-// The progress window of one operation: the engine reports numbers (a pass, a share of the
-// probes, a counter) and this table turns them into its texts.
-struct OperationTexts
-{
-    std::string_view PassStep;       // lbOperation during the passes, before " [n]"
-    std::string_view CounterCaption; // lbFound
-    std::string_view Completion;     // lbPercent once the run has completed
-    bool OutputPercentBlank = false; // the output step shows "Выполнено:  p%" rather than "Выполнено: p%"
-};
-
+// The progress of one operation as the fast steps count it: shares of items done become the
+// percentage and the bar.
 class ProgressBoard
 {
   public:
-    ProgressBoard(RunFrame& frame, const OperationTexts& texts) : m_frame(frame), m_texts(texts) {}
+    explicit ProgressBoard(RunFrame& frame) : m_frame(frame) {}
 
-    const OperationTexts& Texts() const noexcept { return m_texts; }
-    void Pass(int pass);                          // lbOperation
-    void Share(long long total, long long done);  // lbPercent and the bar of a pass
-    void Counter(long long n, bool blank = true); // lbFound = caption + (" ") + n
+    void Pass(int pass);
+    void Share(long long total, long long done); // the percentage and the bar of a pass
+    void Counter(long long n, CounterNote note = CounterNote::Plain);
     void OutputShare(long long total, long long done);
 
   private:
     RunFrame& m_frame;
-    const OperationTexts& m_texts;
 };
 
 // Both tables hold more than their header and one data row: a two-table run may start.
@@ -132,7 +120,7 @@ struct OutputStep
 {
     const catalog::CatalogTable* Source = nullptr;
     bool OnlyMarked = false;
-    bool CountRows = false; // lbFound follows the rows written
+    bool CountRows = false; // the counter follows the rows written
 };
 int OutputRows(RunFrame& frame, ProgressBoard& board, EntryList& list, std::vector<Reason>& reasons,
                const OutputStep& step);
