@@ -40,7 +40,7 @@ struct Outcome
 
 struct MissingRun
 {
-    RunFrame& Frame;
+    RunContext& Context;
     ProgressBoard& Board;
     Workers& Work;
     KeyPool& Pool;
@@ -175,21 +175,28 @@ bool RunPass(MissingRun& run, int pass)
     return true;
 }
 
-enum class Cut
-{
-    Ready,
-    Empty,
-    Stopped,
-};
-
 // Cuts the found entries off the Slave list.
-Cut CutFound(MissingRun& run)
+Prepared CutFound(MissingRun& run)
 {
     Budget budget = run.Work.OwnBudget();
     if (!run.Slave.DropMarked(run.Marked, &budget))
-        return Cut::Stopped;
+        return Prepared::Stopped;
     run.Marked = 0;
-    return run.Slave.Empty() ? Cut::Empty : Cut::Ready;
+    return run.Slave.Empty() ? Prepared::Empty : Prepared::Ready;
+}
+
+// Before a later pass: the cut, then (pass 2) both lists sorted by key length.
+Prepared PreparePass(MissingRun& run, int pass)
+{
+    if (pass == 1)
+        return Prepared::Ready;
+    const Prepared cut = CutFound(run);
+    if (cut != Prepared::Ready || pass != 2)
+        return cut;
+    Budget budget = run.Work.OwnBudget();
+    return run.Slave.SortByKeyLength(run.Pool, &budget) && run.Master.SortByKeyLength(run.Pool, &budget)
+               ? Prepared::Ready
+               : Prepared::Stopped;
 }
 
 } // namespace
@@ -197,103 +204,66 @@ Cut CutFound(MissingRun& run)
 RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observer)
 {
     if (!BothTablesUsable(request))
-        return detail::NotRunOutcome();
+        return NotRunOutcome();
     const catalog::CatalogTable* slave = request.Slave.Table.get();
 
-    RunFrame frame(request, observer);
-    ProgressBoard board(frame);
-    Workers workers(frame, request.Threads);
+    RunContext context(request, observer);
+    ProgressBoard board(context);
+    Workers workers(context, request.Threads);
     const settings::Options& options = request.Options;
     const int tolerance = options.DiffMatchPercent.Value();
-    const matching::BitrateRules rules = detail::BitrateRulesFrom(options);
-    frame.StartResult(*slave);
-
-    frame.Open(RunStep::MasterValues, request.Master.Path, request.Slave.Path);
+    const matching::BitrateRules rules = BitrateRulesFrom(options);
+    context.StartResult(*slave);
 
     const matching::KeySwitches switches =
         matching::MakeKeySwitches(request.Master.Structure, request.Slave.Structure, options.IgnoreWordsDiff);
     KeyPool pool;
     EntryList masterList;
     EntryList slaveList;
-    ListInput input = detail::ListInputFor(request.Master, switches, request.IgnoreList);
-    input.ReadBitrates = options.Work2Bitr;
-    for (int side = 0; side < 2; ++side) {
-        if (side == 1) {
-            frame.SetStep(RunStep::SlaveValues);
-            input = detail::ListInputFor(request.Slave, switches, request.IgnoreList);
-            input.ReadBitrates = options.Work2Bitr;
-            input.SlaveFilter = &rules;
-            input.BarTo100 = true;
-        }
-        switch (BuildList(frame, workers, pool, input, side == 0 ? masterList : slaveList)) {
-        case ListState::Ready:
-            break;
-        case ListState::Cancelled:
-            frame.EndRunEarly();
-            return frame.FinishCancelled();
-        case ListState::Empty:
-            frame.EndRunEarly();
-            return frame.FinishNothingFound();
-        }
-    }
+    ListInput masterInput = ListInputFor(request.Master, switches, request.IgnoreList);
+    masterInput.ReadBitrates = options.Work2Bitr;
+    ListInput slaveInput = ListInputFor(request.Slave, switches, request.IgnoreList);
+    slaveInput.ReadBitrates = options.Work2Bitr;
+    slaveInput.SlaveFilter = &rules;
+    if (auto early = OpenAndBuildLists(context, workers, pool, masterInput, masterList, &slaveInput, &slaveList))
+        return std::move(*early);
 
     CandidateIndex candidates(pool); // built when the first pass starts
-    MissingRun run{frame,           board,      workers,   pool,       rules, tolerance, options.DiffGreedMode,
+    MissingRun run{context,         board,      workers,   pool,       rules, tolerance, options.DiffGreedMode,
                    switches.Joined, masterList, slaveList, candidates, {},    0};
     // Reasons come only from bitrates.
     if (rules.Work2Bitr)
         run.Reasons.assign(slaveList.Entries.size(), Reason{});
-    const int passes = options.DiffGreedMode ? 2 : 3;
-    for (int pass = 1; pass <= passes; ++pass) {
-        board.Pass(pass);
-        if (pass > 1) {
-            const Cut cut = CutFound(run);
-            Budget budget = workers.OwnBudget();
-            if (cut == Cut::Empty) {
-                frame.EndRun(false);
-                return frame.FinishNothingFound();
-            }
-            if (cut == Cut::Stopped || (pass == 2 && !(slaveList.SortByKeyLength(pool, &budget) &&
-                                                       masterList.SortByKeyLength(pool, &budget)))) {
-                frame.EndRun(false);
-                return frame.FinishCancelled();
-            }
-        }
-        frame.SetBar(0);
-        if (!RunPass(run, pass)) {
-            frame.EndRun(false);
-            return frame.FinishCancelled();
-        }
-        if (pass == 1)
-            frame.SetBar(100);
-    }
+    constexpr int AllPasses[] = {1, 2, 3};
+    const std::span<const int> passes(AllPasses, options.DiffGreedMode ? 2 : 3);
+    PassesEnd end = RunPasses(
+        context, board, passes, true, [&run](int pass) { return PreparePass(run, pass); },
+        [&run](int pass) { return RunPass(run, pass); });
     // The entries found by the last pass are not reported.
-    switch (CutFound(run)) {
-    case Cut::Ready:
-        break;
-    case Cut::Empty:
-        frame.EndRun(false);
-        return frame.FinishNothingFound();
-    case Cut::Stopped:
-        frame.EndRun(false);
-        return frame.FinishCancelled();
+    if (end == PassesEnd::Done) {
+        const Prepared cut = CutFound(run);
+        end = cut == Prepared::Ready   ? PassesEnd::Done
+              : cut == Prepared::Empty ? PassesEnd::Emptied
+                                       : PassesEnd::Cancelled;
     }
+    if (end != PassesEnd::Done)
+        return EndBeforeOutput(context, end == PassesEnd::Emptied ? RunStatus::NothingFound : RunStatus::Cancelled);
 
-    frame.SetStep(RunStep::Output);
+    context.SetStep(RunStep::Output);
     board.Counter(static_cast<long long>(slaveList.Size()));
-    frame.Repaint();
+    context.Repaint();
     masterList.Release(); // the output's copies take its room
-    const int written = OutputRows(frame, board, slaveList, run.Reasons, {slave, false, true});
+    const int written = OutputRows(context, board, slaveList, run.Reasons, {slave, false, true});
 
-    if (options.LookFavorites && frame.Result().RowCount() > 2) {
-        frame.SetStep(RunStep::TagSearchList);
-        TagSearchListArtists(frame, workers, pool);
+    if (options.LookFavorites && context.Result().RowCount() > 2) {
+        context.SetStep(RunStep::TagSearchList);
+        TagSearchListArtists(context, workers, pool);
     }
 
-    frame.EndRun(written > 0);
-    MarkResultRows(frame.Result(), request.Slave.ArtistColumn);
-    frame.FitReasonColumn();
-    return frame.FinishWithCount(written > 0);
+    context.EndRun(written > 0);
+    MarkResultRows(context.Result(), request.Slave.ArtistColumn);
+    context.FitReasonColumn();
+    return context.FinishWithCount(written > 0);
 }
 
 } // namespace orvantis::search::fast

@@ -1,26 +1,26 @@
 #pragma once
 
-// The frame every operation runs in: timing, the progress window's state, the points where the
+// The context every operation runs in: timing, the progress window's state, the points where the
 // user's input is handled (report + cancel poll), the result header and output, the value-list
 // building and the two ways of ending. Internal to the search module.
 
 #include "core/catalog/CatalogTable.h"
 #include "core/matching/Bitrate.h"
 #include "core/matching/Keys.h"
+#include "core/search/ResultTable.h"
 #include "core/search/Search.h"
-#include "core/search/ValueList.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace orvantis::search::detail {
+namespace orvantis::search {
 
-class RunFrame
+class RunContext
 {
   public:
     // Takes the start time.
-    RunFrame(const SearchRequest& request, RunObserver& observer);
+    RunContext(const SearchRequest& request, RunObserver& observer);
 
     const SearchRequest& Request() const noexcept { return m_request; }
     catalog::CatalogTable& Result() noexcept { return m_result; }
@@ -125,44 +125,4 @@ enum class ListState
 ListInput ListInputFor(const SideSnapshot& side, const matching::KeySwitches& switches,
                        const std::vector<std::string>& ignoreList);
 
-ListState BuildValueList(RunFrame& frame, const ListInput& input, MArr& values);
-
-// True when an entry cannot take part as a candidate ("#" keys).
-inline bool HasEmptyKey(const TCatValue& value, bool joined) noexcept
-{
-    return value.ArtistKey == "#" || (!joined && value.AlbumKey == "#");
-}
-
-// The candidate range of a probe in a bucketed pass, looked up again only when the bucket text
-// changes; the first probe of a pass always looks it up.
-enum class BucketKind
-{
-    FirstLetter,
-    KeyLength,
-    Everything,
-};
-class BucketCache
-{
-  public:
-    BucketCache(BucketKind kind, const MArr& candidates) : m_kind(kind), m_candidates(candidates) {}
-    IndexRange RangeFor(std::string_view probeKey);
-
-  private:
-    BucketKind m_kind;
-    const MArr& m_candidates;
-    bool m_valid = false;
-    std::string m_bucket;
-    IndexRange m_range;
-};
-
-// Writes the entries to the result in list order (sorted back by row when there are more than two),
-// Reason in the last column, then drops the spare row. Returns the number of rows written.
-struct OutputRule
-{
-    const catalog::CatalogTable* Source = nullptr;
-    bool OnlyMarked = false; // otherwise every entry
-    bool CountRows = false;  // the counter follows the rows written
-};
-int OutputRows(RunFrame& frame, MArr& values, const OutputRule& rule);
-
-} // namespace orvantis::search::detail
+} // namespace orvantis::search

@@ -1,4 +1,4 @@
-#include "core/search/RunFrame.h"
+#include "core/search/RunContext.h"
 
 #include "core/matching/Normalize.h"
 #include "core/search/ResultTable.h"
@@ -10,7 +10,7 @@
 #include <chrono>
 #include <utility>
 
-namespace orvantis::search::detail {
+namespace orvantis::search {
 
 namespace {
 
@@ -30,37 +30,37 @@ std::string Concat(std::string_view a, std::string_view b)
 
 } // namespace
 
-RunFrame::RunFrame(const SearchRequest& request, RunObserver& observer)
+RunContext::RunContext(const SearchRequest& request, RunObserver& observer)
     : m_request(request), m_observer(observer), m_clock(request.Clock ? request.Clock : TickSource(SteadyMilliseconds))
 {
     m_start = m_clock();
     m_progress.Operation = request.Mode;
 }
 
-void RunFrame::SetStep(RunStep step, int pass)
+void RunContext::SetStep(RunStep step, int pass)
 {
     Set(m_progress.Step, step);
     Set(m_progress.Pass, pass);
 }
 
-void RunFrame::SetPercent(int percent, ShareOf of)
+void RunContext::SetPercent(int percent, ShareOf of)
 {
     Set(m_progress.Percent, percent);
     Set(m_progress.PercentOf, of);
 }
 
-void RunFrame::SetCounter(long long n, CounterNote note)
+void RunContext::SetCounter(long long n, CounterNote note)
 {
     Set(m_progress.Counter, n);
     Set(m_progress.Note, note);
 }
 
-void RunFrame::SetBar(int position)
+void RunContext::SetBar(int position)
 {
     Set(m_progress.Bar, position);
 }
 
-void RunFrame::ReportIfChanged()
+void RunContext::ReportIfChanged()
 {
     if (m_dirty) {
         m_dirty = false;
@@ -68,13 +68,13 @@ void RunFrame::ReportIfChanged()
     }
 }
 
-void RunFrame::Show()
+void RunContext::Show()
 {
     m_dirty = true;
     ReportIfChanged();
 }
 
-void RunFrame::Open(RunStep step, std::string_view masterPath, std::string_view slavePath)
+void RunContext::Open(RunStep step, std::string_view masterPath, std::string_view slavePath)
 {
     SetStep(step);
     Set(m_progress.MasterPath, std::string(masterPath));
@@ -84,19 +84,19 @@ void RunFrame::Open(RunStep step, std::string_view masterPath, std::string_view 
     Show();
 }
 
-void RunFrame::Repaint()
+void RunContext::Repaint()
 {
     ReportIfChanged();
 }
 
-bool RunFrame::Pump()
+bool RunContext::Pump()
 {
     ReportIfChanged();
     m_cancelSeen = m_observer.CancelRequested();
     return m_cancelSeen;
 }
 
-void RunFrame::StartResult(const catalog::CatalogTable& source)
+void RunContext::StartResult(const catalog::CatalogTable& source)
 {
     catalog::ClearGrid(m_result);
     m_result.SetColCount(source.ColCount());
@@ -107,13 +107,13 @@ void RunFrame::StartResult(const catalog::CatalogTable& source)
     }
 }
 
-void RunFrame::EndRunEarly()
+void RunContext::EndRunEarly()
 {
     SetBar(0);
     m_end = m_clock();
 }
 
-void RunFrame::EndRun(bool rowsOutput)
+void RunContext::EndRun(bool rowsOutput)
 {
     Repaint();
     SetBar(0);
@@ -126,12 +126,12 @@ void RunFrame::EndRun(bool rowsOutput)
     m_end = m_clock();
 }
 
-void RunFrame::FitReasonColumn()
+void RunContext::FitReasonColumn()
 {
     m_fitColumn = FindColumnByHeader(m_result, texts::ReasonHeader);
 }
 
-RunOutcome RunFrame::Finish(RunStatus status, std::string_view text, MessageKind kind)
+RunOutcome RunContext::Finish(RunStatus status, std::string_view text, MessageKind kind)
 {
     RunOutcome outcome;
     outcome.Status = status;
@@ -149,7 +149,7 @@ RunOutcome RunFrame::Finish(RunStatus status, std::string_view text, MessageKind
     return outcome;
 }
 
-RunOutcome RunFrame::FinishWithCount(bool rowsOutput)
+RunOutcome RunContext::FinishWithCount(bool rowsOutput)
 {
     if (!rowsOutput)
         return FinishNothingFound();
@@ -157,12 +157,12 @@ RunOutcome RunFrame::FinishWithCount(bool rowsOutput)
                   MessageKind::Information);
 }
 
-RunOutcome RunFrame::FinishCancelled()
+RunOutcome RunContext::FinishCancelled()
 {
     return Finish(RunStatus::Cancelled, texts::CancelledByUser, MessageKind::Warning);
 }
 
-RunOutcome RunFrame::FinishNothingFound()
+RunOutcome RunContext::FinishNothingFound()
 {
     return Finish(RunStatus::NothingFound, texts::NothingFound, MessageKind::Information);
 }
@@ -238,91 +238,4 @@ ListInput ListInputFor(const SideSnapshot& side, const matching::KeySwitches& sw
     return input;
 }
 
-ListState BuildValueList(RunFrame& frame, const ListInput& input, MArr& values)
-{
-    const catalog::CatalogTable& table = *input.Table;
-    const int rowCount = table.RowCount();
-    const std::string artistNumber = DecimalText(input.ArtistColumn);
-    const matching::IgnoreEntries ignore =
-        input.IgnoreList != nullptr ? matching::IgnoreEntries(*input.IgnoreList) : matching::IgnoreEntries();
-    values.assign(static_cast<std::size_t>(rowCount), TCatValue{});
-    int dropped = 0;
-    for (int r = 0; r < rowCount; ++r) {
-        TCatValue& v = values[static_cast<std::size_t>(r)];
-        if (input.ReadBitrates) {
-            v.Bitrate = matching::ReadBitrate(table.Cell(input.BitrateColumn, r));
-            if (input.SlaveFilter != nullptr && matching::SlaveRowDropped(*input.SlaveFilter, v.Bitrate))
-                v.Marked = 1;
-        }
-        matching::RowKeys keys = matching::BuildRowKeys(table, r, input.ArtistColumn, input.AlbumColumn,
-                                                        input.Structure, input.Switches, ignore);
-        v.ArtistKey = std::move(keys.ArtistKey);
-        v.AlbumKey = std::move(keys.AlbumKey);
-        v.Row = r;
-        v.KeyLength = static_cast<std::uint16_t>(v.ArtistKey.size());
-        // The last test drops the numbered header row the readers produce.
-        const bool unusable = v.ArtistKey == matching::EmptyMark ||
-                              (!input.Switches.Joined && v.AlbumKey == matching::EmptyMark) ||
-                              table.Cell(input.ArtistColumn, r) == artistNumber;
-        if (unusable)
-            v.Marked = 1;
-        if (v.Marked == 1)
-            ++dropped;
-        if (!unusable) {
-            if (frame.Pump())
-                return ListState::Cancelled;
-            frame.SetBar(text::PercentOf(rowCount, r));
-        }
-    }
-    if (input.BarTo100)
-        frame.SetBar(100);
-    DropMarked(values, dropped);
-    if (values.empty())
-        return ListState::Empty;
-    SortByArtistKey(values);
-    return ListState::Ready;
-}
-
-IndexRange BucketCache::RangeFor(std::string_view probeKey)
-{
-    if (m_kind == BucketKind::Everything)
-        return m_candidates.empty() ? IndexRange{} : IndexRange{0, static_cast<int>(m_candidates.size()) - 1};
-    std::string bucket = m_kind == BucketKind::FirstLetter ? FirstLetterOf(probeKey)
-                                                           : DecimalText(static_cast<long long>(probeKey.size()));
-    if (!m_valid || bucket != m_bucket) {
-        m_range = m_kind == BucketKind::FirstLetter ? FirstLetterRange(m_candidates, bucket)
-                                                    : KeyLengthRange(m_candidates, bucket);
-        m_bucket = std::move(bucket);
-        m_valid = true;
-    }
-    return m_range;
-}
-
-int OutputRows(RunFrame& frame, MArr& values, const OutputRule& rule)
-{
-    catalog::CatalogTable& result = frame.Result();
-    if (values.size() > 2)
-        SortByRow(values);
-    const int count = static_cast<int>(values.size());
-    int cursor = 1;
-    for (int i = 0; i < count; ++i) {
-        const TCatValue& v = values[static_cast<std::size_t>(i)];
-        if ((!rule.OnlyMarked || v.Marked == 1) && v.Row != -1) {
-            CopyGridRow(*rule.Source, v.Row, cursor, result);
-            if (!v.Reason.empty())
-                result.SetCell(result.ColCount() - 1, cursor, v.Reason);
-            result.SetRowCount(result.RowCount() + 1);
-            ++cursor;
-            if (rule.CountRows)
-                frame.SetCounter(cursor - 1);
-        }
-        const int percent = text::PercentOf(count, i);
-        frame.SetPercent(percent, ShareOf::Output);
-        frame.SetBar(percent);
-    }
-    if (result.RowCount() > 2)
-        result.SetRowCount(result.RowCount() - 1);
-    return cursor - 1;
-}
-
-} // namespace orvantis::search::detail
+} // namespace orvantis::search

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace orvantis::search {
+namespace orvantis::search::literal {
 
 struct TCatValue
 {
@@ -73,4 +73,4 @@ void DropMarked(MArr& values, int count);
 // The bucket texts of the passes.
 std::string FirstLetterOf(std::string_view key); // first character, "" for an empty key
 
-} // namespace orvantis::search
+} // namespace orvantis::search::literal
