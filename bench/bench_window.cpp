@@ -17,6 +17,7 @@
 #include "SearchRunner.h"
 #include "TMainForm.h"
 #include "TStatusForm.h"
+#include "core/search/ProgressTexts.h"
 #include "platform/TextConvert.h"
 
 #include <QApplication>
@@ -176,7 +177,8 @@ int main(int argc, char** argv)
     };
     std::vector<Delivery> deliveries;
     QObject::connect(&search.Runner(), &app::SearchRunner::ProgressChanged, &form, [&](const search::RunProgress& p) {
-        deliveries.push_back({clock.nsecsElapsed(), ToQString(p.Operation), ToQString(p.Percent)});
+        const search::ProgressTexts texts = search::TextsOf(p);
+        deliveries.push_back({clock.nsecsElapsed(), ToQString(texts.Operation), ToQString(texts.Percent)});
     });
 
     // 1. A whole run.

@@ -112,10 +112,10 @@ void SearchCommand::OnFinished()
     }
     if (outcome.Status != search::RunStatus::Cancelled && m_window.Main->isMinimized())
         m_window.Main->showNormal();
-    if (!outcome.Message.empty())
-        m_window.Dialogs->Message(ToQString(outcome.Message), outcome.Kind == search::MessageKind::Warning
-                                                                  ? MessageKind::Warning
-                                                                  : MessageKind::Information);
+    if (!outcome.MessageLines.empty())
+        m_window.Dialogs->Message(ToQString(search::JoinedMessage(outcome.MessageLines)),
+                                  outcome.Kind == search::MessageKind::Warning ? MessageKind::Warning
+                                                                               : MessageKind::Information);
     emit RunEnded();
 }
 

@@ -1,5 +1,6 @@
 #include "TStatusForm.h"
 
+#include "core/search/ProgressTexts.h"
 #include "platform/TextConvert.h"
 #include "ui_TStatusForm.h"
 
@@ -25,11 +26,12 @@ TStatusForm::~TStatusForm() = default;
 
 void TStatusForm::ShowProgress(const orvantis::search::RunProgress& progress)
 {
-    m_ui->lbOperation->setText(ToQString(progress.Operation));
-    m_ui->lbMaster->setText(ToQString(progress.Master));
-    m_ui->lbSlave->setText(ToQString(progress.Slave));
-    m_ui->lbPercent->setText(ToQString(progress.Percent));
-    m_ui->lbFound->setText(ToQString(progress.Found));
+    const orvantis::search::ProgressTexts texts = orvantis::search::TextsOf(progress);
+    m_ui->lbOperation->setText(ToQString(texts.Operation));
+    m_ui->lbMaster->setText(ToQString(texts.Master));
+    m_ui->lbSlave->setText(ToQString(texts.Slave));
+    m_ui->lbPercent->setText(ToQString(texts.Percent));
+    m_ui->lbFound->setText(ToQString(texts.Found));
     m_ui->MasterProgress->setMaximum(progress.BarMax);
     m_ui->MasterProgress->setValue(progress.Bar);
     if (!isVisible())

@@ -233,16 +233,10 @@ int WriteOutputs(const SearchArgs& args, catalog::CatalogTable result, int artis
     return ExitOk;
 }
 
-void PrintMessage(const std::string& message)
+void PrintMessage(const std::vector<std::string>& lines)
 {
-    // Line feed then carriage return between the two lines of the program's message.
-    const std::size_t split = message.find("\n\r");
-    if (split == std::string::npos) {
-        std::cout << text::Cp1251ToUtf8(message) << '\n';
-        return;
-    }
-    std::cout << text::Cp1251ToUtf8(message.substr(0, split)) << '\n'
-              << text::Cp1251ToUtf8(message.substr(split + 2)) << '\n';
+    for (const std::string& line : lines)
+        std::cout << text::Cp1251ToUtf8(line) << '\n';
 }
 
 int RunSearchCommand(const SearchArgs& args)
@@ -294,7 +288,7 @@ int RunSearchCommand(const SearchArgs& args)
         std::cerr << "orvantis-cli: the search did not run: a catalogue it reads has fewer than two data rows\n";
         return ExitNotRun;
     case search::RunStatus::Cancelled:
-        PrintMessage(outcome.Message);
+        PrintMessage(outcome.MessageLines);
         return ExitNotRun;
     case search::RunStatus::NothingFound:
         outcome.Result.SetRowCount(1); // the header only: a file without rows
@@ -304,7 +298,7 @@ int RunSearchCommand(const SearchArgs& args)
     }
     const int status = WriteOutputs(args, std::move(outcome.Result), request.Slave.ArtistColumn, formats);
     if (status == ExitOk)
-        PrintMessage(outcome.Message);
+        PrintMessage(outcome.MessageLines);
     return status;
 }
 

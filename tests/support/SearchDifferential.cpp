@@ -1,6 +1,7 @@
 #include "support/SearchDifferential.h"
 
 #include "core/catalog/CatalogTable.h"
+#include "core/search/ProgressTexts.h"
 #include "core/text/Cp1251.h"
 
 #include <algorithm>
@@ -311,8 +312,8 @@ std::string OutcomeDifference(const search::RunOutcome& e, const search::RunOutc
     };
     if (e.Status != a.Status)
         return differ("status", std::to_string(static_cast<int>(e.Status)), std::to_string(static_cast<int>(a.Status)));
-    if (e.Message != a.Message || e.Kind != a.Kind)
-        return differ("message", e.Message, a.Message);
+    if (e.MessageLines != a.MessageLines || e.Kind != a.Kind)
+        return differ("message", search::JoinedMessage(e.MessageLines), search::JoinedMessage(a.MessageLines));
     if (e.TableTouched != a.TableTouched || e.RowsFound != a.RowsFound)
         return differ("rows found", std::to_string(e.RowsFound), std::to_string(a.RowsFound));
     if (e.FitColumnWidths != a.FitColumnWidths || e.FitColumn != a.FitColumn)
@@ -333,8 +334,9 @@ std::string OutcomeDifference(const search::RunOutcome& e, const search::RunOutc
                 return differ(where + " colour", std::to_string(x.CellColour(c, r)),
                               std::to_string(y.CellColour(c, r)));
         }
-    const search::RunProgress& p = e.LastProgress;
-    const search::RunProgress& q = a.LastProgress;
+    // The progress is compared as the user reads it.
+    const search::ProgressTexts p = search::TextsOf(e.LastProgress);
+    const search::ProgressTexts q = search::TextsOf(a.LastProgress);
     if (p.Operation != q.Operation)
         return differ("last operation text", p.Operation, q.Operation);
     if (p.Master != q.Master || p.Slave != q.Slave)
@@ -343,8 +345,10 @@ std::string OutcomeDifference(const search::RunOutcome& e, const search::RunOutc
         return differ("last percent text", p.Percent, q.Percent);
     if (p.Found != q.Found)
         return differ("last counter text", p.Found, q.Found);
-    if (p.Bar != q.Bar || p.BarMax != q.BarMax)
-        return differ("last bar", std::to_string(p.Bar), std::to_string(q.Bar));
+    const search::RunProgress& pb = e.LastProgress;
+    const search::RunProgress& qb = a.LastProgress;
+    if (pb.Bar != qb.Bar || pb.BarMax != qb.BarMax)
+        return differ("last bar", std::to_string(pb.Bar), std::to_string(qb.Bar));
     return {};
 }
 

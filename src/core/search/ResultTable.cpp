@@ -2,6 +2,7 @@
 
 #include "core/search/Search.h"
 
+#include <charconv>
 #include <string>
 
 namespace orvantis::search {
@@ -32,6 +33,13 @@ std::string FormatElapsed(std::int64_t milliseconds)
     const std::int64_t rest = milliseconds - minutes * 60000 - seconds * 1000;
     return std::to_string(minutes) + (seconds > 9 ? ":" : ":0") + std::to_string(seconds) + " [" +
            std::to_string(rest) + "]";
+}
+
+std::string DecimalText(long long value)
+{
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    return std::string(digits, ec == std::errc() ? end : digits);
 }
 
 } // namespace orvantis::search

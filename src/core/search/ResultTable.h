@@ -4,6 +4,7 @@
 
 #include "core/catalog/CatalogTable.h"
 
+#include <string>
 #include <string_view>
 
 namespace orvantis::search {
@@ -15,5 +16,8 @@ void CopyGridRow(const catalog::CatalogTable& source, int sourceRow, int targetR
 
 // The first column from 1 on whose row-0 text equals header exactly (case-sensitive); -1 when none.
 int FindColumnByHeader(const catalog::CatalogTable& table, std::string_view header);
+
+// A number as the runs write it (row numbers, counters, bucket texts): plain decimal digits.
+std::string DecimalText(long long value);
 
 } // namespace orvantis::search

@@ -1,6 +1,7 @@
-#include "core/search/Operations.h"
+#include "core/search/RunContext.h"
 #include "core/search/Search.h"
 #include "core/search/fast/FastEngine.h"
+#include "core/search/literal/LiteralEngine.h"
 #include "core/text/Texts.h"
 
 namespace orvantis::search {
@@ -27,19 +28,28 @@ RunOutcome RunSearch(const SearchRequest& request, RunObserver& observer)
         case SearchMode::SearchListArtists:
             return fast::RunSearchListArtists(request, observer);
         }
-        return detail::NotRunOutcome();
+        return NotRunOutcome();
     }
     switch (request.Mode) {
     case SearchMode::MissingInMaster:
-        return detail::RunMissingInMaster(request, observer);
+        return literal::RunMissingInMaster(request, observer);
     case SearchMode::PresentInMaster:
-        return detail::RunPresentInMaster(request, observer);
+        return literal::RunPresentInMaster(request, observer);
     case SearchMode::MasterDuplicates:
-        return detail::RunMasterDuplicates(request, observer);
+        return literal::RunMasterDuplicates(request, observer);
     case SearchMode::SearchListArtists:
-        return detail::RunSearchListArtists(request, observer);
+        return literal::RunSearchListArtists(request, observer);
     }
-    return detail::NotRunOutcome();
+    return NotRunOutcome();
+}
+
+std::string JoinedMessage(const std::vector<std::string>& lines)
+{
+    // Line feed then carriage return, as the message box has always shown the lines.
+    std::string joined;
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        joined.append(i == 0 ? "" : "\n\r").append(lines[i]);
+    return joined;
 }
 
 std::optional<ValidationFailure> ValidateSearch(SearchMode mode, const catalog::CatalogTable* master,

@@ -23,7 +23,7 @@
 
 namespace orvantis::search {
 
-// In the order of cbMode.
+// In the order the window lists the operations.
 enum class SearchMode
 {
     MissingInMaster = 0,
@@ -37,7 +37,7 @@ struct SideSnapshot
 {
     // Never null in a request built by the GUI or the CLI; a null table counts as not loaded.
     std::shared_ptr<const catalog::CatalogTable> Table;
-    std::string Path;     // Windows-1251, as panel 1 of the side's status bar shows it
+    std::string Path;     // Windows-1251, as the side's status bar shows it
     int ArtistColumn = 1; // the spin fields' values (1 = first data column, 0 = none)
     int AlbumColumn = 1;
     int BitrateColumn = 1;
@@ -78,14 +78,46 @@ struct SearchRequest
     int Threads = 2;
 };
 
-// The texts and the bar of the progress window (Windows-1251).
+// The step a run is in; ProgressTexts (ProgressTexts.h) words it.
+enum class RunStep : std::uint8_t
+{
+    Starting,      // before the first step
+    MasterValues,  // the Master list is built
+    SlaveValues,   // the Slave list is built (with the search list's names in the fourth operation)
+    Pass,          // matching pass RunProgress::Pass
+    Output,        // the result is written
+    TagSearchList, // the first operation's result is tagged with the search list's artists
+};
+
+// What the percentage is a share of.
+enum class ShareOf : std::uint8_t
+{
+    Pass,   // the current step (a pass, or the run's start)
+    Output, // the output of the rows
+};
+
+// How the counter came to its value; a few of these are worded apart.
+enum class CounterNote : std::uint8_t
+{
+    Plain,
+    Restarted,            // set back to 0 as the passes start
+    BetterCopyTurnedDown, // the last find was a Master copy worse than the Slave's, kept by the boundary rule
+};
+
+// A run's state as numbers: the step, the share done, a counter and the bar. Paths are
+// Windows-1251, as the sides' status bars show them; empty for a side the operation does not read.
 struct RunProgress
 {
-    std::string Operation; // lbOperation
-    std::string Master;    // lbMaster
-    std::string Slave;     // lbSlave
-    std::string Percent;   // lbPercent
-    std::string Found;     // lbFound
+    SearchMode Operation = SearchMode::MissingInMaster;
+    RunStep Step = RunStep::Starting;
+    int Pass = 0; // 1..3 while Step is Pass
+    std::string MasterPath;
+    std::string SlavePath;
+    int Percent = 0; // 0..100 (a little over 100 is possible at the end of a pass)
+    ShareOf PercentOf = ShareOf::Pass;
+    bool Completed = false; // the run completed: the share shows the operation's completion
+    long long Counter = 0;  // entries found, or (first operation) entries still to be added
+    CounterNote Note = CounterNote::Plain;
     int Bar = 0;
     int BarMax = 100;
 
@@ -134,16 +166,19 @@ struct RunOutcome
     // the "Reason" column last and the colours of the marking.
     catalog::CatalogTable Result;
     bool TableTouched = false; // false: the previous result stays as it was (and nothing is shown)
-    int RowsFound = 0;         // what panel 0 of the result's status bar shows
-    // The final message: text, line feed, carriage return, "Время операции: " + " " + elapsed.
-    // Empty when the run did not start.
-    std::string Message;
+    int RowsFound = 0;         // the result's row count as the window's status bar shows it
+    // The final message's lines: the text, then "Время операции: " + " " + elapsed. Empty when
+    // the run did not start.
+    std::vector<std::string> MessageLines;
     MessageKind Kind = MessageKind::Information;
     std::int64_t ElapsedMs = 0;
     bool FitColumnWidths = false; // spread the result's columns evenly (more than two rows)
     int FitColumn = -1;           // the "Reason" column to size to its widest cell, or -1
-    RunProgress LastProgress;     // the window's state when the run ended
+    RunProgress LastProgress;     // the progress state when the run ended
 };
+
+// The lines as one message box shows them: joined with line feed + carriage return.
+[[nodiscard]] std::string JoinedMessage(const std::vector<std::string>& lines);
 
 // Runs the operation of request.Mode to its end, a cancel, or an early stop. Never throws for
 // bad data; the tables of the request are only read.
@@ -153,7 +188,7 @@ struct RunOutcome
 enum class AfterWarning
 {
     Nothing,
-    FocusSearchListEntry, // switch to the settings page and focus edAddSearchArt
+    FocusSearchListEntry, // switch to the settings page and focus the search list's entry field
 };
 struct ValidationFailure
 {

@@ -84,10 +84,10 @@ inline constexpr std::string_view OperationMasterDuplicates = "Операция:
 inline constexpr std::string_view OperationSearchListArtists = "Операция: Поиск исполнителей в Slave-файле"_w;
 inline constexpr std::string_view OperationTagSearchList = "Операция: Поиск исполнителей из поискового списка"_w;
 inline constexpr std::string_view OperationOutput = "Операция: Вывод в результат"_w;
-// lbPercent when a run completes: the first and fourth operations, the second and third
+// The share done when a run completes: the first and fourth operations, the second and third
 inline constexpr std::string_view CompletedPercent = "Выполнено: 100%"_w;
 inline constexpr std::string_view CompletedPercentBlank = "Выполнено:  100%"_w;
-// Final messages (+ line feed, carriage return, elapsed text)
+// Final messages (their first line; the elapsed time follows as the second)
 inline constexpr std::string_view NothingFound = "Ничего не найдено!"_w;
 inline constexpr std::string_view CancelledByUser = "Отменено пользователем!"_w;
 inline constexpr std::string_view ElapsedCaption = "Время операции: "_w;

@@ -3,6 +3,7 @@
 // pairs (the benchmark script runs it so at larger sizes).
 
 #include "SearchTestSupport.h"
+#include "core/search/ProgressTexts.h"
 #include "core/search/Search.h"
 #include "core/text/Texts.h"
 #include "support/SearchDifferential.h"
@@ -93,7 +94,7 @@ void ExpectStoppedAsALiteralStop(const SearchRequest& request, const RunOutcome&
     if (stopped.Status != RunStatus::Cancelled) {
         ASSERT_EQ(request.Mode, SearchMode::MissingInMaster) << "only the tagging is cut short without a cancel";
         ASSERT_EQ(stopped.Status, full.Status);
-        ASSERT_EQ(stopped.Message, full.Message);
+        ASSERT_EQ(stopped.MessageLines, full.MessageLines);
         ASSERT_EQ(stopped.Result.RowCount(), full.Result.RowCount());
         SearchRequest untaggedRequest = request;
         untaggedRequest.Options.LookFavorites = false;
@@ -105,7 +106,7 @@ void ExpectStoppedAsALiteralStop(const SearchRequest& request, const RunOutcome&
         }
         return;
     }
-    EXPECT_EQ(Utf8(stopped.Message), cancelled);
+    EXPECT_EQ(Utf8(JoinedMessage(stopped.MessageLines)), cancelled);
     EXPECT_EQ(stopped.Kind, MessageKind::Warning);
     EXPECT_FALSE(stopped.Result.HasColours());
     EXPECT_EQ(stopped.LastProgress.Bar, 0) << "a stopped run does not complete the bar";
@@ -189,8 +190,9 @@ TEST(FastEngineProgress, MovesForwardWithinEveryPass)
             for (std::size_t i = 1; i < observer.Reports.size(); ++i) {
                 const RunProgress& before = observer.Reports[i - 1];
                 const RunProgress& now = observer.Reports[i];
-                if (now.Operation == before.Operation && now.Operation.find(" [") != std::string::npos) {
-                    ASSERT_GE(now.Bar, before.Bar) << Utf8(now.Operation);
+                const std::string operation = TextsOf(now).Operation;
+                if (operation == TextsOf(before).Operation && operation.find(" [") != std::string::npos) {
+                    ASSERT_GE(now.Bar, before.Bar) << Utf8(operation);
                 }
             }
         }

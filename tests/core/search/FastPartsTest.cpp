@@ -3,11 +3,11 @@
 // item once and stop when asked.
 
 #include "SearchTestSupport.h"
-#include "core/search/RunFrame.h"
-#include "core/search/ValueList.h"
+#include "core/search/RunContext.h"
 #include "core/search/fast/CandidateIndex.h"
 #include "core/search/fast/EntryList.h"
 #include "core/search/fast/Workers.h"
+#include "core/search/literal/ValueList.h"
 #include "core/text/Cp1251.h"
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include <vector>
 
 using namespace orvantis::search;
+using namespace orvantis::search::literal;
 namespace fast = orvantis::search::fast;
 using orvantis::testing::RecordingObserver;
 
@@ -215,14 +216,14 @@ struct Harness
 {
     SearchRequest Request;
     RecordingObserver Observer;
-    detail::RunFrame Frame{Request, Observer};
+    RunContext Context{Request, Observer};
 };
 
 TEST(FastWorkers, RunEveryItemOnceAndPollOnlyFromTheRunsThread)
 {
     for (const int threads : {1, 2}) {
         Harness h;
-        fast::Workers workers(h.Frame, threads);
+        fast::Workers workers(h.Context, threads);
         std::vector<std::atomic<int>> runs(1000);
         std::mutex mutex;
         std::set<std::thread::id> workersSeen;
@@ -257,7 +258,7 @@ TEST(FastWorkers, StopAtThePollThatSeesTheCancel)
     for (const int threads : {1, 2}) {
         Harness h;
         h.Observer = RecordingObserver(5);
-        fast::Workers workers(h.Frame, threads);
+        fast::Workers workers(h.Context, threads);
         std::atomic<int> ran{0};
         // The helper waits for the run's thread to start, or on a busy machine it could take every
         // item before the run's thread polls even once.

@@ -500,7 +500,7 @@ TEST_P(Operations, ReportExactlyTheseRows)
     ASSERT_EQ(outcome.Status, c.Status);
     if (c.Status == RunStatus::NotRun) {
         EXPECT_FALSE(outcome.TableTouched);
-        EXPECT_TRUE(outcome.Message.empty());
+        EXPECT_TRUE(outcome.MessageLines.empty());
         EXPECT_TRUE(observer.Reports.empty()) << "no progress window";
         return;
     }
@@ -514,7 +514,8 @@ TEST_P(Operations, ReportExactlyTheseRows)
         EXPECT_EQ(outcome.Result.RowCount(), 2) << "header and the spare empty row";
         EXPECT_TRUE(outcome.Result.RowIsEmpty(1));
         EXPECT_EQ(outcome.RowsFound, 0);
-        EXPECT_EQ(outcome.Message.substr(0, orvantis::texts::NothingFound.size()), orvantis::texts::NothingFound);
+        EXPECT_EQ(JoinedMessage(outcome.MessageLines).substr(0, orvantis::texts::NothingFound.size()),
+                  orvantis::texts::NothingFound);
         return;
     }
     EXPECT_EQ(Digest(outcome.Result, request.Slave.ArtistColumn), c.Expected);

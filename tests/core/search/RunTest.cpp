@@ -5,6 +5,7 @@
 
 #include "SearchTestSupport.h"
 #include "core/search/Marking.h"
+#include "core/search/ProgressTexts.h"
 #include "core/search/Search.h"
 #include "core/text/Texts.h"
 
@@ -63,10 +64,10 @@ std::string Elapsed()
 }
 
 bool Reported(const RecordingObserver& observer, const std::string& utf8Text,
-              std::string RunProgress::*field = &RunProgress::Found)
+              std::string ProgressTexts::*field = &ProgressTexts::Found)
 {
     return std::any_of(observer.Reports.begin(), observer.Reports.end(),
-                       [&](const RunProgress& p) { return Utf8(p.*field) == utf8Text; });
+                       [&](const RunProgress& p) { return Utf8(TextsOf(p).*field) == utf8Text; });
 }
 
 TEST(RunProgressWindow, StartsEndsAndCountsAsTheFirstOperationDoes)
@@ -76,25 +77,25 @@ TEST(RunProgressWindow, StartsEndsAndCountsAsTheFirstOperationDoes)
     const RunOutcome outcome = RunSearch(request, observer);
     ASSERT_EQ(outcome.Status, RunStatus::Completed);
     ASSERT_FALSE(observer.Reports.empty());
-    const RunProgress& first = observer.Reports.front();
+    const ProgressTexts first = TextsOf(observer.Reports.front());
     EXPECT_EQ(Utf8(first.Operation), "Операция: Обработка значений Master-файла");
     EXPECT_EQ(Utf8(first.Master), "Master: m.csv");
     EXPECT_EQ(Utf8(first.Slave), "Slave: s.csv");
     EXPECT_EQ(Utf8(first.Percent), "Выполнено:  0%");
     EXPECT_EQ(Utf8(first.Found), "В результат будет добавлено:  0");
-    EXPECT_EQ(first.BarMax, 100);
-    EXPECT_TRUE(Reported(observer, "Операция: Обработка значений Slave-файла", &RunProgress::Operation));
+    EXPECT_EQ(observer.Reports.front().BarMax, 100);
+    EXPECT_TRUE(Reported(observer, "Операция: Обработка значений Slave-файла", &ProgressTexts::Operation));
     for (const char* pass : {" [1]", " [2]", " [3]"})
         EXPECT_TRUE(Reported(observer,
                              "Операция: Поиск в Slave-файле альбомов, отсутствующих в Master-файле" + std::string(pass),
-                             &RunProgress::Operation))
+                             &ProgressTexts::Operation))
             << pass;
     // Queen at 320 against 160 is turned down by the boundary rule: its count has no blank.
     EXPECT_TRUE(Reported(observer, "В результат будет добавлено:  5"));
     EXPECT_TRUE(Reported(observer, "В результат будет добавлено: 4"));
-    EXPECT_EQ(Utf8(outcome.LastProgress.Percent), "Выполнено: 100%");
+    EXPECT_EQ(Utf8(TextsOf(outcome.LastProgress).Percent), "Выполнено: 100%");
     EXPECT_EQ(outcome.LastProgress.Bar, 100);
-    EXPECT_EQ(Utf8(outcome.Message), "Найдено: 4" + Elapsed());
+    EXPECT_EQ(Utf8(JoinedMessage(outcome.MessageLines)), "Найдено: 4" + Elapsed());
     EXPECT_EQ(outcome.Kind, MessageKind::Information);
     EXPECT_EQ(outcome.ElapsedMs, 65432);
     EXPECT_EQ(outcome.RowsFound, 4);
@@ -106,22 +107,22 @@ TEST(RunProgressWindow, TextsOfTheOtherOperations)
 {
     RecordingObserver present;
     const RunOutcome p = RunSearch(Request(SearchMode::PresentInMaster), present);
-    EXPECT_EQ(Utf8(present.Reports.front().Found), "Найдено:  0");
-    EXPECT_EQ(Utf8(p.LastProgress.Percent), "Выполнено:  100%");
+    EXPECT_EQ(Utf8(TextsOf(present.Reports.front()).Found), "Найдено:  0");
+    EXPECT_EQ(Utf8(TextsOf(p.LastProgress).Percent), "Выполнено:  100%");
 
     RecordingObserver duplicates;
     const RunOutcome d = RunSearch(Request(SearchMode::MasterDuplicates), duplicates);
-    EXPECT_EQ(Utf8(duplicates.Reports.front().Slave), "Slave: ");
+    EXPECT_EQ(Utf8(TextsOf(duplicates.Reports.front()).Slave), "Slave: ");
     EXPECT_TRUE(Reported(duplicates, "Найдено: 0")) << "one blank before the first pass";
-    EXPECT_TRUE(Reported(duplicates, "Операция: Поиск дубликатов в Master-файле [3]", &RunProgress::Operation));
-    EXPECT_EQ(Utf8(d.LastProgress.Percent), "Выполнено:  100%");
+    EXPECT_TRUE(Reported(duplicates, "Операция: Поиск дубликатов в Master-файле [3]", &ProgressTexts::Operation));
+    EXPECT_EQ(Utf8(TextsOf(d.LastProgress).Percent), "Выполнено:  100%");
 
     RecordingObserver artists;
     const RunOutcome a = RunSearch(Request(SearchMode::SearchListArtists), artists);
-    EXPECT_EQ(Utf8(artists.Reports.front().Master), "Master: ");
-    EXPECT_EQ(Utf8(artists.Reports.front().Operation), "Операция: Обработка значений Slave-файла");
-    EXPECT_TRUE(Reported(artists, "Операция: Поиск исполнителей в Slave-файле [1]", &RunProgress::Operation));
-    EXPECT_EQ(Utf8(a.LastProgress.Percent), "Выполнено: 100%");
+    EXPECT_EQ(Utf8(TextsOf(artists.Reports.front()).Master), "Master: ");
+    EXPECT_EQ(Utf8(TextsOf(artists.Reports.front()).Operation), "Операция: Обработка значений Slave-файла");
+    EXPECT_TRUE(Reported(artists, "Операция: Поиск исполнителей в Slave-файле [1]", &ProgressTexts::Operation));
+    EXPECT_EQ(Utf8(TextsOf(a.LastProgress).Percent), "Выполнено: 100%");
 }
 
 TEST(RunCancel, WhileTheMasterListIsBuiltLeavesOnlyTheHeader)
@@ -131,7 +132,7 @@ TEST(RunCancel, WhileTheMasterListIsBuiltLeavesOnlyTheHeader)
     const RunOutcome outcome = RunSearch(request, observer);
     EXPECT_EQ(outcome.Status, RunStatus::Cancelled);
     EXPECT_EQ(outcome.Kind, MessageKind::Warning);
-    EXPECT_EQ(Utf8(outcome.Message), "Отменено пользователем!" + Elapsed());
+    EXPECT_EQ(Utf8(JoinedMessage(outcome.MessageLines)), "Отменено пользователем!" + Elapsed());
     EXPECT_EQ(observer.Polls, 1);
     EXPECT_TRUE(outcome.TableTouched);
     ASSERT_EQ(outcome.Result.RowCount(), 2);
@@ -141,7 +142,7 @@ TEST(RunCancel, WhileTheMasterListIsBuiltLeavesOnlyTheHeader)
     EXPECT_TRUE(outcome.Result.RowIsEmpty(1));
     EXPECT_EQ(outcome.RowsFound, 0);
     EXPECT_EQ(outcome.LastProgress.Bar, 0);
-    EXPECT_EQ(Utf8(outcome.LastProgress.Operation), "Операция: Обработка значений Master-файла");
+    EXPECT_EQ(Utf8(TextsOf(outcome.LastProgress).Operation), "Операция: Обработка значений Master-файла");
 }
 
 // The list is built with one cancel point per usable row: the five Master rows, then the Slave rows.
@@ -149,10 +150,10 @@ TEST(RunCancel, ListBuildingPollsOncePerUsableRow)
 {
     RecordingObserver lastMaster(5);
     const RunOutcome a = RunSearch(Request(SearchMode::PresentInMaster), lastMaster);
-    EXPECT_EQ(Utf8(a.LastProgress.Operation), "Операция: Обработка значений Master-файла");
+    EXPECT_EQ(Utf8(TextsOf(a.LastProgress).Operation), "Операция: Обработка значений Master-файла");
     RecordingObserver firstSlave(6);
     const RunOutcome b = RunSearch(Request(SearchMode::PresentInMaster), firstSlave);
-    EXPECT_EQ(Utf8(b.LastProgress.Operation), "Операция: Обработка значений Slave-файла");
+    EXPECT_EQ(Utf8(TextsOf(b.LastProgress).Operation), "Операция: Обработка значений Slave-файла");
 }
 
 // Stopping at any cancel point of the three comparison operations ends with the header and the
@@ -209,16 +210,16 @@ TEST(RunCancel, DuringTheSearchListTaggingOnlyCutsTheTaggingShort)
     SearchRequest request = Request(SearchMode::MissingInMaster);
     request.Options.LookFavorites = true;
     RecordingObserver observer;
-    observer.CancelWhen = [](const RunProgress& p) { return p.Operation == texts::OperationTagSearchList; };
+    observer.CancelWhen = [](const RunProgress& p) { return TextsOf(p).Operation == texts::OperationTagSearchList; };
     const RunOutcome outcome = RunSearch(request, observer);
     ASSERT_EQ(outcome.Status, RunStatus::Completed);
     EXPECT_EQ(outcome.Kind, MessageKind::Information);
-    EXPECT_EQ(Utf8(outcome.Message), "Найдено: 4" + Elapsed());
+    EXPECT_EQ(Utf8(JoinedMessage(outcome.MessageLines)), "Найдено: 4" + Elapsed());
     const int last = outcome.Result.ColCount() - 1;
     EXPECT_EQ(outcome.Result.Cell(last, 1), "HQ: M 128 => S 320") << "not tagged";
     EXPECT_EQ(outcome.Result.CellColour(1, 1), clAqua) << "the marking still runs";
     EXPECT_EQ(outcome.LastProgress.Bar, 0) << "a stop seen before the end keeps the bar down";
-    EXPECT_NE(Utf8(outcome.LastProgress.Percent), "Выполнено: 100%");
+    EXPECT_NE(Utf8(TextsOf(outcome.LastProgress).Percent), "Выполнено: 100%");
 }
 
 } // namespace

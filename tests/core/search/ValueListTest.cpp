@@ -1,4 +1,4 @@
-#include "core/search/ValueList.h"
+#include "core/search/literal/ValueList.h"
 
 #include "core/text/Cp1251.h"
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 using namespace orvantis::search;
+using namespace orvantis::search::literal;
 using namespace orvantis::text::literals;
 
 namespace {

@@ -33,9 +33,6 @@ constexpr PassRule TaggingPasses[] = {
     {BucketRule::Everything, KeyRule::NameInside, KeyRule::Always},
 };
 
-const OperationTexts ArtistsTexts{texts::OperationSearchListArtists, texts::FoundCaption, texts::CompletedPercent,
-                                  false};
-
 // For every name (in list order) its matching entries in list order; "#" names match nothing.
 // False when the user stopped the run.
 bool MatchNames(Workers& workers, KeyPool& pool, const std::vector<KeyId>& names, EntryList& list, const PassRule& rule,
@@ -76,7 +73,7 @@ bool MatchNames(Workers& workers, KeyPool& pool, const std::vector<KeyId>& names
 
 struct ArtistsRun
 {
-    RunFrame& Frame;
+    RunContext& Context;
     ProgressBoard& Board;
     Workers& Work;
     KeyPool& Pool;
@@ -90,7 +87,7 @@ struct ArtistsRun
 // The search keys and the Slave list; false when the user stopped the run.
 bool BuildKeys(ArtistsRun& run, const matching::NormalizeSwitches& switches)
 {
-    const SearchRequest& request = run.Frame.Request();
+    const SearchRequest& request = run.Context.Request();
     const matching::IgnoreEntries ignore(request.IgnoreList);
     const auto& list = request.SearchList;
     std::vector<std::string> names(list.size());
@@ -98,7 +95,7 @@ bool BuildKeys(ArtistsRun& run, const matching::NormalizeSwitches& switches)
             list.size(), 16,
             [&](std::size_t k, Budget&) { names[k] = matching::NormalizeListEntry(list[k], switches, ignore); },
             [&](std::size_t done) {
-                run.Frame.SetBar(text::PercentOf(static_cast<long long>(list.size()), static_cast<long long>(done)));
+                run.Context.SetBar(text::PercentOf(static_cast<long long>(list.size()), static_cast<long long>(done)));
             }))
         return false;
     for (const std::string& name : names)
@@ -109,27 +106,27 @@ bool BuildKeys(ArtistsRun& run, const matching::NormalizeSwitches& switches)
     const int artistColumn = request.Slave.ArtistColumn;
     const std::string artistNumber = DecimalText(artistColumn);
     const int rowCount = run.Slave.RowCount();
-    struct Prepared
+    struct PreparedRow
     {
         std::string Key;
         std::uint16_t Bitrate = 0;
         bool Drop = false;
         bool Unusable = false;
     };
-    std::vector<Prepared> rows(static_cast<std::size_t>(rowCount));
+    std::vector<PreparedRow> rows(static_cast<std::size_t>(rowCount));
     if (!run.Work.ForEach(
             rows.size(), 256,
             [&](std::size_t i, Budget&) {
                 const int r = static_cast<int>(i);
-                Prepared& row = rows[i];
+                PreparedRow& row = rows[i];
                 if (options.CheckBitrNeedArt) {
                     row.Bitrate = matching::ReadBitrate(run.Slave.Cell(request.Slave.BitrateColumn, r));
-                    row.Drop = detail::SearchListBitrateDrops(options, row.Bitrate, limit);
+                    row.Drop = SearchListBitrateDrops(options, row.Bitrate, limit);
                 }
                 row.Key = matching::NormalizeListEntry(run.Slave.Cell(artistColumn, r), switches, ignore);
                 row.Unusable = row.Key == matching::EmptyMark || run.Slave.Cell(artistColumn, r) == artistNumber;
             },
-            [&](std::size_t done) { run.Frame.SetBar(text::PercentOf(rowCount - 1, static_cast<long long>(done))); }))
+            [&](std::size_t done) { run.Context.SetBar(text::PercentOf(rowCount - 1, static_cast<long long>(done))); }))
         return false;
     EntryList& values = run.List;
     values.Reset(rows.size());
@@ -147,14 +144,14 @@ bool BuildKeys(ArtistsRun& run, const matching::NormalizeSwitches& switches)
             values.Rows[i] = static_cast<std::int32_t>(i);
         values.Order[i] = id;
     }
-    run.Frame.SetBar(100);
+    run.Context.SetBar(100);
     Budget budget = run.Work.OwnBudget();
     return values.DropMarked(dropped, &budget) && (values.Empty() || values.SortByArtistKey(run.Pool, &budget));
 }
 
 void Report(ArtistsRun& run, std::uint32_t id, std::string_view tag)
 {
-    catalog::CatalogTable& result = run.Frame.Result();
+    catalog::CatalogTable& result = run.Context.Result();
     CopyGridRow(run.Slave, run.List.Rows[id], run.NextRow, result);
     run.List.Mark(id);
     ++run.Marked;
@@ -180,56 +177,43 @@ bool RunPass(ArtistsRun& run, int pass, const MatchSettings& settings, std::stri
     return true;
 }
 
-enum class Later
+// Prepares a later pass: bar, cut of the reported entries (then, for pass 2, the sort by key length).
+Prepared PrepareLaterPass(ArtistsRun& run, int pass)
 {
-    Ready,
-    Empty,
-    Stopped,
-};
-
-// Prepares a later pass: bar, step text, cut of the reported entries (then, for pass 2, the sort
-// by key length).
-Later StartLaterPass(ArtistsRun& run, int pass)
-{
-    run.Frame.SetBar(100);
-    run.Board.Pass(pass);
+    if (pass == 1)
+        return Prepared::Ready;
+    run.Context.SetBar(100);
     Budget budget = run.Work.OwnBudget();
     if (!run.List.DropMarked(run.Marked, &budget))
-        return Later::Stopped;
+        return Prepared::Stopped;
     run.Marked = 0;
     if (run.List.Empty())
-        return Later::Empty;
+        return Prepared::Empty;
     if (pass == 2 && !run.List.SortByKeyLength(run.Pool, &budget))
-        return Later::Stopped;
-    return Later::Ready;
+        return Prepared::Stopped;
+    return Prepared::Ready;
 }
 
 // False when the user stopped the run.
-bool RunPasses(ArtistsRun& run, bool joined, bool greedy, int tolerance)
+bool RunAllPasses(ArtistsRun& run, bool joined, bool greedy, int tolerance)
 {
     if (run.List.Empty())
         return true;
-    run.Board.Pass(1);
-    run.Frame.SetBar(0);
-    // Under a joined structure only the beginning of the joined text (the artist) is compared.
-    if (!RunPass(run, 1, {tolerance, joined}, texts::SearchedFound))
-        return false;
-    for (const int pass : {2, 3}) {
-        if ((pass == 2 && joined) || (pass == 3 && !greedy))
-            continue;
-        switch (StartLaterPass(run, pass)) {
-        case Later::Ready:
-            break;
-        case Later::Empty:
-            return true;
-        case Later::Stopped:
-            return false;
-        }
-        run.Frame.SetBar(0);
-        if (!RunPass(run, pass, {tolerance, false}, pass == 2 ? texts::SearchedFound : texts::SearchedGuess))
-            return false;
-    }
-    return true;
+    // Pass 2 compares runs of the artist alone, so the joined comparison leaves it out.
+    int passes[3] = {1};
+    std::size_t count = 1;
+    if (!joined)
+        passes[count++] = 2;
+    if (greedy)
+        passes[count++] = 3;
+    const auto pass = [&](int n) {
+        // Under a joined structure only the beginning of the joined text (the artist) is compared.
+        const MatchSettings settings{tolerance, n == 1 && joined};
+        return RunPass(run, n, settings, n == 3 ? texts::SearchedGuess : texts::SearchedFound);
+    };
+    return RunPasses(
+               run.Context, run.Board, std::span<const int>(passes, count), false,
+               [&run](int n) { return PrepareLaterPass(run, n); }, pass) != PassesEnd::Cancelled;
 }
 
 // ---- the tagging of the first operation ----
@@ -249,7 +233,7 @@ void Tag(Tagging& t, std::uint32_t id, std::string_view tag)
 {
     const auto it = t.RowOf.find(DecimalText(t.Entries.Rows[id]));
     if (it != t.RowOf.end())
-        detail::TagResultRow(t.Result, it->second, tag);
+        TagResultRow(t.Result, it->second, tag);
 }
 
 // A pass of tags; false when the user stopped the run.
@@ -276,12 +260,12 @@ bool TagPass(Tagging& t, const PassRule& rule, const MatchSettings& settings, st
 
 } // namespace
 
-void TagSearchListArtists(RunFrame& frame, Workers& workers, KeyPool& pool)
+void TagSearchListArtists(RunContext& context, Workers& workers, KeyPool& pool)
 {
-    const SearchRequest& request = frame.Request();
+    const SearchRequest& request = context.Request();
     if (request.SearchList.empty())
         return;
-    catalog::CatalogTable& result = frame.Result();
+    catalog::CatalogTable& result = context.Result();
     if (FindColumnByHeader(result, texts::ReasonHeader) == -1) {
         result.SetColCount(result.ColCount() + 1);
         result.SetCell(result.ColCount() - 1, 0, texts::ReasonHeader);
@@ -315,7 +299,7 @@ void TagSearchListArtists(RunFrame& frame, Workers& workers, KeyPool& pool)
         return;
     t.Entries.Reset(keys.size());
     for (std::size_t r = 0; r < keys.size(); ++r) {
-        const std::int32_t row = detail::RowNumberOf(result.Cell(0, static_cast<int>(r)));
+        const std::int32_t row = RowNumberOf(result.Cell(0, static_cast<int>(r)));
         t.Entries.Rows[r] = row;
         t.Entries.Entries[r].Artist = pool.Intern(keys[r]);
         t.Entries.Order.push_back(static_cast<std::uint32_t>(r));
@@ -357,13 +341,13 @@ RunOutcome RunSearchListArtists(const SearchRequest& request, RunObserver& obser
 {
     const catalog::CatalogTable* slave = request.Slave.Table.get();
     if (slave == nullptr || slave->RowCount() <= 2 || request.SearchList.empty())
-        return detail::NotRunOutcome();
+        return NotRunOutcome();
 
-    RunFrame frame(request, observer);
-    ProgressBoard board(frame, ArtistsTexts);
-    Workers workers(frame, request.Threads);
+    RunContext context(request, observer);
+    ProgressBoard board(context);
+    Workers workers(context, request.Threads);
     const settings::Options& options = request.Options;
-    catalog::CatalogTable& result = frame.Result();
+    catalog::CatalogTable& result = context.Result();
     catalog::ClearGrid(result);
     result.SetColCount(slave->ColCount());
     if (FindColumnByHeader(result, texts::ReasonHeader) == -1) {
@@ -375,28 +359,25 @@ RunOutcome RunSearchListArtists(const SearchRequest& request, RunObserver& obser
 
     const int tolerance = options.SearchMatchPercent.Value();
     const bool joined = matching::IsJoined(request.Slave.Structure);
-    const std::string_view done = ArtistsTexts.Completion;
 
-    frame.Open(texts::OperationSlaveValues, {}, request.Slave.Path, texts::FoundCaption);
+    context.Open(RunStep::SlaveValues, {}, request.Slave.Path);
 
     // The ignore-list and year steps belong to the joined text, whatever the check boxes say.
     KeyPool pool;
-    ArtistsRun run{frame, board, workers, pool, *slave, {}, {}, 0, 1};
-    if (!BuildKeys(run, {joined, joined})) {
-        frame.EndRunEarly();
-        return frame.FinishCancelled();
-    }
-    if (!RunPasses(run, joined, options.GreedModeSearchArt, tolerance)) {
-        frame.EndRun(done, run.NextRow > 1);
-        return frame.FinishCancelled();
+    ArtistsRun run{context, board, workers, pool, *slave, {}, {}, 0, 1};
+    if (!BuildKeys(run, {joined, joined}))
+        return EndWhileBuilding(context, ListState::Cancelled);
+    if (!RunAllPasses(run, joined, options.GreedModeSearchArt, tolerance)) {
+        context.EndRun(run.NextRow > 1);
+        return context.FinishCancelled();
     }
 
     if (result.RowCount() > 2)
         result.SetRowCount(result.RowCount() - 1);
-    frame.EndRun(done, run.NextRow > 1);
+    context.EndRun(run.NextRow > 1);
     MarkResultRows(result, request.Slave.ArtistColumn);
-    frame.FitReasonColumn();
-    return frame.FinishWithCount(run.NextRow > 1);
+    context.FitReasonColumn();
+    return context.FinishWithCount(run.NextRow > 1);
 }
 
 } // namespace orvantis::search::fast

@@ -17,6 +17,6 @@ RunOutcome RunMasterDuplicates(const SearchRequest& request, RunObserver& observ
 RunOutcome RunSearchListArtists(const SearchRequest& request, RunObserver& observer);
 
 // The search-list check of the first operation on its finished result. A cancel only cuts it short.
-void TagSearchListArtists(RunFrame& frame, Workers& workers, KeyPool& pool);
+void TagSearchListArtists(RunContext& context, Workers& workers, KeyPool& pool);
 
 } // namespace orvantis::search::fast

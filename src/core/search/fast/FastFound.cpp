@@ -22,14 +22,9 @@ constexpr PassRule FoundPasses[] = {
     {BucketRule::Everything, KeyRule::Contains, KeyRule::Contains},
 };
 
-const OperationTexts PresentTexts{texts::OperationPresentInMaster, texts::FoundCaption, texts::CompletedPercentBlank,
-                                  true};
-const OperationTexts DuplicatesTexts{texts::OperationMasterDuplicates, texts::FoundCaption,
-                                     texts::CompletedPercentBlank, true};
-
 struct FoundRun
 {
-    RunFrame& Frame;
+    RunContext& Context;
     ProgressBoard& Board;
     Workers& Work;
     KeyPool& Pool;
@@ -100,68 +95,49 @@ bool RunPass(FoundRun& run, CandidateIndex& candidates, int pass)
     return true;
 }
 
-// Builds one list; nothing when it is ready, otherwise the outcome of the early end.
-std::optional<RunOutcome> BuildOrEnd(RunFrame& frame, Workers& workers, KeyPool& pool, const ListInput& input,
-                                     EntryList& list)
-{
-    switch (BuildList(frame, workers, pool, input, list)) {
-    case ListState::Ready:
-        return std::nullopt;
-    case ListState::Cancelled:
-        frame.EndRunEarly();
-        return frame.FinishCancelled();
-    case ListState::Empty:
-        break;
-    }
-    frame.EndRunEarly();
-    return frame.FinishNothingFound();
-}
-
 // Passes, output of the decided entries, end. `lists` are sorted by length before pass 2.
-RunOutcome MatchAndOutput(FoundRun& run, std::string_view foundBeforePass1, const catalog::CatalogTable& source,
-                          const std::vector<EntryList*>& lists)
+RunOutcome MatchAndOutput(FoundRun& run, const catalog::CatalogTable& source, const std::vector<EntryList*>& lists)
 {
-    RunFrame& frame = run.Frame;
-    const SearchRequest& request = frame.Request();
+    RunContext& context = run.Context;
+    const SearchRequest& request = context.Request();
     const bool greedy = request.Options.DupGreedMode;
-    const std::string_view done = run.Board.Texts().Completion;
     CandidateIndex candidates(run.Pool); // built when the first pass starts
-    const int passes = greedy ? 3 : 2;
-    if (passes == 3) // the only reason here is pass 3's
+    constexpr int AllPasses[] = {1, 2, 3};
+    const std::span<const int> passes(AllPasses, greedy ? 3 : 2);
+    if (greedy) // the only reason here is pass 3's
         run.Reasons.assign(run.Probes.Entries.size(), Reason{});
-    for (int pass = 1; pass <= passes; ++pass) {
-        run.Board.Pass(pass);
+    const auto prepare = [&run, &context, &lists](int pass) {
         if (pass == 1) {
             run.Found = 0;
-            frame.SetFound(foundBeforePass1);
+            context.SetCounter(0, CounterNote::Restarted);
         }
-        bool sorted = true;
-        if (pass == 2) {
-            Budget budget = run.Work.OwnBudget();
-            for (EntryList* list : lists)
-                sorted = sorted && list->SortByKeyLength(run.Pool, &budget);
+        if (pass != 2)
+            return Prepared::Ready;
+        Budget budget = run.Work.OwnBudget();
+        for (EntryList* list : lists) {
+            if (!list->SortByKeyLength(run.Pool, &budget)) {
+                context.SetBar(0); // as a stopped pass leaves it
+                return Prepared::Stopped;
+            }
         }
-        frame.SetBar(0);
-        if (!sorted || !RunPass(run, candidates, pass)) {
-            frame.EndRun(done, false);
-            return frame.FinishCancelled();
-        }
-        if (pass == 1)
-            frame.SetBar(100);
-    }
+        return Prepared::Ready;
+    };
+    if (RunPasses(context, run.Board, passes, true, prepare,
+                  [&](int pass) { return RunPass(run, candidates, pass); }) != PassesEnd::Done)
+        return EndBeforeOutput(context, RunStatus::Cancelled);
 
-    frame.SetOperation(texts::OperationOutput);
+    context.SetStep(RunStep::Output);
     run.Board.Counter(run.Found);
-    frame.Repaint();
+    context.Repaint();
     if (&run.Candidates != &run.Probes)
         run.Candidates.Release(); // the output's copies take its room
-    const int written = OutputRows(frame, run.Board, run.Probes, run.Reasons, {&source, true, false});
+    const int written = OutputRows(context, run.Board, run.Probes, run.Reasons, {&source, true, false});
 
-    frame.EndRun(done, written > 0);
+    context.EndRun(written > 0);
     if (greedy)
-        MarkFoundPositions(frame.Result(), request.Slave.ArtistColumn);
-    frame.FitReasonColumn();
-    return frame.FinishWithCount(written > 0);
+        MarkFoundPositions(context.Result(), request.Slave.ArtistColumn);
+    context.FitReasonColumn();
+    return context.FinishWithCount(written > 0);
 }
 
 } // namespace
@@ -169,60 +145,54 @@ RunOutcome MatchAndOutput(FoundRun& run, std::string_view foundBeforePass1, cons
 RunOutcome RunPresentInMaster(const SearchRequest& request, RunObserver& observer)
 {
     if (!BothTablesUsable(request))
-        return detail::NotRunOutcome();
+        return NotRunOutcome();
     const catalog::CatalogTable* slave = request.Slave.Table.get();
 
-    RunFrame frame(request, observer);
-    ProgressBoard board(frame, PresentTexts);
-    Workers workers(frame, request.Threads);
+    RunContext context(request, observer);
+    ProgressBoard board(context);
+    Workers workers(context, request.Threads);
     const settings::Options& options = request.Options;
     const int tolerance = options.DupMatchPercent.Value();
-    frame.StartResult(*slave);
-
-    frame.Open(texts::OperationMasterValues, request.Master.Path, request.Slave.Path, texts::FoundCaption);
+    context.StartResult(*slave);
 
     const matching::KeySwitches switches =
         matching::MakeKeySwitches(request.Master.Structure, request.Slave.Structure, options.IgnoreWordsDup);
     KeyPool pool;
     EntryList masterList;
     EntryList slaveList;
-    if (auto early = BuildOrEnd(frame, workers, pool,
-                                detail::ListInputFor(request.Master, switches, request.IgnoreList), masterList))
-        return std::move(*early);
-    frame.SetOperation(texts::OperationSlaveValues);
-    ListInput slaveInput = detail::ListInputFor(request.Slave, switches, request.IgnoreList);
-    slaveInput.BarTo100 = true;
-    if (auto early = BuildOrEnd(frame, workers, pool, slaveInput, slaveList))
+    const ListInput slaveInput = ListInputFor(request.Slave, switches, request.IgnoreList);
+    if (auto early =
+            OpenAndBuildLists(context, workers, pool, ListInputFor(request.Master, switches, request.IgnoreList),
+                              masterList, &slaveInput, &slaveList))
         return std::move(*early);
 
-    FoundRun run{frame, board, workers, pool, slaveList, masterList, false, tolerance, switches.Joined, 0, {}};
-    return MatchAndOutput(run, CounterText(texts::FoundCaption, 0), *slave, {&slaveList, &masterList});
+    FoundRun run{context, board, workers, pool, slaveList, masterList, false, tolerance, switches.Joined, 0, {}};
+    return MatchAndOutput(run, *slave, {&slaveList, &masterList});
 }
 
 RunOutcome RunMasterDuplicates(const SearchRequest& request, RunObserver& observer)
 {
     const catalog::CatalogTable* master = request.Master.Table.get();
     if (master == nullptr || master->RowCount() <= 2)
-        return detail::NotRunOutcome();
+        return NotRunOutcome();
 
-    RunFrame frame(request, observer);
-    ProgressBoard board(frame, DuplicatesTexts);
-    Workers workers(frame, request.Threads);
+    RunContext context(request, observer);
+    ProgressBoard board(context);
+    Workers workers(context, request.Threads);
     const settings::Options& options = request.Options;
     const int tolerance = options.DupMatchPercent.Value();
-    frame.StartResult(*master);
-
-    frame.Open(texts::OperationMasterValues, request.Master.Path, {}, texts::FoundCaption);
+    context.StartResult(*master);
 
     const matching::KeySwitches switches = matching::MakeKeySwitches(request.Master.Structure, options.IgnoreWordsDup);
     KeyPool pool;
     EntryList values;
-    if (auto early = BuildOrEnd(frame, workers, pool,
-                                detail::ListInputFor(request.Master, switches, request.IgnoreList), values))
+    if (auto early =
+            OpenAndBuildLists(context, workers, pool, ListInputFor(request.Master, switches, request.IgnoreList),
+                              values, nullptr, nullptr))
         return std::move(*early);
 
-    FoundRun run{frame, board, workers, pool, values, values, true, tolerance, switches.Joined, 0, {}};
-    return MatchAndOutput(run, std::string(texts::FoundCaption) + "0", *master, {&values});
+    FoundRun run{context, board, workers, pool, values, values, true, tolerance, switches.Joined, 0, {}};
+    return MatchAndOutput(run, *master, {&values});
 }
 
 } // namespace orvantis::search::fast

@@ -24,9 +24,6 @@ constexpr PassRule MissingPasses[] = {
     {BucketRule::Everything, KeyRule::Contains, KeyRule::Contains},
 };
 
-const OperationTexts MissingTexts{texts::OperationMissingInMaster, texts::ToBeAddedCaption, texts::CompletedPercent,
-                                  false};
-
 // What a pass concluded about one Slave entry.
 struct Outcome
 {
@@ -38,12 +35,12 @@ struct Outcome
         Upgrade,   // only upgrades matched: the note of the last one in candidate order
     };
     Kind What = Untouched;
-    std::uint16_t MasterBitrate = 0;
+    std::uint16_t MasterBitrate = 0; // of the upgrade, or of the first find in candidate order when that matters
 };
 
 struct MissingRun
 {
-    RunFrame& Frame;
+    RunContext& Context;
     ProgressBoard& Board;
     Workers& Work;
     KeyPool& Pool;
@@ -56,6 +53,8 @@ struct MissingRun
     CandidateIndex& Candidates;
     std::vector<Reason> Reasons; // by Slave entry id
     int Marked = 0;              // Slave entries marked since the last cut
+    // The first find in candidate order is wanted, not any find: pass 1 under the boundary rule.
+    bool FirstFindMatters = false;
 };
 
 PassRule RuleOf(const MissingRun& run, int pass)
@@ -68,22 +67,27 @@ PassRule RuleOf(const MissingRun& run, int pass)
     return rule;
 }
 
-// Found as soon as one match counts as found; otherwise the event the literal scan would leave
-// last: "Unknown Bitrate" for any candidate when the rule applies (then nothing can match, or
-// the entry would be found), else the note of the last upgrade in candidate order.
+// Found as soon as one match counts as found (the first in candidate order when that matters);
+// otherwise the event the literal scan would leave last: "Unknown Bitrate" for any candidate when
+// the rule applies (then nothing can match, or the entry would be found), else the note of the
+// last upgrade in candidate order.
 Outcome Decide(const MissingRun& run, const PassKernel& kernel, const KernelScratch& scratch,
                const std::vector<std::int32_t>& positions, std::uint32_t sid, Budget& budget)
 {
     Outcome outcome;
     std::int32_t lastUpgrade = -1;
+    std::int32_t firstFound = INT_MAX;
     const std::uint16_t own = run.Slave.Bitrate(sid);
     kernel.ForEachMatch(scratch, run.Slave.Entries[sid].Album, run.Master.Entries, budget, [&](std::uint32_t mid) {
         const std::uint16_t master = run.Master.Bitrate(mid);
         if (matching::ApplyMatchRule(run.Rules, master, own) == matching::MatchVerdict::Found) {
-            outcome.What = Outcome::Found;
-            return false;
+            if (positions[mid] < firstFound) {
+                firstFound = positions[mid];
+                outcome = {Outcome::Found, master};
+            }
+            return run.FirstFindMatters;
         }
-        if (positions[mid] > lastUpgrade) {
+        if (outcome.What != Outcome::Found && positions[mid] > lastUpgrade) {
             lastUpgrade = positions[mid];
             outcome = {Outcome::Upgrade, master};
         }
@@ -96,30 +100,10 @@ Outcome Decide(const MissingRun& run, const PassKernel& kernel, const KernelScra
     return outcome;
 }
 
-// Pass 1 shows the counter of a find without its blank when the boundary rule turned the better
-// Slave copy down: decided by the first match in candidate order that counts as found.
-bool FoundWithoutBlank(MissingRun& run, const PassKernel& kernel, const std::vector<std::int32_t>& positions,
-                       std::uint32_t sid)
+// The boundary rule kept a Master copy worse than the Slave's: pass 1 words its counter apart.
+bool BetterCopyTurnedDown(std::uint16_t master, std::uint16_t own) noexcept
 {
-    if (!run.Rules.Work2Bitr || !run.Rules.OgrBitrBest)
-        return false;
-    KernelScratch scratch;
-    Budget budget = run.Work.OwnBudget();
-    const Entry& s = run.Slave.Entries[sid];
-    const std::uint16_t own = run.Slave.Bitrate(sid);
-    kernel.MatchArtist(s.Artist, scratch, budget);
-    std::int32_t first = INT_MAX;
-    std::uint16_t bitrate = 0;
-    kernel.ForEachMatch(scratch, s.Album, run.Master.Entries, budget, [&](std::uint32_t mid) {
-        const std::uint16_t master = run.Master.Bitrate(mid);
-        if (matching::ApplyMatchRule(run.Rules, master, own) == matching::MatchVerdict::Found &&
-            positions[mid] < first) {
-            first = positions[mid];
-            bitrate = master;
-        }
-        return true;
-    });
-    return bitrate != 0 && own != 0 && bitrate < own;
+    return master != 0 && own != 0 && master < own;
 }
 
 // One matching pass over the Slave list; false when the user stopped the run.
@@ -131,6 +115,9 @@ bool RunPass(MissingRun& run, int pass)
     if (pass == 3 && !run.Candidates.PrepareContainment(&setup))
         return false;
     const PassKernel kernel(RuleOf(run, pass), {run.Tolerance, false}, run.Pool, run.Candidates);
+    run.FirstFindMatters = pass == 1 && run.Rules.Work2Bitr && run.Rules.OgrBitrBest;
+    // By Slave entry id: the entry's find was a worse Master copy the boundary rule kept.
+    std::vector<std::uint8_t> turnedDown(run.FirstFindMatters ? run.Slave.Entries.size() : 0, 0);
     const std::vector<std::int32_t> positions = run.Master.Positions();
     const ProbeGroups groups = GroupProbes(run.Slave, run.Pool.Size(), [](std::uint32_t) { return true; });
     KernelScratch scratch[2];
@@ -152,6 +139,8 @@ bool RunPass(MissingRun& run, int pass)
                     break;
                 case Outcome::Found:
                     run.Slave.Mark(id);
+                    if (run.FirstFindMatters)
+                        turnedDown[id] = BetterCopyTurnedDown(outcome.MasterBitrate, run.Slave.Bitrate(id)) ? 1 : 0;
                     found.fetch_add(1, std::memory_order_relaxed);
                     break;
                 case Outcome::Unknown:
@@ -179,27 +168,35 @@ bool RunPass(MissingRun& run, int pass)
         }
     }
     if (lastFound >= 0)
-        run.Board.Counter(
-            remaining - run.Marked,
-            !(pass == 1 && FoundWithoutBlank(run, kernel, positions, static_cast<std::uint32_t>(lastFound))));
+        run.Board.Counter(remaining - run.Marked,
+                          !turnedDown.empty() && turnedDown[static_cast<std::size_t>(lastFound)] != 0
+                              ? CounterNote::BetterCopyTurnedDown
+                              : CounterNote::Plain);
     return true;
 }
 
-enum class Cut
-{
-    Ready,
-    Empty,
-    Stopped,
-};
-
 // Cuts the found entries off the Slave list.
-Cut CutFound(MissingRun& run)
+Prepared CutFound(MissingRun& run)
 {
     Budget budget = run.Work.OwnBudget();
     if (!run.Slave.DropMarked(run.Marked, &budget))
-        return Cut::Stopped;
+        return Prepared::Stopped;
     run.Marked = 0;
-    return run.Slave.Empty() ? Cut::Empty : Cut::Ready;
+    return run.Slave.Empty() ? Prepared::Empty : Prepared::Ready;
+}
+
+// Before a later pass: the cut, then (pass 2) both lists sorted by key length.
+Prepared PreparePass(MissingRun& run, int pass)
+{
+    if (pass == 1)
+        return Prepared::Ready;
+    const Prepared cut = CutFound(run);
+    if (cut != Prepared::Ready || pass != 2)
+        return cut;
+    Budget budget = run.Work.OwnBudget();
+    return run.Slave.SortByKeyLength(run.Pool, &budget) && run.Master.SortByKeyLength(run.Pool, &budget)
+               ? Prepared::Ready
+               : Prepared::Stopped;
 }
 
 } // namespace
@@ -207,104 +204,66 @@ Cut CutFound(MissingRun& run)
 RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observer)
 {
     if (!BothTablesUsable(request))
-        return detail::NotRunOutcome();
+        return NotRunOutcome();
     const catalog::CatalogTable* slave = request.Slave.Table.get();
 
-    RunFrame frame(request, observer);
-    ProgressBoard board(frame, MissingTexts);
-    Workers workers(frame, request.Threads);
+    RunContext context(request, observer);
+    ProgressBoard board(context);
+    Workers workers(context, request.Threads);
     const settings::Options& options = request.Options;
     const int tolerance = options.DiffMatchPercent.Value();
-    const matching::BitrateRules rules = detail::BitrateRulesFrom(options);
-    frame.StartResult(*slave);
-
-    frame.Open(texts::OperationMasterValues, request.Master.Path, request.Slave.Path, texts::ToBeAddedCaption);
+    const matching::BitrateRules rules = BitrateRulesFrom(options);
+    context.StartResult(*slave);
 
     const matching::KeySwitches switches =
         matching::MakeKeySwitches(request.Master.Structure, request.Slave.Structure, options.IgnoreWordsDiff);
     KeyPool pool;
     EntryList masterList;
     EntryList slaveList;
-    ListInput input = detail::ListInputFor(request.Master, switches, request.IgnoreList);
-    input.ReadBitrates = options.Work2Bitr;
-    for (int side = 0; side < 2; ++side) {
-        if (side == 1) {
-            frame.SetOperation(texts::OperationSlaveValues);
-            input = detail::ListInputFor(request.Slave, switches, request.IgnoreList);
-            input.ReadBitrates = options.Work2Bitr;
-            input.SlaveFilter = &rules;
-            input.BarTo100 = true;
-        }
-        switch (BuildList(frame, workers, pool, input, side == 0 ? masterList : slaveList)) {
-        case ListState::Ready:
-            break;
-        case ListState::Cancelled:
-            frame.EndRunEarly();
-            return frame.FinishCancelled();
-        case ListState::Empty:
-            frame.EndRunEarly();
-            return frame.FinishNothingFound();
-        }
-    }
+    ListInput masterInput = ListInputFor(request.Master, switches, request.IgnoreList);
+    masterInput.ReadBitrates = options.Work2Bitr;
+    ListInput slaveInput = ListInputFor(request.Slave, switches, request.IgnoreList);
+    slaveInput.ReadBitrates = options.Work2Bitr;
+    slaveInput.SlaveFilter = &rules;
+    if (auto early = OpenAndBuildLists(context, workers, pool, masterInput, masterList, &slaveInput, &slaveList))
+        return std::move(*early);
 
-    const std::string_view done = MissingTexts.Completion;
     CandidateIndex candidates(pool); // built when the first pass starts
-    MissingRun run{frame,           board,      workers,   pool,       rules, tolerance, options.DiffGreedMode,
+    MissingRun run{context,         board,      workers,   pool,       rules, tolerance, options.DiffGreedMode,
                    switches.Joined, masterList, slaveList, candidates, {},    0};
     // Reasons come only from bitrates.
     if (rules.Work2Bitr)
         run.Reasons.assign(slaveList.Entries.size(), Reason{});
-    const int passes = options.DiffGreedMode ? 2 : 3;
-    for (int pass = 1; pass <= passes; ++pass) {
-        board.Pass(pass);
-        if (pass > 1) {
-            const Cut cut = CutFound(run);
-            Budget budget = workers.OwnBudget();
-            if (cut == Cut::Empty) {
-                frame.EndRun(done, false);
-                return frame.FinishNothingFound();
-            }
-            if (cut == Cut::Stopped || (pass == 2 && !(slaveList.SortByKeyLength(pool, &budget) &&
-                                                       masterList.SortByKeyLength(pool, &budget)))) {
-                frame.EndRun(done, false);
-                return frame.FinishCancelled();
-            }
-        }
-        frame.SetBar(0);
-        if (!RunPass(run, pass)) {
-            frame.EndRun(done, false);
-            return frame.FinishCancelled();
-        }
-        if (pass == 1)
-            frame.SetBar(100);
-    }
+    constexpr int AllPasses[] = {1, 2, 3};
+    const std::span<const int> passes(AllPasses, options.DiffGreedMode ? 2 : 3);
+    PassesEnd end = RunPasses(
+        context, board, passes, true, [&run](int pass) { return PreparePass(run, pass); },
+        [&run](int pass) { return RunPass(run, pass); });
     // The entries found by the last pass are not reported.
-    switch (CutFound(run)) {
-    case Cut::Ready:
-        break;
-    case Cut::Empty:
-        frame.EndRun(done, false);
-        return frame.FinishNothingFound();
-    case Cut::Stopped:
-        frame.EndRun(done, false);
-        return frame.FinishCancelled();
+    if (end == PassesEnd::Done) {
+        const Prepared cut = CutFound(run);
+        end = cut == Prepared::Ready   ? PassesEnd::Done
+              : cut == Prepared::Empty ? PassesEnd::Emptied
+                                       : PassesEnd::Cancelled;
     }
+    if (end != PassesEnd::Done)
+        return EndBeforeOutput(context, end == PassesEnd::Emptied ? RunStatus::NothingFound : RunStatus::Cancelled);
 
-    frame.SetOperation(texts::OperationOutput);
+    context.SetStep(RunStep::Output);
     board.Counter(static_cast<long long>(slaveList.Size()));
-    frame.Repaint();
+    context.Repaint();
     masterList.Release(); // the output's copies take its room
-    const int written = OutputRows(frame, board, slaveList, run.Reasons, {slave, false, true});
+    const int written = OutputRows(context, board, slaveList, run.Reasons, {slave, false, true});
 
-    if (options.LookFavorites && frame.Result().RowCount() > 2) {
-        frame.SetOperation(texts::OperationTagSearchList);
-        TagSearchListArtists(frame, workers, pool);
+    if (options.LookFavorites && context.Result().RowCount() > 2) {
+        context.SetStep(RunStep::TagSearchList);
+        TagSearchListArtists(context, workers, pool);
     }
 
-    frame.EndRun(done, written > 0);
-    MarkResultRows(frame.Result(), request.Slave.ArtistColumn);
-    frame.FitReasonColumn();
-    return frame.FinishWithCount(written > 0);
+    context.EndRun(written > 0);
+    MarkResultRows(context.Result(), request.Slave.ArtistColumn);
+    context.FitReasonColumn();
+    return context.FinishWithCount(written > 0);
 }
 
 } // namespace orvantis::search::fast

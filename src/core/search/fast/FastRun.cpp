@@ -11,35 +11,29 @@ namespace orvantis::search::fast {
 
 void ProgressBoard::Pass(int pass)
 {
-    m_frame.SetOperation(std::string(m_texts.PassStep) + " [" + DecimalText(pass) + "]");
+    m_context.SetStep(RunStep::Pass, pass);
 }
 
 void ProgressBoard::Share(long long total, long long done)
 {
     const int percent = text::PercentOf(total, done);
-    m_frame.SetPercent(PassPercentText(percent));
-    m_frame.SetBar(percent);
+    m_context.SetPercent(percent);
+    m_context.SetBar(percent);
 }
 
-void ProgressBoard::Counter(long long n, bool blank)
+void ProgressBoard::Counter(long long n, CounterNote note)
 {
-    if (blank)
-        m_frame.SetFound(CounterText(m_texts.CounterCaption, n));
-    else
-        m_frame.SetFound(std::string(m_texts.CounterCaption) + DecimalText(n));
+    m_context.SetCounter(n, note);
 }
 
 void ProgressBoard::OutputShare(long long total, long long done)
 {
     const int percent = text::PercentOf(total, done);
-    if (m_texts.OutputPercentBlank)
-        m_frame.SetPercent(PassPercentText(percent));
-    else
-        m_frame.SetPercent(std::string(texts::PercentCaption) + DecimalText(percent) + "%");
-    m_frame.SetBar(percent);
+    m_context.SetPercent(percent, ShareOf::Output);
+    m_context.SetBar(percent);
 }
 
-ListState BuildList(RunFrame& frame, Workers& workers, KeyPool& pool, const ListInput& input, EntryList& list)
+ListState BuildList(RunContext& context, Workers& workers, KeyPool& pool, const ListInput& input, EntryList& list)
 {
     const catalog::CatalogTable& table = *input.Table;
     const int rowCount = table.RowCount();
@@ -47,7 +41,7 @@ ListState BuildList(RunFrame& frame, Workers& workers, KeyPool& pool, const List
     const matching::IgnoreEntries ignore =
         input.IgnoreList != nullptr ? matching::IgnoreEntries(*input.IgnoreList) : matching::IgnoreEntries();
 
-    struct Prepared
+    struct PreparedRow
     {
         matching::RowKeys Keys;
         std::uint16_t Bitrate = 0;
@@ -58,7 +52,7 @@ ListState BuildList(RunFrame& frame, Workers& workers, KeyPool& pool, const List
     // times its own size just for them.
     constexpr std::size_t Block = 1u << 16;
     const auto total = static_cast<std::size_t>(rowCount);
-    std::vector<Prepared> rows(std::min(Block, total));
+    std::vector<PreparedRow> rows(std::min(Block, total));
     // A row the list drops at once (no key, the header row, a bitrate filtered out) keeps only
     // its mark; entries are made for the others, in row order. A file of empty lines then costs
     // a bit per line here, not an entry. The room is reserved but only touched as it fills.
@@ -73,7 +67,7 @@ ListState BuildList(RunFrame& frame, Workers& workers, KeyPool& pool, const List
             count, 256,
             [&](std::size_t i, Budget&) {
                 const int r = static_cast<int>(first + i);
-                Prepared& row = rows[i];
+                PreparedRow& row = rows[i];
                 if (input.ReadBitrates) {
                     row.Bitrate = matching::ReadBitrate(table.Cell(input.BitrateColumn, r));
                     row.Marked =
@@ -87,14 +81,14 @@ ListState BuildList(RunFrame& frame, Workers& workers, KeyPool& pool, const List
                              table.Cell(input.ArtistColumn, r) == artistNumber;
             },
             [&](std::size_t doneRows) {
-                frame.SetBar(text::PercentOf(rowCount, static_cast<long long>(first + doneRows)));
+                context.SetBar(text::PercentOf(rowCount, static_cast<long long>(first + doneRows)));
             });
         if (!done)
             return ListState::Cancelled;
 
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t r = first + i;
-            Prepared& row = rows[i];
+            PreparedRow& row = rows[i];
             // Every row's keys go into the pool, dropped or not, so that it holds what it always held.
             Entry e;
             e.Artist = pool.Intern(row.Keys.ArtistKey);
@@ -105,7 +99,7 @@ ListState BuildList(RunFrame& frame, Workers& workers, KeyPool& pool, const List
             } else {
                 list.Add(e, row.Bitrate, false);
             }
-            row = Prepared{};
+            row = PreparedRow{};
             if ((r & 0xFFFF) == 0xFFFF && workers.Poll())
                 return ListState::Cancelled;
         }
@@ -114,7 +108,7 @@ ListState BuildList(RunFrame& frame, Workers& workers, KeyPool& pool, const List
     rows.clear();
     rows.shrink_to_fit();
     if (input.BarTo100)
-        frame.SetBar(100);
+        context.SetBar(100);
     if (list.Entries.size() < list.Entries.capacity() / 2) {
         list.Entries.shrink_to_fit();
         list.Marks.shrink_to_fit();
@@ -126,6 +120,36 @@ ListState BuildList(RunFrame& frame, Workers& workers, KeyPool& pool, const List
     if (list.Empty())
         return ListState::Empty;
     return list.SortByArtistKey(pool, &budget) ? ListState::Ready : ListState::Cancelled;
+}
+
+RunOutcome EndWhileBuilding(RunContext& context, ListState state)
+{
+    context.EndRunEarly();
+    return state == ListState::Cancelled ? context.FinishCancelled() : context.FinishNothingFound();
+}
+
+RunOutcome EndBeforeOutput(RunContext& context, RunStatus status)
+{
+    context.EndRun(false);
+    return status == RunStatus::Cancelled ? context.FinishCancelled() : context.FinishNothingFound();
+}
+
+std::optional<RunOutcome> OpenAndBuildLists(RunContext& context, Workers& workers, KeyPool& pool,
+                                            const ListInput& master, EntryList& masterList, const ListInput* slave,
+                                            EntryList* slaveList)
+{
+    const SearchRequest& request = context.Request();
+    context.Open(RunStep::MasterValues, request.Master.Path, slave != nullptr ? request.Slave.Path : std::string());
+    if (const ListState state = BuildList(context, workers, pool, master, masterList); state != ListState::Ready)
+        return EndWhileBuilding(context, state);
+    if (slave == nullptr)
+        return std::nullopt;
+    context.SetStep(RunStep::SlaveValues);
+    ListInput last = *slave;
+    last.BarTo100 = true;
+    if (const ListState state = BuildList(context, workers, pool, last, *slaveList); state != ListState::Ready)
+        return EndWhileBuilding(context, state);
+    return std::nullopt;
 }
 
 std::string ReasonText(const Reason& reason, std::uint16_t ownBitrate)
@@ -143,10 +167,10 @@ std::string ReasonText(const Reason& reason, std::uint16_t ownBitrate)
     return {};
 }
 
-int OutputRows(RunFrame& frame, ProgressBoard& board, EntryList& list, std::vector<Reason>& reasons,
+int OutputRows(RunContext& context, ProgressBoard& board, EntryList& list, std::vector<Reason>& reasons,
                const OutputStep& step)
 {
-    catalog::CatalogTable& result = frame.Result();
+    catalog::CatalogTable& result = context.Result();
     const auto count = static_cast<long long>(list.Size());
     // Rows are unique in a list, so any sort by row gives the literal quicksort's order (which
     // moves the entries not written too, changing nothing for the others).

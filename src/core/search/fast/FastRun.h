@@ -3,49 +3,35 @@
 // What the fast operations share around the pass kernel: the value lists, the probes grouped by
 // key, the reasons, the output and the texts of the progress window. Internal to the engine.
 
-#include "core/search/RunFrame.h"
+#include "core/search/RunContext.h"
 #include "core/search/fast/EntryList.h"
 #include "core/search/fast/KeyPool.h"
 #include "core/search/fast/Workers.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace orvantis::search::fast {
 
-using detail::CounterText;
-using detail::ListInput;
-using detail::ListState;
-using detail::PassPercentText;
-using detail::RunFrame;
-
-// The progress window of one operation: the engine reports numbers (a pass, a share of the
-// probes, a counter) and this table turns them into its texts.
-struct OperationTexts
-{
-    std::string_view PassStep;       // lbOperation during the passes, before " [n]"
-    std::string_view CounterCaption; // lbFound
-    std::string_view Completion;     // lbPercent once the run has completed
-    bool OutputPercentBlank = false; // the output step shows "Выполнено:  p%" rather than "Выполнено: p%"
-};
-
+// The progress of one operation as the fast steps count it: shares of items done become the
+// percentage and the bar.
 class ProgressBoard
 {
   public:
-    ProgressBoard(RunFrame& frame, const OperationTexts& texts) : m_frame(frame), m_texts(texts) {}
+    explicit ProgressBoard(RunContext& context) : m_context(context) {}
 
-    const OperationTexts& Texts() const noexcept { return m_texts; }
-    void Pass(int pass);                          // lbOperation
-    void Share(long long total, long long done);  // lbPercent and the bar of a pass
-    void Counter(long long n, bool blank = true); // lbFound = caption + (" ") + n
+    void Pass(int pass);
+    void Share(long long total, long long done); // the percentage and the bar of a pass
+    void Counter(long long n, CounterNote note = CounterNote::Plain);
     void OutputShare(long long total, long long done);
 
   private:
-    RunFrame& m_frame;
-    const OperationTexts& m_texts;
+    RunContext& m_context;
 };
 
 // Both tables hold more than their header and one data row: a two-table run may start.
@@ -58,7 +44,57 @@ inline bool BothTablesUsable(const SearchRequest& request) noexcept
 
 // The list of one catalogue side, built as the literal engine builds it (the same rows dropped,
 // the same keys, the same order); the keys are computed by the workers.
-ListState BuildList(RunFrame& frame, Workers& workers, KeyPool& pool, const ListInput& input, EntryList& list);
+ListState BuildList(RunContext& context, Workers& workers, KeyPool& pool, const ListInput& input, EntryList& list);
+
+// The outcome of a run stopped while its lists were built (cancelled, or nothing usable): the
+// bar down, nothing completed.
+RunOutcome EndWhileBuilding(RunContext& context, ListState state);
+// The outcome of a run stopped between its lists and its output: Cancelled or NothingFound.
+RunOutcome EndBeforeOutput(RunContext& context, RunStatus status);
+
+// The opening of a comparison: the progress opened at the Master list, the Master list built,
+// then (when `slave` is given) the Slave list, whose bar ends full. Nothing when the lists are
+// ready, otherwise the run's outcome.
+[[nodiscard]] std::optional<RunOutcome> OpenAndBuildLists(RunContext& context, Workers& workers, KeyPool& pool,
+                                                          const ListInput& master, EntryList& masterList,
+                                                          const ListInput* slave, EntryList* slaveList);
+
+// The pass loop of every operation. Each pass: its step, then prepare(pass) (a cut of the decided
+// entries, a sort before pass 2, ...), the bar from 0, then run(pass) (false: the user stopped).
+enum class Prepared
+{
+    Ready,
+    Empty,   // nothing left to look for: the passes end
+    Stopped, // the user stopped the run
+};
+enum class PassesEnd
+{
+    Done,
+    Emptied,
+    Cancelled,
+};
+template <typename Prepare, typename Run>
+PassesEnd RunPasses(RunContext& context, ProgressBoard& board, std::span<const int> passes, bool fullBarAfterPass1,
+                    const Prepare& prepare, const Run& run)
+{
+    for (const int pass : passes) {
+        board.Pass(pass);
+        switch (prepare(pass)) {
+        case Prepared::Ready:
+            break;
+        case Prepared::Empty:
+            return PassesEnd::Emptied;
+        case Prepared::Stopped:
+            return PassesEnd::Cancelled;
+        }
+        context.SetBar(0);
+        if (!run(pass))
+            return PassesEnd::Cancelled;
+        if (pass == 1 && fullBarAfterPass1)
+            context.SetBar(100);
+    }
+    return PassesEnd::Done;
+}
 
 // The listed entries whose ids pass `take`, grouped by artist key (groups in order of first
 // appearance, entries in list order).
@@ -132,9 +168,9 @@ struct OutputStep
 {
     const catalog::CatalogTable* Source = nullptr;
     bool OnlyMarked = false;
-    bool CountRows = false; // lbFound follows the rows written
+    bool CountRows = false; // the counter follows the rows written
 };
-int OutputRows(RunFrame& frame, ProgressBoard& board, EntryList& list, std::vector<Reason>& reasons,
+int OutputRows(RunContext& context, ProgressBoard& board, EntryList& list, std::vector<Reason>& reasons,
                const OutputStep& step);
 
 } // namespace orvantis::search::fast

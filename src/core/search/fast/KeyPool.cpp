@@ -1,13 +1,13 @@
 #include "core/search/fast/KeyPool.h"
 
-#include "core/search/fast/Bounds.h"
+#include "core/matching/SimilarityBounds.h"
 
 namespace orvantis::search::fast {
 
 KeyFeatures FeaturesOf(std::string_view key) noexcept
 {
-    const ClassCounts pairs = PairCounts(key);
-    return {LetterClasses(key), pairs.Classes, static_cast<std::uint32_t>(key.size()), pairs.Length};
+    const matching::ClassCounts pairs = matching::PairCounts(key);
+    return {matching::LetterClasses(key), pairs.Classes, static_cast<std::uint32_t>(key.size()), pairs.Length};
 }
 
 KeyId KeyPool::Intern(std::string_view key)

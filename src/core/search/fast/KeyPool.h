@@ -15,7 +15,7 @@ namespace orvantis::search::fast {
 
 using KeyId = std::uint32_t;
 
-// What the bounds read of a key (see Bounds.h).
+// What the bounds read of a key (see core/matching/SimilarityBounds.h).
 struct KeyFeatures
 {
     std::uint64_t Letters = 0;    // LetterClass of every byte

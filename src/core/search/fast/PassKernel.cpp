@@ -96,8 +96,9 @@ bool PassKernel::RunsHold(KeyRule rule, std::string_view p, const KeyFeatures& p
                           const KeyFeatures& cf) const noexcept
 {
     const bool both = rule == KeyRule::RunsBothWays;
-    const bool mayReach = RunsMayReach(pf.Pairs, pf.ScanLength, cf.Pairs, cf.ScanLength, RunThreshold) &&
-                          (!both || RunsMayReach(cf.Pairs, cf.ScanLength, pf.Pairs, pf.ScanLength, RunThreshold));
+    const bool mayReach =
+        matching::RunsMayReach(pf.Pairs, pf.ScanLength, cf.Pairs, cf.ScanLength, RunThreshold) &&
+        (!both || matching::RunsMayReach(cf.Pairs, cf.ScanLength, pf.Pairs, pf.ScanLength, RunThreshold));
     if (!mayReach && !(p.size() == c.size() && text::EqualsIgnoreCase(p, c)))
         return false;
     return both ? RunsBoth(p, c) : RunSimilarity(p, c, MinRunLength) >= RunThreshold;
@@ -124,20 +125,20 @@ bool PassKernel::AlbumTest::Holds(KeyId candidate) const noexcept
         if (t == 100)
             similar = candidate == m_probe;
         else if (candidate == m_probe)
-            similar = (c.empty() || c.size() > GestaltFilter::MaxLength ? 0 : 100) >= t;
+            similar = (c.empty() || c.size() > matching::GestaltFilter::MaxLength ? 0 : 100) >= t;
         else
             similar = m_bound.MayReach(cf.Letters, cf.Length) && GestaltSimilarity(c, m_text) >= t;
         if (similar || rule == KeyRule::Similar)
             return similar;
         if (rule == KeyRule::SimilarOrPrefix)
             return StartsWithEntry(c, m_text);
-        return ContainsMayHold(cf.Letters, cf.Length, m_kernel.m_pool.Features(m_probe).Letters,
-                               m_kernel.m_pool.Features(m_probe).Length) &&
+        return matching::ContainsMayHold(cf.Letters, cf.Length, m_kernel.m_pool.Features(m_probe).Letters,
+                                         m_kernel.m_pool.Features(m_probe).Length) &&
                ContainsEntry(c, m_text);
     }
     case KeyRule::Contains:
-        return ContainsMayHold(cf.Letters, cf.Length, m_kernel.m_pool.Features(m_probe).Letters,
-                               m_kernel.m_pool.Features(m_probe).Length) &&
+        return matching::ContainsMayHold(cf.Letters, cf.Length, m_kernel.m_pool.Features(m_probe).Letters,
+                                         m_kernel.m_pool.Features(m_probe).Length) &&
                ContainsEntry(c, m_text);
     case KeyRule::RunsBothWays:
     case KeyRule::NameRuns:
@@ -159,7 +160,7 @@ bool PassKernel::ScanSimilar(KeyId probe, std::span<const BucketItem> bucket, Ke
             Add(scratch, item.Local);
         return meter.Close();
     }
-    const GestaltProbe bound(m_gestalt, p);
+    const matching::GestaltProbe bound(m_gestalt, p);
     if (m_rule.Bucket != BucketRule::FirstLetter) {
         for (const BucketItem& item : bucket) {
             if (bound.MayReach(item.Classes, item.Length) &&
@@ -217,14 +218,14 @@ bool PassKernel::ScanRuns(KeyId probe, std::span<const BucketItem> bucket, Kerne
     });
     // The probe's pairs are counted exactly, 64 keys a test; the keys' own pairs (the other
     // direction) only by their classes.
-    const RunsProbe bound(p, RunThreshold);
+    const matching::RunsProbe bound(p, RunThreshold);
     const std::span<const std::string_view> texts = m_candidates.LengthTexts(p.size());
     for (const KeyBlock& block : m_candidates.LengthBlocks(p.size())) {
         for (std::uint64_t alive = bound.MayReachBlock(block.Has, block.Count, block.Length); alive != 0;
              alive &= alive - 1) {
             const std::uint32_t at = block.First + static_cast<std::uint32_t>(std::countr_zero(alive));
             const BucketItem& item = bucket[at];
-            if (both && !RunsMayReach(item.Classes, item.Length, pf.Pairs, pf.ScanLength, RunThreshold))
+            if (both && !matching::RunsMayReach(item.Classes, item.Length, pf.Pairs, pf.ScanLength, RunThreshold))
                 continue;
             if (holds(texts[at]))
                 Add(scratch, item.Local);
@@ -248,7 +249,8 @@ bool PassKernel::ScanNames(KeyId name, std::span<const BucketItem> bucket, Kerne
         const std::string_view x = m_settings.NamePrefix ? c.substr(0, p.size()) : c;
         // Here the candidate is the measure's second text: its bytes are counted against the name's.
         bool holds = m_gestalt.Everything();
-        if (!holds && GestaltProbe(m_gestalt, x).MayReach(nameLetters, static_cast<std::uint32_t>(p.size()))) {
+        if (!holds &&
+            matching::GestaltProbe(m_gestalt, x).MayReach(nameLetters, static_cast<std::uint32_t>(p.size()))) {
             holds = GestaltSimilarity(p, x) >= m_settings.Tolerance;
             if (!meter.Add(Budget::MeasureUnits))
                 return false;

@@ -5,7 +5,7 @@
 // distinct keys (bounds first, the measure only where a bound allows it) and offers the album
 // test for the entry pairs inside the artist groups that passed.
 
-#include "core/search/fast/Bounds.h"
+#include "core/matching/SimilarityBounds.h"
 #include "core/search/fast/CandidateIndex.h"
 #include "core/search/fast/EntryList.h"
 #include "core/search/fast/KeyPool.h"
@@ -85,7 +85,7 @@ class PassKernel
         const PassKernel& m_kernel;
         KeyId m_probe;
         std::string_view m_text;
-        GestaltProbe m_bound; // the probe is the measure's second text
+        matching::GestaltProbe m_bound; // the probe is the measure's second text
     };
 
     // Visits the candidate entries of the artist groups in the scratch whose album test holds
@@ -109,7 +109,7 @@ class PassKernel
     MatchSettings m_settings;
     const KeyPool& m_pool;
     const CandidateIndex& m_candidates;
-    GestaltFilter m_gestalt;
+    matching::GestaltFilter m_gestalt;
 };
 
 template <typename Visit>

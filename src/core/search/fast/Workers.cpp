@@ -27,7 +27,7 @@ bool Workers::PollFromRunThread()
         return true;
     if (m_progress != nullptr)
         (*m_progress)(m_done.load(std::memory_order_relaxed));
-    if (m_frame.Pump())
+    if (m_context.Pump())
         m_stop.store(true, std::memory_order_relaxed);
     return m_stop.load(std::memory_order_relaxed);
 }

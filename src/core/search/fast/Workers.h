@@ -1,12 +1,12 @@
 #pragma once
 
 // Independent work items shared between the run's thread and at most one helper thread. Only the
-// run's thread talks to the observer (through the frame): after each of its chunks and after a
+// run's thread talks to the observer (through the context): after each of its chunks and after a
 // quantum of work inside a long item it reports progress and polls the cancel flag. The helper
 // only reads that decision. With one thread the poll points depend on the work alone, so a run is
 // repeatable poll for poll.
 
-#include "core/search/RunFrame.h"
+#include "core/search/RunContext.h"
 
 #include <atomic>
 #include <cstddef>
@@ -16,7 +16,6 @@
 namespace orvantis::search::fast {
 
 class Workers;
-using detail::RunFrame;
 
 // A thread's view of the run while it works on an item.
 class Budget
@@ -50,7 +49,7 @@ class Workers
 {
   public:
     // threads < 1 counts as 1; more than 2 gives 2 (one helper).
-    Workers(RunFrame& frame, int threads) : m_frame(frame), m_threads(threads >= 2 ? 2 : 1) {}
+    Workers(RunContext& context, int threads) : m_context(context), m_threads(threads >= 2 ? 2 : 1) {}
 
     using Work = std::function<void(std::size_t item, Budget& budget)>;
     using Progress = std::function<void(std::size_t done)>;
@@ -60,7 +59,7 @@ class Workers
     bool ForEach(std::size_t count, std::size_t chunk, const Work& work, const Progress& progress);
 
     // One poll outside ForEach (progress first reported); true when the user asked to stop.
-    bool Poll() { return m_frame.Pump(); }
+    bool Poll() { return m_context.Pump(); }
     // A budget for work done on the run's thread outside ForEach.
     Budget OwnBudget() { return Budget(*this, true); }
 
@@ -68,7 +67,7 @@ class Workers
     friend class Budget;
     bool PollFromRunThread();
 
-    RunFrame& m_frame;
+    RunContext& m_context;
     int m_threads;
     std::atomic<bool> m_stop{false};
     std::atomic<std::size_t> m_done{0};

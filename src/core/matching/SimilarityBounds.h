@@ -1,7 +1,7 @@
 #pragma once
 
 // Upper bounds of the similarity measures from a few features of the texts, so that most pairs
-// of a bucket are turned down without running the measure. Each bound is proved in Bounds.cpp and
+// of a bucket are turned down without running the measure. Each bound is proved in SimilarityBounds.cpp and
 // checked against the measures over every pair of short keys; a pair is only turned down when
 // its bound is below the threshold, so results never change. Pure and thread-safe.
 
@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace orvantis::search::fast {
+namespace orvantis::matching {
 
 // Set bits of a word (no popcnt instruction is assumed).
 constexpr int CountBits(std::uint64_t x) noexcept
@@ -158,4 +158,4 @@ class RunsProbe
     int m_threshold;
 };
 
-} // namespace orvantis::search::fast
+} // namespace orvantis::matching

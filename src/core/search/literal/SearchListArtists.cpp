@@ -5,18 +5,18 @@
 #include "core/matching/Normalize.h"
 #include "core/matching/Similarity.h"
 #include "core/search/Marking.h"
-#include "core/search/Operations.h"
 #include "core/search/ResultTable.h"
+#include "core/search/literal/LiteralEngine.h"
 #include "core/text/Numbers.h"
 #include "core/text/Texts.h"
 
-namespace orvantis::search::detail {
+namespace orvantis::search::literal {
 
 namespace {
 
 struct ArtistsRun
 {
-    RunFrame& Frame;
+    RunContext& Context;
     const catalog::CatalogTable& Slave;
     const std::vector<std::string>& Keys;
     MArr Values;
@@ -27,7 +27,7 @@ struct ArtistsRun
 // The Slave list; false when the user stopped the run.
 bool BuildSlaveList(ArtistsRun& run, const matching::NormalizeSwitches& switches)
 {
-    const SearchRequest& request = run.Frame.Request();
+    const SearchRequest& request = run.Context.Request();
     const settings::Options& options = request.Options;
     const int limit = options.MinBitrForSearchArtists.Value();
     const int artistColumn = request.Slave.ArtistColumn;
@@ -52,12 +52,12 @@ bool BuildSlaveList(ArtistsRun& run, const matching::NormalizeSwitches& switches
         if (!unusable) {
             v.Row = r;
             v.KeyLength = static_cast<std::uint16_t>(v.ArtistKey.size());
-            if (run.Frame.Pump())
+            if (run.Context.Pump())
                 return false;
-            run.Frame.SetBar(text::PercentOf(rowCount - 1, r));
+            run.Context.SetBar(text::PercentOf(rowCount - 1, r));
         }
     }
-    run.Frame.SetBar(100);
+    run.Context.SetBar(100);
     DropMarked(run.Values, dropped);
     if (!run.Values.empty())
         SortByArtistKey(run.Values);
@@ -66,20 +66,20 @@ bool BuildSlaveList(ArtistsRun& run, const matching::NormalizeSwitches& switches
 
 void Report(ArtistsRun& run, TCatValue& s, std::string_view tag)
 {
-    catalog::CatalogTable& result = run.Frame.Result();
+    catalog::CatalogTable& result = run.Context.Result();
     CopyGridRow(run.Slave, s.Row, run.NextRow, result);
     s.Marked = 1;
     ++run.Marked;
     result.SetRowCount(result.RowCount() + 1);
     result.SetCell(result.ColCount() - 1, run.NextRow, tag);
-    run.Frame.SetFound(CounterText(texts::FoundCaption, run.NextRow));
+    run.Context.SetCounter(run.NextRow);
     ++run.NextRow;
 }
 
 // One pass over the search keys; false when the user stopped the run.
 template <typename Matches> bool RunPass(ArtistsRun& run, BucketKind kind, std::string_view tag, const Matches& matches)
 {
-    RunFrame& frame = run.Frame;
+    RunContext& context = run.Context;
     BucketCache cache(kind, run.Values);
     const int keyCount = static_cast<int>(run.Keys.size());
     for (int k = 0; k < keyCount; ++k) {
@@ -95,13 +95,13 @@ template <typename Matches> bool RunPass(ArtistsRun& run, BucketKind kind, std::
                 continue;
             if (matches(key, s.ArtistKey) && s.Marked == 0)
                 Report(run, s, tag);
-            if (frame.Pump())
+            if (context.Pump())
                 return false;
         }
         const int percent = text::PercentOf(keyCount, k);
-        frame.SetPercent(PassPercentText(percent));
-        frame.SetBar(percent);
-        if (frame.Pump())
+        context.SetPercent(percent);
+        context.SetBar(percent);
+        if (context.Pump())
             return false;
     }
     return true;
@@ -110,8 +110,8 @@ template <typename Matches> bool RunPass(ArtistsRun& run, BucketKind kind, std::
 // Prepares a later pass: bar, step text, cut of the reported entries. False when none are left.
 bool StartLaterPass(ArtistsRun& run, int pass)
 {
-    run.Frame.SetBar(100);
-    run.Frame.SetOperation(std::string(texts::OperationSearchListArtists) + " [" + DecimalText(pass) + "]");
+    run.Context.SetBar(100);
+    run.Context.SetStep(RunStep::Pass, pass);
     DropMarked(run.Values, run.Marked);
     run.Marked = 0;
     return !run.Values.empty();
@@ -125,12 +125,12 @@ enum class PassesEnd
 
 PassesEnd RunPasses(ArtistsRun& run, bool joined, bool greedy, int tolerance)
 {
-    RunFrame& frame = run.Frame;
+    RunContext& context = run.Context;
     if (run.Values.empty())
         return PassesEnd::Done;
 
-    frame.SetOperation(std::string(texts::OperationSearchListArtists) + " [1]");
-    frame.SetBar(0);
+    context.SetStep(RunStep::Pass, 1);
+    context.SetBar(0);
     // Under a joined structure only the beginning of the joined text (the artist) is compared.
     const auto similar = [joined, tolerance](const std::string& name, const std::string& key) {
         const std::string_view x = joined ? std::string_view(key).substr(0, name.size()) : std::string_view(key);
@@ -143,7 +143,7 @@ PassesEnd RunPasses(ArtistsRun& run, bool joined, bool greedy, int tolerance)
         if (!StartLaterPass(run, 2))
             return PassesEnd::Done;
         SortByKeyLength(run.Values);
-        frame.SetBar(0);
+        context.SetBar(0);
         const auto runs = [](const std::string& name, const std::string& key) {
             return matching::RunSimilarity(name, key, 3) >= 90;
         };
@@ -154,7 +154,7 @@ PassesEnd RunPasses(ArtistsRun& run, bool joined, bool greedy, int tolerance)
     if (greedy) {
         if (!StartLaterPass(run, 3))
             return PassesEnd::Done;
-        frame.SetBar(0);
+        context.SetBar(0);
         const auto contains = [](const std::string& name, const std::string& key) {
             return name.size() >= 5 && name.size() <= key.size() && key.find(name) != std::string::npos;
         };
@@ -172,9 +172,9 @@ RunOutcome RunSearchListArtists(const SearchRequest& request, RunObserver& obser
     if (slave == nullptr || slave->RowCount() <= 2 || request.SearchList.empty())
         return NotRunOutcome();
 
-    RunFrame frame(request, observer);
+    RunContext context(request, observer);
     const settings::Options& options = request.Options;
-    catalog::CatalogTable& result = frame.Result();
+    catalog::CatalogTable& result = context.Result();
     catalog::ClearGrid(result);
     result.SetColCount(slave->ColCount());
     if (FindColumnByHeader(result, texts::ReasonHeader) == -1) {
@@ -186,9 +186,8 @@ RunOutcome RunSearchListArtists(const SearchRequest& request, RunObserver& obser
 
     const int tolerance = options.SearchMatchPercent.Value();
     const bool joined = matching::IsJoined(request.Slave.Structure);
-    const std::string done = std::string(texts::PercentCaption) + "100%";
 
-    frame.Open(texts::OperationSlaveValues, {}, request.Slave.Path, texts::FoundCaption);
+    context.Open(RunStep::SlaveValues, {}, request.Slave.Path);
 
     // The ignore-list and year steps belong to the joined text, whatever the check boxes say.
     const matching::NormalizeSwitches switches{joined, joined};
@@ -197,29 +196,29 @@ RunOutcome RunSearchListArtists(const SearchRequest& request, RunObserver& obser
     const int entryCount = static_cast<int>(request.SearchList.size());
     for (int k = 0; k < entryCount; ++k) {
         keys.push_back(matching::NormalizeListEntry(request.SearchList[static_cast<std::size_t>(k)], switches, ignore));
-        if (frame.Pump()) {
-            frame.EndRunEarly();
-            return frame.FinishCancelled();
+        if (context.Pump()) {
+            context.EndRunEarly();
+            return context.FinishCancelled();
         }
-        frame.SetBar(text::PercentOf(entryCount, k));
+        context.SetBar(text::PercentOf(entryCount, k));
     }
 
-    ArtistsRun run{frame, *slave, keys, {}, 0, 1};
+    ArtistsRun run{context, *slave, keys, {}, 0, 1};
     if (!BuildSlaveList(run, switches)) {
-        frame.EndRunEarly();
-        return frame.FinishCancelled();
+        context.EndRunEarly();
+        return context.FinishCancelled();
     }
     if (RunPasses(run, joined, options.GreedModeSearchArt, tolerance) == PassesEnd::Cancelled) {
-        frame.EndRun(done, run.NextRow > 1);
-        return frame.FinishCancelled();
+        context.EndRun(run.NextRow > 1);
+        return context.FinishCancelled();
     }
 
     if (result.RowCount() > 2)
         result.SetRowCount(result.RowCount() - 1);
-    frame.EndRun(done, run.NextRow > 1);
+    context.EndRun(run.NextRow > 1);
     MarkResultRows(result, request.Slave.ArtistColumn);
-    frame.FitReasonColumn();
-    return frame.FinishWithCount(run.NextRow > 1);
+    context.FitReasonColumn();
+    return context.FinishWithCount(run.NextRow > 1);
 }
 
-} // namespace orvantis::search::detail
+} // namespace orvantis::search::literal

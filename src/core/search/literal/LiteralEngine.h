@@ -1,12 +1,16 @@
 #pragma once
 
-// The four operations behind RunSearch, and the search-list tagging of the first one.
-// Internal to the search module; callers use RunSearch.
+// The literal engine: the four operations followed step by step as they were first written, every
+// probe against its whole bucket, with the plain quicksort deciding the order of ties. It is the
+// plain reference that every optimisation is checked against (SearchEngine::Literal), not the
+// engine users run; keep it simple rather than fast. Internal to the search module; callers use
+// RunSearch.
 
-#include "core/search/RunFrame.h"
+#include "core/search/RunContext.h"
 #include "core/search/Search.h"
+#include "core/search/literal/ListSteps.h"
 
-namespace orvantis::search::detail {
+namespace orvantis::search::literal {
 
 RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observer);
 RunOutcome RunPresentInMaster(const SearchRequest& request, RunObserver& observer);
@@ -18,7 +22,7 @@ RunOutcome RunSearchListArtists(const SearchRequest& request, RunObserver& obser
 // up. With one list for both roles a probe is not compared with itself.
 struct FoundPassRun
 {
-    RunFrame& Frame;
+    RunContext& Context;
     MArr& Probes;
     const MArr& Candidates;
     bool SameList = false; // duplicates: pump after every comparison, skip the probe's own row
@@ -31,6 +35,6 @@ bool RunFoundPass(FoundPassRun& run, int pass);
 
 // Tags result rows whose artist is on the search list ("Searched!", "Searched?"). A cancel only
 // cuts the tagging short.
-void TagSearchListArtists(RunFrame& frame);
+void TagSearchListArtists(RunContext& context);
 
-} // namespace orvantis::search::detail
+} // namespace orvantis::search::literal

@@ -3,11 +3,11 @@
 
 #include "core/matching/Similarity.h"
 #include "core/search/Marking.h"
-#include "core/search/Operations.h"
+#include "core/search/literal/LiteralEngine.h"
 #include "core/text/Numbers.h"
 #include "core/text/Texts.h"
 
-namespace orvantis::search::detail {
+namespace orvantis::search::literal {
 
 namespace {
 
@@ -18,7 +18,7 @@ using matching::StartsWithEntry;
 
 struct MissingRun
 {
-    RunFrame& Frame;
+    RunContext& Context;
     const matching::BitrateRules& Rules;
     int Tolerance = 90;
     bool Greedy = false;
@@ -70,9 +70,9 @@ bool BoundaryRuleRejected(const matching::BitrateRules& rules, const TCatValue& 
 // One matching pass over the Slave list; false when the user stopped the run.
 bool RunPass(MissingRun& run, int pass)
 {
-    RunFrame& frame = run.Frame;
+    RunContext& context = run.Context;
     int remaining = static_cast<int>(run.Slave.size());
-    frame.SetFound(CounterText(texts::ToBeAddedCaption, remaining));
+    context.SetCounter(remaining);
     BucketCache cache(pass == 1   ? BucketKind::FirstLetter
                       : pass == 2 ? BucketKind::KeyLength
                                   : BucketKind::Everything,
@@ -92,23 +92,22 @@ bool RunPass(MissingRun& run, int pass)
                     s.Marked = 1;
                     ++run.Marked;
                     --remaining;
-                    if (pass == 1 && BoundaryRuleRejected(run.Rules, m, s))
-                        frame.SetFound(std::string(texts::ToBeAddedCaption) + DecimalText(remaining));
-                    else
-                        frame.SetFound(CounterText(texts::ToBeAddedCaption, remaining));
+                    context.SetCounter(remaining, pass == 1 && BoundaryRuleRejected(run.Rules, m, s)
+                                                      ? CounterNote::BetterCopyTurnedDown
+                                                      : CounterNote::Plain);
                     break;
                 }
                 s.Reason = matching::UpgradeNote(m.Bitrate, s.Bitrate);
             } else if (matching::UnknownBitrateApplies(run.Rules, s.Bitrate)) {
                 s.Reason = texts::UnknownBitrateReason;
             }
-            if (frame.Pump())
+            if (context.Pump())
                 return false;
         }
         const int percent = pass == 1 ? text::PercentOf(count - 1, i) : text::PercentOf(count, i);
-        frame.SetPercent(PassPercentText(percent));
-        frame.SetBar(percent);
-        if (frame.Pump())
+        context.SetPercent(percent);
+        context.SetBar(percent);
+        if (context.Pump())
             return false;
     }
     return true;
@@ -131,14 +130,13 @@ RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observe
     if (master == nullptr || slave == nullptr || master->RowCount() <= 2 || slave->RowCount() <= 2)
         return NotRunOutcome();
 
-    RunFrame frame(request, observer);
+    RunContext context(request, observer);
     const settings::Options& options = request.Options;
     const int tolerance = options.DiffMatchPercent.Value();
     const matching::BitrateRules rules = BitrateRulesFrom(options);
-    const std::string done = std::string(texts::PercentCaption) + "100%";
-    frame.StartResult(*slave);
+    context.StartResult(*slave);
 
-    frame.Open(texts::OperationMasterValues, request.Master.Path, request.Slave.Path, texts::ToBeAddedCaption);
+    context.Open(RunStep::MasterValues, request.Master.Path, request.Slave.Path);
 
     const matching::KeySwitches switches =
         matching::MakeKeySwitches(request.Master.Structure, request.Slave.Structure, options.IgnoreWordsDiff);
@@ -148,66 +146,66 @@ RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observe
     input.ReadBitrates = options.Work2Bitr;
     for (int side = 0; side < 2; ++side) {
         if (side == 1) {
-            frame.SetOperation(texts::OperationSlaveValues);
+            context.SetStep(RunStep::SlaveValues);
             input = ListInputFor(request.Slave, switches, request.IgnoreList);
             input.ReadBitrates = options.Work2Bitr;
             input.SlaveFilter = &rules;
             input.BarTo100 = true;
         }
-        switch (BuildValueList(frame, input, side == 0 ? masterValues : slaveValues)) {
+        switch (BuildValueList(context, input, side == 0 ? masterValues : slaveValues)) {
         case ListState::Ready:
             break;
         case ListState::Cancelled:
-            frame.EndRunEarly();
-            return frame.FinishCancelled();
+            context.EndRunEarly();
+            return context.FinishCancelled();
         case ListState::Empty:
-            frame.EndRunEarly();
-            return frame.FinishNothingFound();
+            context.EndRunEarly();
+            return context.FinishNothingFound();
         }
     }
 
-    MissingRun run{frame, rules, tolerance, options.DiffGreedMode, switches.Joined, masterValues, slaveValues};
+    MissingRun run{context, rules, tolerance, options.DiffGreedMode, switches.Joined, masterValues, slaveValues};
     const int passes = options.DiffGreedMode ? 2 : 3;
     for (int pass = 1; pass <= passes; ++pass) {
-        frame.SetOperation(std::string(texts::OperationMissingInMaster) + " [" + DecimalText(pass) + "]");
+        context.SetStep(RunStep::Pass, pass);
         if (pass > 1) {
             if (!CutFound(run)) {
-                frame.EndRun(done, false);
-                return frame.FinishNothingFound();
+                context.EndRun(false);
+                return context.FinishNothingFound();
             }
             if (pass == 2) {
                 SortByKeyLength(slaveValues);
                 SortByKeyLength(masterValues);
             }
         }
-        frame.SetBar(0);
+        context.SetBar(0);
         if (!RunPass(run, pass)) {
-            frame.EndRun(done, false);
-            return frame.FinishCancelled();
+            context.EndRun(false);
+            return context.FinishCancelled();
         }
         if (pass == 1)
-            frame.SetBar(100);
+            context.SetBar(100);
     }
     // The entries found by the last pass are not reported.
     if (!CutFound(run)) {
-        frame.EndRun(done, false);
-        return frame.FinishNothingFound();
+        context.EndRun(false);
+        return context.FinishNothingFound();
     }
 
-    frame.SetOperation(texts::OperationOutput);
-    frame.SetFound(CounterText(texts::ToBeAddedCaption, static_cast<long long>(slaveValues.size())));
-    frame.Repaint();
-    const int written = OutputRows(frame, slaveValues, {slave, false, texts::ToBeAddedCaption, false});
+    context.SetStep(RunStep::Output);
+    context.SetCounter(static_cast<long long>(slaveValues.size()));
+    context.Repaint();
+    const int written = OutputRows(context, slaveValues, {slave, false, true});
 
-    if (options.LookFavorites && frame.Result().RowCount() > 2) {
-        frame.SetOperation(texts::OperationTagSearchList);
-        TagSearchListArtists(frame);
+    if (options.LookFavorites && context.Result().RowCount() > 2) {
+        context.SetStep(RunStep::TagSearchList);
+        TagSearchListArtists(context);
     }
 
-    frame.EndRun(done, written > 0);
-    MarkResultRows(frame.Result(), request.Slave.ArtistColumn);
-    frame.FitReasonColumn();
-    return frame.FinishWithCount(written > 0);
+    context.EndRun(written > 0);
+    MarkResultRows(context.Result(), request.Slave.ArtistColumn);
+    context.FitReasonColumn();
+    return context.FinishWithCount(written > 0);
 }
 
-} // namespace orvantis::search::detail
+} // namespace orvantis::search::literal

@@ -1,48 +1,45 @@
 #pragma once
 
-// The frame every operation runs in: timing, the progress window's state, the points where the
+// The context every operation runs in: timing, the progress window's state, the points where the
 // user's input is handled (report + cancel poll), the result header and output, the value-list
 // building and the two ways of ending. Internal to the search module.
 
 #include "core/catalog/CatalogTable.h"
 #include "core/matching/Bitrate.h"
 #include "core/matching/Keys.h"
+#include "core/search/ResultTable.h"
 #include "core/search/Search.h"
-#include "core/search/ValueList.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace orvantis::search::detail {
+namespace orvantis::search {
 
-class RunFrame
+class RunContext
 {
   public:
     // Takes the start time.
-    RunFrame(const SearchRequest& request, RunObserver& observer);
+    RunContext(const SearchRequest& request, RunObserver& observer);
 
     const SearchRequest& Request() const noexcept { return m_request; }
     catalog::CatalogTable& Result() noexcept { return m_result; }
 
-    // The progress window's fields; a change is shown at the next Pump or Repaint.
-    void SetOperation(std::string_view text);
-    void SetMaster(std::string_view text);
-    void SetSlave(std::string_view text);
-    void SetPercent(std::string_view text);
-    void SetFound(std::string_view text);
+    // The progress state; a change is reported at the next Pump or Repaint.
+    void SetStep(RunStep step, int pass = 0);
+    void SetPercent(int percent, ShareOf of = ShareOf::Pass);
+    void SetCounter(long long n, CounterNote note = CounterNote::Plain);
     void SetBar(int position);
 
-    // The window appears with its current fields.
+    // The state is reported as it stands.
     void Show();
-    // The window as a run opens it: its first step, "Master: " and "Slave: " with the paths
-    // (empty for a side the operation does not read), 0 % and the counter at 0.
-    void Open(std::string_view operation, std::string_view masterPath, std::string_view slavePath,
-              std::string_view counterCaption);
-    // The window is repainted: pending changes are reported, input is not handled.
+    // The state as a run opens it: its first step, the paths (empty for a side the operation
+    // does not read), 0 % and the counter at 0.
+    void Open(RunStep step, std::string_view masterPath, std::string_view slavePath);
+    // Pending changes are reported; the cancel flag is not polled.
     void Repaint();
-    // The run lets the window handle input: pending changes are reported and the cancel flag is
-    // polled. True when the user asked to stop.
+    // A cancel point: pending changes are reported and the cancel flag is polled. True when the
+    // user asked to stop.
     bool Pump();
     // The flag as the run last saw it.
     bool CancelSeen() const noexcept { return m_cancelSeen; }
@@ -53,12 +50,12 @@ class RunFrame
 
     // Bar to 0, end time taken.
     void EndRunEarly();
-    // Bar to 0; unless cancelled, completion text and bar 100; panel count; end time taken.
-    void EndRun(std::string_view completionText, bool rowsOutput);
+    // Bar to 0; unless cancelled, completed and bar 100; the row count; end time taken.
+    void EndRun(bool rowsOutput);
     // Requests sizing of the "Reason" column when the result has one.
     void FitReasonColumn();
 
-    // The outcome: message = text + LF + CR + "Время операции: " + " " + elapsed.
+    // The outcome: message lines = text, "Время операции: " + " " + elapsed.
     RunOutcome Finish(RunStatus status, std::string_view text, MessageKind kind);
     // "Найдено: N" with N = result rows, or "Ничего не найдено!" when none were output.
     RunOutcome FinishWithCount(bool rowsOutput);
@@ -66,7 +63,13 @@ class RunFrame
     RunOutcome FinishNothingFound();
 
   private:
-    void Changed() noexcept { m_dirty = true; }
+    template <typename T> void Set(T& field, const T& value)
+    {
+        if (field != value) {
+            field = value;
+            m_dirty = true;
+        }
+    }
     void ReportIfChanged();
 
     const SearchRequest& m_request;
@@ -86,10 +89,6 @@ class RunFrame
 // The outcome of a run that did not start: the previous result stays.
 RunOutcome NotRunOutcome();
 
-// "Выполнено: " + " " + p + "%".
-std::string PassPercentText(int percent);
-// caption + " " + n.
-std::string CounterText(std::string_view caption, long long n);
 matching::BitrateRules BitrateRulesFrom(const settings::Options& options);
 
 // The search-list operation's bitrate rules for a Slave row: true = left out.
@@ -126,45 +125,4 @@ enum class ListState
 ListInput ListInputFor(const SideSnapshot& side, const matching::KeySwitches& switches,
                        const std::vector<std::string>& ignoreList);
 
-ListState BuildValueList(RunFrame& frame, const ListInput& input, MArr& values);
-
-// True when an entry cannot take part as a candidate ("#" keys).
-inline bool HasEmptyKey(const TCatValue& value, bool joined) noexcept
-{
-    return value.ArtistKey == "#" || (!joined && value.AlbumKey == "#");
-}
-
-// The candidate range of a probe in a bucketed pass, looked up again only when the bucket text
-// changes; the first probe of a pass always looks it up.
-enum class BucketKind
-{
-    FirstLetter,
-    KeyLength,
-    Everything,
-};
-class BucketCache
-{
-  public:
-    BucketCache(BucketKind kind, const MArr& candidates) : m_kind(kind), m_candidates(candidates) {}
-    IndexRange RangeFor(std::string_view probeKey);
-
-  private:
-    BucketKind m_kind;
-    const MArr& m_candidates;
-    bool m_valid = false;
-    std::string m_bucket;
-    IndexRange m_range;
-};
-
-// Writes the entries to the result in list order (sorted back by row when there are more than two),
-// Reason in the last column, then drops the spare row. Returns the number of rows written.
-struct OutputRule
-{
-    const catalog::CatalogTable* Source = nullptr;
-    bool OnlyMarked = false;       // otherwise every entry
-    std::string_view CountCaption; // non-empty: lbFound = caption + " " + rows written, after each row
-    bool BlankBeforePercent = false;
-};
-int OutputRows(RunFrame& frame, MArr& values, const OutputRule& rule);
-
-} // namespace orvantis::search::detail
+} // namespace orvantis::search

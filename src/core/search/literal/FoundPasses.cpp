@@ -1,11 +1,11 @@
 // The matching passes of "present in Master" and "duplicates in Master".
 
 #include "core/matching/Similarity.h"
-#include "core/search/Operations.h"
+#include "core/search/literal/LiteralEngine.h"
 #include "core/text/Numbers.h"
 #include "core/text/Texts.h"
 
-namespace orvantis::search::detail {
+namespace orvantis::search::literal {
 
 namespace {
 
@@ -31,7 +31,7 @@ bool Matches(const FoundPassRun& run, int pass, const TCatValue& c, const TCatVa
 
 bool RunFoundPass(FoundPassRun& run, int pass)
 {
-    RunFrame& frame = run.Frame;
+    RunContext& context = run.Context;
     BucketCache cache(pass == 1   ? BucketKind::FirstLetter
                       : pass == 2 ? BucketKind::KeyLength
                                   : BucketKind::Everything,
@@ -52,24 +52,24 @@ bool RunFoundPass(FoundPassRun& run, int pass)
             if (matched) {
                 p.Marked = 1;
                 ++run.Found;
-                frame.SetFound(CounterText(texts::FoundCaption, run.Found));
+                context.SetCounter(run.Found);
                 if (pass == 3)
                     p.Reason = texts::FoundPosition;
             }
             // Duplicates let the window breathe after every comparison; the other operation only
             // after one that did not settle the probe.
-            if ((!matched || run.SameList) && frame.Pump())
+            if ((!matched || run.SameList) && context.Pump())
                 return false;
             if (matched)
                 break;
         }
         const int percent = text::PercentOf(count, i);
-        frame.SetPercent(PassPercentText(percent));
-        frame.SetBar(percent);
-        if (frame.Pump())
+        context.SetPercent(percent);
+        context.SetBar(percent);
+        if (context.Pump())
             return false;
     }
     return true;
 }
 
-} // namespace orvantis::search::detail
+} // namespace orvantis::search::literal

@@ -24,11 +24,11 @@
 // needs 100 * RunCover(|a'| - B) >= p * max(|a'|, |b'|). A text without bytes other than blanks
 // scores 0, which the bound gives as well.
 
-#include "core/search/fast/Bounds.h"
+#include "core/matching/SimilarityBounds.h"
 
 #include <algorithm>
 
-namespace orvantis::search::fast {
+namespace orvantis::matching {
 
 namespace {
 
@@ -256,4 +256,4 @@ bool RunsMayReach(std::uint64_t aPairClasses, std::uint32_t aScanLength, std::ui
     return std::int64_t{100} * cover >= threshold * longest;
 }
 
-} // namespace orvantis::search::fast
+} // namespace orvantis::matching

@@ -3,11 +3,11 @@
 
 #include "core/matching/Normalize.h"
 #include "core/matching/Similarity.h"
-#include "core/search/Operations.h"
 #include "core/search/ResultTable.h"
+#include "core/search/literal/LiteralEngine.h"
 #include "core/text/Texts.h"
 
-namespace orvantis::search::detail {
+namespace orvantis::search::literal {
 
 namespace {
 
@@ -26,7 +26,7 @@ void TagRow(catalog::CatalogTable& result, int row, std::string_view tag)
 
 struct Tagging
 {
-    RunFrame& Frame;
+    RunContext& Context;
     catalog::CatalogTable& Result;
     std::vector<std::string> Names;
     MArr Entries;
@@ -54,10 +54,10 @@ template <typename Matches> bool TagPass(Tagging& t, BucketKind kind, const Matc
                 ++t.Marked;
                 TagRow(t.Result, e.Row, texts::SearchedFound);
             }
-            if (t.Frame.Pump())
+            if (t.Context.Pump())
                 return false;
         }
-        if (t.Frame.Pump())
+        if (t.Context.Pump())
             return false;
     }
     return true;
@@ -74,22 +74,22 @@ void ContainmentPass(Tagging& t)
                 continue;
             if (name.size() >= 5 && name.size() <= e.ArtistKey.size() && e.ArtistKey.find(name) != std::string::npos)
                 TagRow(t.Result, e.Row, texts::SearchedGuess);
-            if (t.Frame.Pump())
+            if (t.Context.Pump())
                 return;
         }
-        if (t.Frame.Pump())
+        if (t.Context.Pump())
             return;
     }
 }
 
 } // namespace
 
-void TagSearchListArtists(RunFrame& frame)
+void TagSearchListArtists(RunContext& context)
 {
-    const SearchRequest& request = frame.Request();
+    const SearchRequest& request = context.Request();
     if (request.SearchList.empty())
         return;
-    catalog::CatalogTable& result = frame.Result();
+    catalog::CatalogTable& result = context.Result();
     if (FindColumnByHeader(result, texts::ReasonHeader) == -1) {
         result.SetColCount(result.ColCount() + 1);
         result.SetCell(result.ColCount() - 1, 0, texts::ReasonHeader);
@@ -97,11 +97,11 @@ void TagSearchListArtists(RunFrame& frame)
     const bool joinedSlave = matching::IsJoined(request.Slave.Structure);
     const matching::NormalizeSwitches switches{joinedSlave, joinedSlave};
     const matching::IgnoreEntries ignore(request.IgnoreList);
-    Tagging t{frame, result, {}, {}, 0, request.Options.SearchMatchPercent.Value(), joinedSlave};
+    Tagging t{context, result, {}, {}, 0, request.Options.SearchMatchPercent.Value(), joinedSlave};
 
     for (const std::string& entry : request.SearchList) {
         t.Names.push_back(matching::NormalizeListEntry(entry, switches, ignore));
-        if (frame.Pump())
+        if (context.Pump())
             return;
     }
 
@@ -117,7 +117,7 @@ void TagSearchListArtists(RunFrame& frame)
             continue;
         }
         e.KeyLength = static_cast<std::uint16_t>(e.ArtistKey.size());
-        if (frame.Pump())
+        if (context.Pump())
             return;
     }
     DropMarked(t.Entries, t.Marked);
@@ -154,4 +154,4 @@ void TagSearchListArtists(RunFrame& frame)
     }
 }
 
-} // namespace orvantis::search::detail
+} // namespace orvantis::search::literal

@@ -5,12 +5,14 @@
 // The sort is deliberately the plain in-place quicksort: the order it leaves ties in decides
 // which candidate a probe meets first, and so which reason it keeps.
 
+#include "core/search/ResultTable.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace orvantis::search {
+namespace orvantis::search::literal {
 
 struct TCatValue
 {
@@ -70,6 +72,5 @@ void DropMarked(MArr& values, int count);
 
 // The bucket texts of the passes.
 std::string FirstLetterOf(std::string_view key); // first character, "" for an empty key
-std::string DecimalText(long long value);
 
-} // namespace orvantis::search
+} // namespace orvantis::search::literal

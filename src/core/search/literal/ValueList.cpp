@@ -1,4 +1,4 @@
-#include "core/search/ValueList.h"
+#include "core/search/literal/ValueList.h"
 
 #include "core/search/QuickSort.h"
 #include "core/text/Cp1251.h"
@@ -7,7 +7,7 @@
 #include <charconv>
 #include <utility>
 
-namespace orvantis::search {
+namespace orvantis::search::literal {
 
 namespace {
 
@@ -79,11 +79,6 @@ std::string FirstLetterOf(std::string_view key)
     return std::string(FirstLetterView(key));
 }
 
-std::string DecimalText(long long value)
-{
-    return std::string(ToDecimal(value).View());
-}
-
 void SortByArtistKey(MArr& values, int lo, int hi)
 {
     QuickSort(
@@ -150,4 +145,4 @@ void DropMarked(MArr& values, int count)
     values.resize(values.size() - std::min(values.size(), static_cast<std::size_t>(count)));
 }
 
-} // namespace orvantis::search
+} // namespace orvantis::search::literal

@@ -1,9 +1,10 @@
 // The bounds that let the fast engine turn pairs down unscored: over every pair of short keys
 // (and a sample of longer ones) no pair that reaches a threshold is turned down.
 
+#include "core/matching/SimilarityBounds.h"
+
 #include "core/matching/Similarity.h"
 #include "core/matching/SimilarityDetail.h"
-#include "core/search/fast/Bounds.h"
 #include "core/text/Cp1251.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 #include <string>
 #include <vector>
 
-namespace fast = orvantis::search::fast;
 namespace matching = orvantis::matching;
 
 namespace {
@@ -58,19 +58,19 @@ class ShortKeys : public testing::TestWithParam<Alphabet>
 TEST_P(ShortKeys, GestaltNeverExceedsItsBound)
 {
     const std::vector<std::string> texts = AllTexts(GetParam().Letters, GetParam().MaxLength);
-    std::vector<fast::GestaltFilter> filters;
+    std::vector<matching::GestaltFilter> filters;
     for (const int t : Tolerances)
         filters.emplace_back(t);
     for (const std::string& b : texts) {
-        std::vector<fast::GestaltProbe> probes;
-        for (const fast::GestaltFilter& f : filters)
+        std::vector<matching::GestaltProbe> probes;
+        for (const matching::GestaltFilter& f : filters)
             probes.emplace_back(f, b);
         for (const std::string& a : texts) {
             const int score = matching::GestaltSimilarity(a, b);
-            const int bound = fast::GestaltBound(a, b);
+            const int bound = matching::GestaltBound(a, b);
             ASSERT_LE(score, bound) << a << " / " << b;
             for (std::size_t t = 0; t < filters.size(); ++t) {
-                const bool may = probes[t].MayReach(fast::LetterClasses(a), static_cast<std::uint32_t>(a.size()));
+                const bool may = probes[t].MayReach(matching::LetterClasses(a), static_cast<std::uint32_t>(a.size()));
                 ASSERT_EQ(may, bound >= Tolerances[t]) << a << " / " << b << " at " << Tolerances[t];
                 if (filters[t].LongestA(static_cast<std::uint32_t>(b.size())) < static_cast<int>(a.size())) {
                     ASSERT_FALSE(may) << a << " / " << b << " is longer than may reach " << Tolerances[t];
@@ -84,17 +84,17 @@ TEST_P(ShortKeys, RunSimilarityNeverExceedsItsBound)
 {
     const std::vector<std::string> texts = AllTexts(GetParam().Letters, GetParam().MaxLength);
     for (const std::string& a : texts) {
-        const fast::ClassCounts aPairs = fast::PairCounts(a);
+        const matching::ClassCounts aPairs = matching::PairCounts(a);
         for (const std::string& b : texts) {
-            const fast::ClassCounts bPairs = fast::PairCounts(b);
+            const matching::ClassCounts bPairs = matching::PairCounts(b);
             if (orvantis::text::EqualsIgnoreCase(a, b))
                 continue; // scores 100 before any scan: the callers test it apart
             const int score = matching::RunSimilarity(a, b, 3);
             for (const int p : Tolerances) {
                 if (score < p)
                     continue;
-                ASSERT_TRUE(fast::RunsMayReach(aPairs, bPairs.Classes, bPairs.Length, p)) << a << " / " << b;
-                ASSERT_TRUE(fast::RunsMayReach(aPairs.Classes, aPairs.Length, bPairs.Classes, bPairs.Length, p))
+                ASSERT_TRUE(matching::RunsMayReach(aPairs, bPairs.Classes, bPairs.Length, p)) << a << " / " << b;
+                ASSERT_TRUE(matching::RunsMayReach(aPairs.Classes, aPairs.Length, bPairs.Classes, bPairs.Length, p))
                     << a << " / " << b;
             }
         }
@@ -107,8 +107,8 @@ TEST_P(ShortKeys, ContainmentNeedsTheShorterTextsClasses)
     for (const std::string& a : texts)
         for (const std::string& b : texts)
             if (matching::ContainsEntry(a, b)) {
-                ASSERT_TRUE(fast::ContainsMayHold(fast::LetterClasses(a), static_cast<std::uint32_t>(a.size()),
-                                                  fast::LetterClasses(b), static_cast<std::uint32_t>(b.size())))
+                ASSERT_TRUE(matching::ContainsMayHold(matching::LetterClasses(a), static_cast<std::uint32_t>(a.size()),
+                                                      matching::LetterClasses(b), static_cast<std::uint32_t>(b.size())))
                     << a << " / " << b;
             }
 }
@@ -129,17 +129,17 @@ TEST(LongerKeys, NeitherMeasureExceedsItsBound)
             t += syllables[random() % std::size(syllables)];
         texts.push_back(t);
     }
-    const fast::GestaltFilter filter(80);
+    const matching::GestaltFilter filter(80);
     for (const std::string& b : texts) {
-        const fast::GestaltProbe probe(filter, b);
+        const matching::GestaltProbe probe(filter, b);
         for (const std::string& a : texts) {
-            ASSERT_LE(matching::GestaltSimilarity(a, b), fast::GestaltBound(a, b)) << a << " / " << b;
+            ASSERT_LE(matching::GestaltSimilarity(a, b), matching::GestaltBound(a, b)) << a << " / " << b;
             if (matching::GestaltSimilarity(a, b) >= 80) {
-                ASSERT_TRUE(probe.MayReach(fast::LetterClasses(a), static_cast<std::uint32_t>(a.size())));
+                ASSERT_TRUE(probe.MayReach(matching::LetterClasses(a), static_cast<std::uint32_t>(a.size())));
             }
             if (matching::RunSimilarity(a, b, 3) >= 90 && !orvantis::text::EqualsIgnoreCase(a, b)) {
-                const fast::ClassCounts bPairs = fast::PairCounts(b);
-                ASSERT_TRUE(fast::RunsMayReach(fast::PairCounts(a), bPairs.Classes, bPairs.Length, 90))
+                const matching::ClassCounts bPairs = matching::PairCounts(b);
+                ASSERT_TRUE(matching::RunsMayReach(matching::PairCounts(a), bPairs.Classes, bPairs.Length, 90))
                     << a << " / " << b;
             }
         }
@@ -150,9 +150,9 @@ TEST(LongerKeys, NeitherMeasureExceedsItsBound)
 // The longest a that may reach is where the need, growing with a, first exceeds b.
 TEST(Bounds, LongestAIsTheFirstLengthWhoseNeedExceedsB)
 {
-    constexpr std::uint32_t Max = fast::GestaltFilter::MaxLength;
+    constexpr std::uint32_t Max = matching::GestaltFilter::MaxLength;
     for (int tolerance = 1; tolerance <= 101; ++tolerance) {
-        const fast::GestaltFilter filter(tolerance);
+        const matching::GestaltFilter filter(tolerance);
         for (std::uint32_t b = 1; b <= Max; ++b) {
             std::uint32_t a = 0;
             while (a < Max && static_cast<int>(b) >= filter.Need(a + 1 + b))
@@ -173,16 +173,16 @@ TEST(Bounds, BlocksOfKeysAgreeWithOneKeyAtATime)
         return t;
     };
     for (const int tolerance : {0, 20, 50, 67, 80, 90, 100, 101}) {
-        const fast::GestaltFilter filter(tolerance);
+        const matching::GestaltFilter filter(tolerance);
         for (int round = 0; round < 300; ++round) {
             const std::string b = text(1 + random() % 40);
-            const fast::GestaltProbe probe(filter, b);
+            const matching::GestaltProbe probe(filter, b);
             const auto length = static_cast<std::uint32_t>(1 + random() % 40);
             const auto count = static_cast<std::uint32_t>(1 + random() % 64);
             std::array<std::uint64_t, 64> has{};
             std::uint64_t expected = 0;
             for (std::uint32_t i = 0; i < count; ++i) {
-                const std::uint64_t classes = fast::LetterClasses(text(length));
+                const std::uint64_t classes = matching::LetterClasses(text(length));
                 for (int c = 0; c < 64; ++c)
                     has[static_cast<std::size_t>(c)] |= ((classes >> c) & 1u) << i;
                 expected |= std::uint64_t{probe.MayReach(classes, length)} << i;
@@ -206,7 +206,7 @@ TEST(Bounds, BlocksOfKeysAgreeWithOneKeyAtATimeForRuns)
     for (const int threshold : {0, 50, 90, 100, 120}) {
         for (int round = 0; round < 300; ++round) {
             const std::string a = text(random() % 40);
-            const fast::RunsProbe probe(a, threshold);
+            const matching::RunsProbe probe(a, threshold);
             const auto length = 1 + random() % 40;
             const auto count = static_cast<std::uint32_t>(1 + random() % 64);
             std::array<std::uint64_t, 64> has{};
@@ -215,11 +215,11 @@ TEST(Bounds, BlocksOfKeysAgreeWithOneKeyAtATimeForRuns)
             for (std::uint32_t i = 0; i < count; ++i) {
                 std::string b = text(length);
                 std::replace(b.begin(), b.end(), ' ', 'e'); // one length without blanks a block
-                const fast::ClassCounts pairs = fast::PairCounts(b);
+                const matching::ClassCounts pairs = matching::PairCounts(b);
                 scanLength = pairs.Length;
                 for (int c = 0; c < 64; ++c)
                     has[static_cast<std::size_t>(c)] |= ((pairs.Classes >> c) & 1u) << i;
-                expected |= std::uint64_t{fast::RunsMayReach(probe.Pairs(), pairs.Classes, pairs.Length, threshold)}
+                expected |= std::uint64_t{matching::RunsMayReach(probe.Pairs(), pairs.Classes, pairs.Length, threshold)}
                             << i;
             }
             ASSERT_EQ(probe.MayReachBlock(has, count, scanLength), expected) << a << " at " << threshold;
@@ -232,7 +232,7 @@ TEST(Bounds, GestaltNeedIsTheFewestMatchedBytesThatReach)
 {
     const auto score = [](int matched, int lengths) { return (2 * matched * 1000 / lengths + 5) / 10; };
     for (int tolerance = -5; tolerance <= 210; ++tolerance) {
-        const fast::GestaltFilter filter(tolerance);
+        const matching::GestaltFilter filter(tolerance);
         for (std::uint32_t lengths = 2; lengths <= 510; ++lengths) {
             const int need = filter.Need(lengths);
             const int l = static_cast<int>(lengths);
@@ -250,13 +250,13 @@ TEST(Bounds, TextsTooLongForTheGestaltMeasureReachNothing)
 {
     const std::string longest(255, 'a');
     const std::string tooLong(256, 'a');
-    EXPECT_EQ(fast::GestaltBound(longest, longest), 100);
-    EXPECT_EQ(fast::GestaltBound(tooLong, longest), 0);
-    EXPECT_EQ(fast::GestaltBound(longest, tooLong), 0);
-    EXPECT_EQ(fast::GestaltBound("", "a"), 0);
-    const fast::GestaltFilter filter(1);
-    EXPECT_FALSE(fast::GestaltProbe(filter, tooLong).MayReach(fast::LetterClasses("a"), 1));
-    EXPECT_TRUE(fast::GestaltProbe(fast::GestaltFilter(0), tooLong).MayReach(fast::LetterClasses("a"), 1))
+    EXPECT_EQ(matching::GestaltBound(longest, longest), 100);
+    EXPECT_EQ(matching::GestaltBound(tooLong, longest), 0);
+    EXPECT_EQ(matching::GestaltBound(longest, tooLong), 0);
+    EXPECT_EQ(matching::GestaltBound("", "a"), 0);
+    const matching::GestaltFilter filter(1);
+    EXPECT_FALSE(matching::GestaltProbe(filter, tooLong).MayReach(matching::LetterClasses("a"), 1));
+    EXPECT_TRUE(matching::GestaltProbe(matching::GestaltFilter(0), tooLong).MayReach(matching::LetterClasses("a"), 1))
         << "a tolerance of 0 is reached by every score";
 }
 
@@ -275,10 +275,10 @@ TEST(Bounds, CountBitsCountsEveryBit)
     std::mt19937_64 random(3);
     for (int i = 0; i < 10000; ++i) {
         const std::uint64_t x = random() & random();
-        ASSERT_EQ(fast::CountBits(x), std::popcount(x));
+        ASSERT_EQ(matching::CountBits(x), std::popcount(x));
     }
-    EXPECT_EQ(fast::CountBits(~std::uint64_t{0}), 64);
-    EXPECT_EQ(fast::CountBits(0), 0);
+    EXPECT_EQ(matching::CountBits(~std::uint64_t{0}), 64);
+    EXPECT_EQ(matching::CountBits(0), 0);
 }
 
 } // namespace
