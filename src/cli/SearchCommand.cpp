@@ -3,9 +3,9 @@
 
 #include "CliSupport.h"
 #include "Commands.h"
-#include "core/catalog/CatalogFile.h"
 #include "core/catalog/ColumnDetection.h"
-#include "core/catalog/ResultWriters.h"
+#include "core/formats/CatalogFile.h"
+#include "core/formats/ResultWriters.h"
 #include "core/io/FileReplace.h"
 #include "core/search/Marking.h"
 #include "core/search/Search.h"

@@ -1,5 +1,5 @@
-#include "core/catalog/CatalogFile.h"
-#include "core/catalog/ResultWriters.h"
+#include "core/formats/CatalogFile.h"
+#include "core/formats/ResultWriters.h"
 #include "core/io/FileReplace.h"
 #include "core/settings/TextFile.h"
 #include "core/text/Texts.h"

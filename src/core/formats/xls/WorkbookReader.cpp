@@ -1,7 +1,7 @@
-#include "core/catalog/WorkbookReader.h"
+#include "core/formats/xls/WorkbookReader.h"
 
-#include "core/catalog/Biff8Records.h"
-#include "core/catalog/CompoundFile.h"
+#include "core/formats/xls/Biff8Records.h"
+#include "core/formats/xls/CompoundFile.h"
 #include "core/io/FileRead.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"

@@ -1,4 +1,4 @@
-#include "core/catalog/XmlStream.h"
+#include "core/formats/xlsx/XmlStream.h"
 
 #include <climits>
 #include <cstring>

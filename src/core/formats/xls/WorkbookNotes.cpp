@@ -1,6 +1,6 @@
-#include "core/catalog/WorkbookNotes.h"
+#include "core/formats/xls/WorkbookNotes.h"
 
-#include "core/catalog/Biff8Records.h"
+#include "core/formats/xls/Biff8Records.h"
 
 #include <algorithm>
 

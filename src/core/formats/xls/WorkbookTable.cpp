@@ -1,4 +1,4 @@
-#include "core/catalog/WorkbookTable.h"
+#include "core/formats/xls/WorkbookTable.h"
 
 #include "core/text/RegionalText.h"
 

@@ -4,9 +4,9 @@
 // workbook, strings and styles; XlsxSheet.cpp for the sheet and its notes). Internal.
 
 #include "core/Result.h"
-#include "core/catalog/WorkbookReader.h"
-#include "core/catalog/XmlStream.h"
-#include "core/catalog/ZipArchive.h"
+#include "core/formats/xls/WorkbookReader.h"
+#include "core/formats/xlsx/XmlStream.h"
+#include "core/formats/xlsx/ZipArchive.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "core/catalog/ResultWriters.h"
+#include "core/formats/ResultWriters.h"
 
-#include "core/catalog/CompoundFile.h"
-#include "core/catalog/WorkbookWriter.h"
+#include "core/formats/xls/CompoundFile.h"
+#include "core/formats/xls/WorkbookWriter.h"
 #include "core/io/FileReplace.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"

@@ -1,4 +1,4 @@
-#include "core/catalog/ZipArchive.h"
+#include "core/formats/xlsx/ZipArchive.h"
 
 #include "core/io/FileRead.h"
 

@@ -1,8 +1,8 @@
-#include "core/catalog/XlsxReader.h"
+#include "core/formats/xlsx/XlsxReader.h"
 
-#include "core/catalog/XlsxParts.h"
-#include "core/catalog/XmlStream.h"
-#include "core/catalog/ZipArchive.h"
+#include "core/formats/xlsx/XlsxParts.h"
+#include "core/formats/xlsx/XmlStream.h"
+#include "core/formats/xlsx/ZipArchive.h"
 #include "core/io/FileRead.h"
 #include "core/text/Cp1251.h"
 #include "core/text/TextDecoding.h"

@@ -1,11 +1,11 @@
 // Saving the result: the .csv format, the .xls workbook (read back by our reader and by xlrd),
 // the palette and widths, the save-name rules, and writes that never destroy an earlier file.
 
-#include "core/catalog/ResultWriters.h"
+#include "core/formats/ResultWriters.h"
 
-#include "core/catalog/SavePaths.h"
-#include "core/catalog/WorkbookReader.h"
-#include "core/catalog/WorkbookWriter.h"
+#include "core/formats/SavePaths.h"
+#include "core/formats/xls/WorkbookReader.h"
+#include "core/formats/xls/WorkbookWriter.h"
 #include "core/io/FileReplace.h"
 #include "core/text/Cp1251.h"
 #include "core/text/RegionalText.h"

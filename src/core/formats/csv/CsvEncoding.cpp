@@ -1,6 +1,6 @@
-#include "core/catalog/CsvEncoding.h"
+#include "core/formats/csv/CsvEncoding.h"
 
-#include "core/catalog/CsvReader.h"
+#include "core/formats/csv/CsvReader.h"
 #include "core/io/FileRead.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"

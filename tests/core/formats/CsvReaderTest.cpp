@@ -1,4 +1,4 @@
-#include "core/catalog/CsvReader.h"
+#include "core/formats/csv/CsvReader.h"
 
 #include "core/text/Texts.h"
 #include "support/TestSupport.h"

@@ -5,7 +5,7 @@
 // numbered header row and row-number column, trailing empty columns and rows removed.
 
 #include "core/catalog/CatalogTable.h"
-#include "core/catalog/WorkbookReader.h"
+#include "core/formats/xls/WorkbookReader.h"
 #include "core/text/RegionalFormats.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "core/catalog/SavePaths.h"
+#include "core/formats/SavePaths.h"
 
 #include "core/text/Cp1251.h"
 

@@ -1,4 +1,4 @@
-#include "core/catalog/CsvReader.h"
+#include "core/formats/csv/CsvReader.h"
 
 #include "core/io/FileRead.h"
 #include "core/text/Cp1251.h"

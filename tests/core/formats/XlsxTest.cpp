@@ -2,10 +2,10 @@
 // catalogues against their .xls originals, lost characters, 1904 dates, damaged and hostile files,
 // and the result writer read back.
 
-#include "core/catalog/CatalogFile.h"
-#include "core/catalog/ResultWriters.h"
-#include "core/catalog/WorkbookTable.h"
-#include "core/catalog/XlsxReader.h"
+#include "core/formats/CatalogFile.h"
+#include "core/formats/ResultWriters.h"
+#include "core/formats/xls/WorkbookTable.h"
+#include "core/formats/xlsx/XlsxReader.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 #include "support/TestSupport.h"

@@ -1,9 +1,9 @@
 // .csv catalogues in UTF-8 and UTF-16: converted on loading; Windows-1251 files as before.
 
-#include "core/catalog/CsvEncoding.h"
+#include "core/formats/csv/CsvEncoding.h"
 
-#include "core/catalog/CatalogFile.h"
-#include "core/catalog/CsvReader.h"
+#include "core/formats/CatalogFile.h"
+#include "core/formats/csv/CsvReader.h"
 #include "core/text/Cp1251.h"
 #include "support/TestSupport.h"
 

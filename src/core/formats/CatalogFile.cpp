@@ -1,9 +1,9 @@
-#include "core/catalog/CatalogFile.h"
+#include "core/formats/CatalogFile.h"
 
-#include "core/catalog/CsvEncoding.h"
-#include "core/catalog/WorkbookReader.h"
-#include "core/catalog/WorkbookTable.h"
-#include "core/catalog/XlsxReader.h"
+#include "core/formats/csv/CsvEncoding.h"
+#include "core/formats/xls/WorkbookReader.h"
+#include "core/formats/xls/WorkbookTable.h"
+#include "core/formats/xlsx/XlsxReader.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 

@@ -3,7 +3,7 @@
 // (tests/data/catalog/reference/workbook_dump.py), the worked examples of sheet shapes, and the
 // dispatch by extension.
 
-#include "core/catalog/CatalogFile.h"
+#include "core/formats/CatalogFile.h"
 
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"

@@ -11,7 +11,7 @@
 // bounds are errors, and a large sheet is parsed as a stream.
 
 #include "core/Result.h"
-#include "core/catalog/WorkbookReader.h"
+#include "core/formats/xls/WorkbookReader.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // How a workbook cell becomes table text (regional numbers, times and dates), the regional
 // number readers the result writer shares, and the trimming of a loaded sheet.
 
-#include "core/catalog/WorkbookTable.h"
+#include "core/formats/xls/WorkbookTable.h"
 #include "core/text/Cp1251.h"
 #include "core/text/RegionalText.h"
 

@@ -1,5 +1,5 @@
-#include "core/catalog/XlsxParts.h"
-#include "core/catalog/XlsxReader.h"
+#include "core/formats/xlsx/XlsxParts.h"
+#include "core/formats/xlsx/XlsxReader.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 

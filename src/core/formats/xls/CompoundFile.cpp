@@ -1,4 +1,4 @@
-#include "core/catalog/CompoundFile.h"
+#include "core/formats/xls/CompoundFile.h"
 
 #include <algorithm>
 #include <gsf/gsf-infile-msole.h>

@@ -2,11 +2,11 @@
 // writer produces, string continuations, notes, the used range, and damaged or lying input.
 // (The third-party fixtures are checked whole in CatalogFileTest.)
 
-#include "core/catalog/WorkbookReader.h"
+#include "core/formats/xls/WorkbookReader.h"
 
-#include "core/catalog/Biff8Records.h"
-#include "core/catalog/CompoundFile.h"
-#include "core/catalog/WorkbookTable.h"
+#include "core/formats/xls/Biff8Records.h"
+#include "core/formats/xls/CompoundFile.h"
+#include "core/formats/xls/WorkbookTable.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 #include "support/TestSupport.h"

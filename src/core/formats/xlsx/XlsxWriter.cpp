@@ -2,8 +2,8 @@
 // includes its headers). The cells, notes, fills, borders and widths follow the Excel 97 writer,
 // so both files of one result look alike.
 
-#include "core/catalog/ResultWriters.h"
-#include "core/catalog/WorkbookWriter.h"
+#include "core/formats/ResultWriters.h"
+#include "core/formats/xls/WorkbookWriter.h"
 #include "core/io/FileReplace.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"

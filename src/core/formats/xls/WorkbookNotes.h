@@ -3,8 +3,8 @@
 // Cell notes of a written workbook: the NOTE records and the drawing objects (shapes, OBJ and
 // TXO records) that Excel shows them with. Internal to the result writer.
 
-#include "core/catalog/Biff8Records.h"
 #include "core/catalog/CatalogTable.h"
+#include "core/formats/xls/Biff8Records.h"
 
 #include <string_view>
 #include <vector>

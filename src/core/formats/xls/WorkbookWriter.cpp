@@ -1,7 +1,7 @@
-#include "core/catalog/WorkbookWriter.h"
+#include "core/formats/xls/WorkbookWriter.h"
 
-#include "core/catalog/Biff8Records.h"
-#include "core/catalog/WorkbookNotes.h"
+#include "core/formats/xls/Biff8Records.h"
+#include "core/formats/xls/WorkbookNotes.h"
 #include "core/text/Cp1251.h"
 #include "core/text/RegionalText.h"
 #include "core/text/Texts.h"
