@@ -3,7 +3,8 @@
 // Run one benchmark per process (--benchmark_filter) for a peak RSS that belongs to it.
 
 #include "core/formats/CatalogFile.h"
-#include "core/formats/ResultWriters.h"
+#include "core/formats/csv/CsvWriter.h"
+#include "core/formats/xls/WorkbookWriter.h"
 #include "core/text/Cp1251.h"
 
 #include <array>

@@ -4,8 +4,8 @@
 
 #include "CsvGenerator.h"
 #include "core/formats/CatalogFile.h"
-#include "core/formats/ResultWriters.h"
 #include "core/formats/csv/CsvReader.h"
+#include "core/formats/xlsx/XlsxWriter.h"
 #include "core/formats/xlsx/ZipArchive.h"
 #include "core/text/Cp1251.h"
 

@@ -7,8 +7,8 @@
 // the sheet's columns.
 
 #include "FuzzExpect.h"
-#include "core/formats/ResultWriters.h"
 #include "core/formats/csv/CsvReader.h"
+#include "core/formats/csv/CsvWriter.h"
 #include "core/formats/xls/CompoundFile.h"
 #include "core/formats/xls/WorkbookReader.h"
 #include "core/formats/xls/WorkbookTable.h"

@@ -50,12 +50,10 @@ bool ResultSaver::SaveResult(bool openAfterSave)
 
     const Result<Done> written = [&] {
         const WaitCursor hourglass;
-        const std::filesystem::path file = ToFsPath(path);
-        if (choice->Type == SaveType::Csv)
-            return catalog::WriteResultCsv(m_result.Table(), file, catalog::CsvSeparatorFor(m_formats));
-        if (choice->Type == SaveType::Xlsx)
-            return catalog::WriteResultXlsx(m_result.Table(), file, m_formats);
-        return catalog::WriteResultXls(m_result.Table(), file, m_formats);
+        const catalog::ResultFormat format = choice->Type == SaveType::Csv    ? catalog::ResultFormat::Csv
+                                             : choice->Type == SaveType::Xlsx ? catalog::ResultFormat::Xlsx
+                                                                              : catalog::ResultFormat::Xls;
+        return catalog::WriteResult(m_result.Table(), ToFsPath(path), format, m_formats);
     }();
     if (written) {
         m_dialogs.Message(texts::ResultSaved(), MessageKind::Information);

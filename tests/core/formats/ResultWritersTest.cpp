@@ -1,11 +1,14 @@
 // Saving the result: the .csv format, the .xls workbook (read back by our reader and by xlrd),
-// the palette and widths, the save-name rules, and writes that never destroy an earlier file.
+// the palette and widths, the choice of writer, the save-name rules, and writes that never
+// destroy an earlier file.
 
 #include "core/formats/ResultWriters.h"
 
 #include "core/formats/SavePaths.h"
+#include "core/formats/csv/CsvWriter.h"
 #include "core/formats/xls/WorkbookReader.h"
 #include "core/formats/xls/WorkbookWriter.h"
+#include "core/formats/xlsx/XlsxReader.h"
 #include "core/io/FileReplace.h"
 #include "core/text/Cp1251.h"
 #include "core/text/RegionalText.h"
@@ -132,6 +135,76 @@ TEST(WriteResultCsv, SeparatorFollowsTheDecimalSeparator)
 {
     EXPECT_EQ(CsvSeparatorFor(text::RussianFormats()), ';');
     EXPECT_EQ(CsvSeparatorFor(text::UsEnglishFormats()), ',');
+}
+
+// ---- The writer the format picks ----
+
+struct FormatOfPathCase
+{
+    std::string_view Name, Path;
+    ResultFormat Expected;
+};
+
+const FormatOfPathCase FormatOfPathCases[] = {
+    {"xls", "/r/result.xls", ResultFormat::Xls},
+    {"xlsx", "/r/result.xlsx", ResultFormat::Xlsx},
+    {"upper_case_xls", "/r/RESULT.XLS", ResultFormat::Xls},
+    {"mixed_case_xlsx", "/r/result.XlSx", ResultFormat::Xlsx},
+    {"csv", "/r/result.csv", ResultFormat::Csv},
+    {"other_extension_is_text", "/r/result.txt", ResultFormat::Csv},
+    {"no_extension_is_text", "/r/result", ResultFormat::Csv},
+    {"only_the_last_extension_counts", "/r/result.xlsx.csv", ResultFormat::Csv},
+    {"workbook_named_folder_is_not_a_workbook", "/r.xls/result", ResultFormat::Csv},
+};
+
+class FormatOfPath : public testing::TestWithParam<FormatOfPathCase>
+{};
+
+TEST_P(FormatOfPath, FollowsTheLastExtension)
+{
+    EXPECT_EQ(ResultFormatOfPath(std::string(GetParam().Path)), GetParam().Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FormatOfPath, testing::ValuesIn(FormatOfPathCases),
+                         [](const auto& row) { return std::string(row.param.Name); });
+
+// The format given, not the file name, decides what is written.
+TEST(WriteResult, WritesTheFormatGivenWhateverTheName)
+{
+    const support::TempDir dir;
+    const CatalogTable table = TableOf({{"Кино", "1,5"}});
+    const std::string kino = text::Utf8ToCp1251("Кино");
+
+    ASSERT_TRUE(WriteResult(table, dir / "a.txt", ResultFormat::Csv, text::RussianFormats()));
+    EXPECT_EQ(support::ReadFileBytes(dir / "a.txt"), kino + ";1,5\r\n");
+    ASSERT_TRUE(WriteResult(table, dir / "b.txt", ResultFormat::Csv, text::UsEnglishFormats()));
+    EXPECT_EQ(support::ReadFileBytes(dir / "b.txt"), kino + ",\"1,5\"\r\n");
+    ASSERT_TRUE(WriteResult(table, dir / "c.txt", ResultFormat::Csv, text::RussianFormats(), '\t'));
+    EXPECT_EQ(support::ReadFileBytes(dir / "c.txt"), kino + "\t1,5\r\n");
+
+    ASSERT_TRUE(WriteResult(table, dir / "d.csv", ResultFormat::Xls, text::RussianFormats(), '\t'));
+    EXPECT_EQ(support::ReadFileBytes(dir / "d.csv").substr(0, 8), "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+    const auto xls = ReadWorkbook(dir / "d.csv", 0);
+    ASSERT_TRUE(xls);
+    ASSERT_FALSE(xls->Sheet.Cells.empty());
+    EXPECT_EQ(xls->TextOf(xls->Sheet.Cells.front()), kino);
+
+    ASSERT_TRUE(WriteResult(table, dir / "e.xls", ResultFormat::Xlsx, text::RussianFormats()));
+    EXPECT_EQ(support::ReadFileBytes(dir / "e.xls").substr(0, 4), "PK\x03\x04");
+    const auto xlsx = ReadXlsxWorkbook(dir / "e.xls", 0);
+    ASSERT_TRUE(xlsx);
+    ASSERT_FALSE(xlsx->Sheet.Cells.empty());
+    EXPECT_EQ(xlsx->TextOf(xlsx->Sheet.Cells.front()), kino);
+}
+
+TEST(WriteResult, WorkbookByTheExtension)
+{
+    const support::TempDir dir;
+    const CatalogTable table = TableOf({{"a"}});
+    ASSERT_TRUE(WriteResultWorkbook(table, dir / "r.XLSX", text::RussianFormats()));
+    EXPECT_EQ(support::ReadFileBytes(dir / "r.XLSX").substr(0, 4), "PK\x03\x04");
+    ASSERT_TRUE(WriteResultWorkbook(table, dir / "r.csv", text::RussianFormats()));
+    EXPECT_EQ(support::ReadFileBytes(dir / "r.csv").substr(0, 4), "\xD0\xCF\x11\xE0");
 }
 
 // ---- Writes that keep what was there ----

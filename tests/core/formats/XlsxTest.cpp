@@ -6,6 +6,7 @@
 #include "core/formats/ResultWriters.h"
 #include "core/formats/xls/WorkbookTable.h"
 #include "core/formats/xlsx/XlsxReader.h"
+#include "core/formats/xlsx/XlsxWriter.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 #include "support/TestSupport.h"

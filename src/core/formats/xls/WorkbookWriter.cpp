@@ -1,7 +1,9 @@
 #include "core/formats/xls/WorkbookWriter.h"
 
 #include "core/formats/xls/Biff8Records.h"
+#include "core/formats/xls/CompoundFile.h"
 #include "core/formats/xls/WorkbookNotes.h"
+#include "core/io/FileReplace.h"
 #include "core/text/Cp1251.h"
 #include "core/text/RegionalText.h"
 #include "core/text/Texts.h"
@@ -498,6 +500,18 @@ std::string BuildResultWorkbookStream(const CatalogTable& table, const text::Reg
     if (stream.size() < 4096)
         stream.resize(4096, '\0');
     return stream;
+}
+
+Result<Done> WriteResultXls(const CatalogTable& table, const std::filesystem::path& path,
+                            const text::RegionalFormats& formats)
+{
+    if (table.RowCount() - 1 > WorkbookMaxRows || table.ColCount() - 1 > WorkbookMaxColumns)
+        return Error{ErrorCode::CannotWrite, path.string(), std::string(texts::ResultTooLargeForXls)};
+    const std::string image = detail::MakeWorkbookFile(BuildResultWorkbookStream(table, formats));
+    if (image.empty())
+        return Error{ErrorCode::CannotWrite, path.string(),
+                     std::string(texts::CannotWriteFile) + " " + text::Utf8ToCp1251(path.string())};
+    return io::ReplaceFileContents(path, image);
 }
 
 } // namespace orvantis::catalog

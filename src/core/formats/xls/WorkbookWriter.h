@@ -4,10 +4,12 @@
 // integer and text cells, notes, solid fills from the Excel 97 palette, thin borders, left
 // alignment and column widths fitted to the texts.
 
+#include "core/Result.h"
 #include "core/catalog/CatalogTable.h"
 #include "core/text/RegionalFormats.h"
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -52,5 +54,11 @@ ResultCellValue ClassifyResultCell(std::string_view text, const text::RegionalFo
 // reads as a 32-bit integer (decimal or "$" hexadecimal) other than -99999 an integer cell,
 // an empty text a formatted blank cell, any other text a text cell.
 std::string BuildResultWorkbookStream(const CatalogTable& table, const text::RegionalFormats& formats);
+
+// One sheet "Result" with number/integer/text cells, notes, palette fills, thin borders, left
+// alignment and fitted column widths, written to a temporary file in the target's folder and
+// renamed over the target only when complete. Error::Detail is the user's message (Windows-1251).
+[[nodiscard]] Result<Done> WriteResultXls(const CatalogTable& table, const std::filesystem::path& path,
+                                          const text::RegionalFormats& formats);
 
 } // namespace orvantis::catalog

@@ -2,7 +2,8 @@
 // includes its headers). The cells, notes, fills, borders and widths follow the Excel 97 writer,
 // so both files of one result look alike.
 
-#include "core/formats/ResultWriters.h"
+#include "core/formats/xlsx/XlsxWriter.h"
+
 #include "core/formats/xls/WorkbookWriter.h"
 #include "core/io/FileReplace.h"
 #include "core/text/Cp1251.h"
