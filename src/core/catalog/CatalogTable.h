@@ -68,8 +68,6 @@ class CatalogTable
     // Growing keeps existing cells (new ones are empty); shrinking drops the cells beyond.
     void SetColCount(int count);
     void SetRowCount(int count);
-    // Kept for loaders written against an arena; pages grow without copying, so it does nothing.
-    void ReserveText(std::size_t bytes);
 
     // Cell text exactly as stored. Out-of-range cells read as empty. The view stays valid until
     // the table is next changed.
