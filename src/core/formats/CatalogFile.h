@@ -1,5 +1,11 @@
 #pragma once
 
+// formats/ reads catalogue files into tables and writes results out of them, one folder per file
+// format: csv/ (delimited text), xls/ (Excel 97: compound file and BIFF8 records), xlsx/ (zip and
+// XML). At this level one reader picks the format by the file (this header) and one writer by the
+// format asked for (ResultWriters.h); SavePaths.h holds the save dialogue's file-name rules.
+// Each third-party library is wrapped in one .cpp of its format's folder.
+//
 // Loading a catalogue file (.xls or .xlsx workbook sheet, or .csv) the way a side of the program does.
 
 #include "core/Result.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// formats/csv/: delimited text. Reading a catalogue (CsvReader), in whatever encoding it comes
+// (CsvEncoding), and writing a result (CsvWriter).
+//
 // Reading a delimited text catalogue (.csv) into a fresh CatalogTable: separator detection
 // from the first two lines, double-quote quoting, vertical tab as line break, Ctrl+Z as end
 // of file. Text is taken as Windows-1251 bytes, unconverted.

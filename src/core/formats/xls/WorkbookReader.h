@@ -1,5 +1,10 @@
 #pragma once
 
+// formats/xls/: Excel 97 workbooks. The compound-file container (CompoundFile, the only user of
+// libgsf), the BIFF8 records (Biff8Records), reading a sheet with its notes (WorkbookReader,
+// WorkbookNotes), turning a sheet into a table (WorkbookTable, for .xlsx sheets too, which are
+// read into the same WorkbookData) and writing a result (WorkbookWriter).
+//
 // Reading Excel 97 (BIFF8) workbooks: the sheet names and the cells, notes and used range of one
 // sheet. Texts come out as Windows-1251 ('?' for what the code page cannot hold).
 // The reader trusts nothing in the file: every length is checked against the data, counts are

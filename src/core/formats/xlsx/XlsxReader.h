@@ -1,5 +1,10 @@
 #pragma once
 
+// formats/xlsx/: Office Open XML workbooks. The zip container (ZipArchive, the only user of
+// libzip), XML parsing (XmlStream, the only user of expat), the package's parts and sheets
+// (XlsxParts, XlsxSheet), reading a sheet into the .xls reader's WorkbookData (XlsxReader) and
+// writing a result (XlsxWriter, the only user of libxlsxwriter, styled like the .xls one).
+//
 // Reading Office Open XML workbooks (.xlsx) into the same WorkbookData as Excel 97 workbooks:
 // the worksheet names in workbook order, and the cells, notes and used range of one sheet.
 // Shared and inline strings, numbers, booleans, error values, ISO dates and cached formula
