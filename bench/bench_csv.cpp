@@ -6,7 +6,7 @@
 //   bench_csv --write-shape <name> <file>      (names: bench_csv --list-shapes)
 
 #include "CsvGenerator.h"
-#include "core/catalog/CsvReader.h"
+#include "core/formats/csv/CsvReader.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

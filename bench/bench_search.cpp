@@ -7,8 +7,8 @@
 //   bench_search --load-normalise <folder>               loads both catalogues, builds every key
 
 #include "CatalogGenerator.h"
-#include "core/catalog/CatalogFile.h"
-#include "core/catalog/CsvReader.h"
+#include "core/formats/CatalogFile.h"
+#include "core/formats/csv/CsvReader.h"
 #include "core/matching/Keys.h"
 #include "core/search/Search.h"
 

@@ -2,8 +2,9 @@
 // 65,000 x 8 result as .xls and as .csv. Wall time per operation; peak RSS of the process.
 // Run one benchmark per process (--benchmark_filter) for a peak RSS that belongs to it.
 
-#include "core/catalog/CatalogFile.h"
-#include "core/catalog/ResultWriters.h"
+#include "core/formats/CatalogFile.h"
+#include "core/formats/csv/CsvWriter.h"
+#include "core/formats/xls/WorkbookWriter.h"
 #include "core/text/Cp1251.h"
 
 #include <array>

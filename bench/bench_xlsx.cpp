@@ -3,10 +3,10 @@
 // minus the resident size before it).
 
 #include "CsvGenerator.h"
-#include "core/catalog/CatalogFile.h"
-#include "core/catalog/CsvReader.h"
-#include "core/catalog/ResultWriters.h"
-#include "core/catalog/ZipArchive.h"
+#include "core/formats/CatalogFile.h"
+#include "core/formats/csv/CsvReader.h"
+#include "core/formats/xlsx/XlsxWriter.h"
+#include "core/formats/xlsx/ZipArchive.h"
 #include "core/text/Cp1251.h"
 
 #include <benchmark/benchmark.h>

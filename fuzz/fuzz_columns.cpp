@@ -4,7 +4,7 @@
 
 #include "FuzzExpect.h"
 #include "core/catalog/ColumnDetection.h"
-#include "core/catalog/CsvReader.h"
+#include "core/formats/csv/CsvReader.h"
 
 #include <cstddef>
 #include <cstdint>

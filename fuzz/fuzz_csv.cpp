@@ -4,7 +4,7 @@
 // file. The separator detection must answer one of its candidates or the default.
 
 #include "FuzzExpect.h"
-#include "core/catalog/CsvReader.h"
+#include "core/formats/csv/CsvReader.h"
 
 #include <algorithm>
 #include <cstddef>

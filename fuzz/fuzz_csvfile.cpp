@@ -4,7 +4,7 @@
 // byte chooses the default separator and whether it is detected. Any difference traps.
 
 #include "FuzzExpect.h"
-#include "core/catalog/CsvReader.h"
+#include "core/formats/csv/CsvReader.h"
 
 #include <cstddef>
 #include <cstdint>

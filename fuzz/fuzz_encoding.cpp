@@ -3,7 +3,7 @@
 // Both ways must give the same text and count, never more bytes than the input, and a decoded
 // text must parse as a catalogue. Any disagreement traps.
 
-#include "core/catalog/CsvReader.h"
+#include "core/formats/csv/CsvReader.h"
 #include "core/text/TextDecoding.h"
 
 #include <cstddef>

@@ -6,6 +6,7 @@
 #include "FuzzExpect.h"
 #include "core/settings/TextFile.h"
 #include "core/settings/WordLists.h"
+#include "core/text/Collation.h"
 #include "core/text/Cp1251.h"
 #include "core/text/TextDecoding.h"
 
@@ -37,8 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::vector<std::string> search = settings::SortedWithoutDuplicates(lines);
     for (std::size_t i = 1; i < search.size(); ++i) {
-        Expect(settings::CompareAlphabetically(search[i - 1], search[i]) < 0);
-        Expect(settings::CompareAlphabetically(search[i], search[i - 1]) > 0);
+        Expect(orvantis::text::CompareAlphabetically(search[i - 1], search[i]) < 0);
+        Expect(orvantis::text::CompareAlphabetically(search[i], search[i - 1]) > 0);
         Expect(!orvantis::text::EqualsIgnoreCase(search[i - 1], search[i]));
     }
     Expect(settings::SortedWithoutDuplicates(search) == search);

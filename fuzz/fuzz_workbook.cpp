@@ -3,8 +3,8 @@
 // would show, for the first two sheets. Any crash, hang, leak or undefined behaviour is a
 // finding; errors are expected.
 
-#include "core/catalog/WorkbookReader.h"
-#include "core/catalog/WorkbookTable.h"
+#include "core/formats/xls/WorkbookReader.h"
+#include "core/formats/xls/WorkbookTable.h"
 
 #include <cstddef>
 #include <cstdint>

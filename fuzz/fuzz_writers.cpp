@@ -7,12 +7,12 @@
 // the sheet's columns.
 
 #include "FuzzExpect.h"
-#include "core/catalog/CompoundFile.h"
-#include "core/catalog/CsvReader.h"
-#include "core/catalog/ResultWriters.h"
-#include "core/catalog/WorkbookReader.h"
-#include "core/catalog/WorkbookTable.h"
-#include "core/catalog/WorkbookWriter.h"
+#include "core/formats/csv/CsvReader.h"
+#include "core/formats/csv/CsvWriter.h"
+#include "core/formats/xls/CompoundFile.h"
+#include "core/formats/xls/WorkbookReader.h"
+#include "core/formats/xls/WorkbookTable.h"
+#include "core/formats/xls/WorkbookWriter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 // not reach are taken from a small valid package). Then the table a side would show. Any crash,
 // hang, leak or undefined behaviour is a finding; errors are expected.
 
-#include "core/catalog/WorkbookTable.h"
-#include "core/catalog/XlsxReader.h"
-#include "core/catalog/ZipArchive.h"
+#include "core/formats/xls/WorkbookTable.h"
+#include "core/formats/xlsx/XlsxReader.h"
+#include "core/formats/xlsx/ZipArchive.h"
 
 #include <array>
 #include <cstddef>

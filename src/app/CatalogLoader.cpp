@@ -6,7 +6,7 @@
 #include "StatusPanels.h"
 #include "UserDialogs.h"
 #include "WaitCursor.h"
-#include "core/catalog/SavePaths.h"
+#include "core/formats/SavePaths.h"
 #include "core/text/Texts.h"
 #include "platform/FilePaths.h"
 #include "platform/TextConvert.h"

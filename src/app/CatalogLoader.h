@@ -5,7 +5,7 @@
 // succeeded; a failed load leaves the side as it was (table, tabs, path, status bar).
 
 #include "core/Result.h"
-#include "core/catalog/CatalogFile.h"
+#include "core/formats/CatalogFile.h"
 #include "core/text/RegionalFormats.h"
 
 #include <QObject>

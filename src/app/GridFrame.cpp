@@ -4,7 +4,7 @@
 #include "CatalogTableModel.h"
 #include "SearchPanel.h"
 #include "StatusPanels.h"
-#include "core/catalog/SavePaths.h"
+#include "core/formats/SavePaths.h"
 
 #include <QDir>
 #include <QEvent>

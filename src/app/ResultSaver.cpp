@@ -4,8 +4,8 @@
 #include "CatalogTableModel.h"
 #include "ResultState.h"
 #include "WaitCursor.h"
-#include "core/catalog/ResultWriters.h"
-#include "core/catalog/SavePaths.h"
+#include "core/formats/ResultWriters.h"
+#include "core/formats/SavePaths.h"
 #include "core/text/Texts.h"
 #include "platform/FilePaths.h"
 #include "platform/TextConvert.h"
@@ -50,12 +50,10 @@ bool ResultSaver::SaveResult(bool openAfterSave)
 
     const Result<Done> written = [&] {
         const WaitCursor hourglass;
-        const std::filesystem::path file = ToFsPath(path);
-        if (choice->Type == SaveType::Csv)
-            return catalog::WriteResultCsv(m_result.Table(), file, catalog::CsvSeparatorFor(m_formats));
-        if (choice->Type == SaveType::Xlsx)
-            return catalog::WriteResultXlsx(m_result.Table(), file, m_formats);
-        return catalog::WriteResultXls(m_result.Table(), file, m_formats);
+        const catalog::ResultFormat format = choice->Type == SaveType::Csv    ? catalog::ResultFormat::Csv
+                                             : choice->Type == SaveType::Xlsx ? catalog::ResultFormat::Xlsx
+                                                                              : catalog::ResultFormat::Xls;
+        return catalog::WriteResult(m_result.Table(), ToFsPath(path), format, m_formats);
     }();
     if (written) {
         m_dialogs.Message(texts::ResultSaved(), MessageKind::Information);

@@ -1,7 +1,7 @@
 #include "UserDialogs.h"
 
 #include "AppTexts.h"
-#include "core/catalog/SavePaths.h"
+#include "core/formats/SavePaths.h"
 #include "platform/Shell.h"
 
 #include <QFileDialog>

@@ -4,7 +4,7 @@
 // regional formats from the environment, loading a catalogue as a side of the program does.
 
 #include "core/Result.h"
-#include "core/catalog/CatalogFile.h"
+#include "core/formats/CatalogFile.h"
 #include "core/text/RegionalFormats.h"
 
 #include <optional>

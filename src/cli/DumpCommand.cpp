@@ -2,7 +2,7 @@
 
 #include "CliSupport.h"
 #include "Commands.h"
-#include "core/catalog/CatalogFile.h"
+#include "core/formats/CatalogFile.h"
 #include "core/text/Cp1251.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 
 #include "CliSupport.h"
 #include "Commands.h"
-#include "core/catalog/CatalogFile.h"
 #include "core/catalog/ColumnDetection.h"
+#include "core/formats/CatalogFile.h"
 #include "core/matching/Normalize.h"
 #include "core/matching/Similarity.h"
 #include "core/settings/WordLists.h"

@@ -3,9 +3,9 @@
 
 #include "CliSupport.h"
 #include "Commands.h"
-#include "core/catalog/CatalogFile.h"
 #include "core/catalog/ColumnDetection.h"
-#include "core/catalog/ResultWriters.h"
+#include "core/formats/CatalogFile.h"
+#include "core/formats/ResultWriters.h"
 #include "core/io/FileReplace.h"
 #include "core/search/Marking.h"
 #include "core/search/Search.h"
@@ -213,12 +213,10 @@ int WriteOutputs(const SearchArgs& args, catalog::CatalogTable result, int artis
         marks.emplace(std::move(*staged));
         earlier.emplace(std::move(*kept));
     }
+    const std::optional<char> separator =
+        args.Separator.empty() ? std::nullopt : std::optional<char>(text::Utf8ToCp1251(args.Separator)[0]);
     const Result<Done> written =
-        catalog::KindOfPath(out) == catalog::CatalogKind::Workbook
-            ? catalog::WriteResultWorkbook(result, out, formats)
-            : catalog::WriteResultCsv(result, out,
-                                      args.Separator.empty() ? catalog::CsvSeparatorFor(formats)
-                                                             : text::Utf8ToCp1251(args.Separator)[0]);
+        catalog::WriteResult(result, out, catalog::ResultFormatOfPath(out), formats, separator);
     if (!written) {
         PrintError(written.error().Detail);
         return ExitUnreadable;

@@ -12,7 +12,7 @@
 #include "SearchRunner.h"
 #include "StatusPanels.h"
 #include "TStatusForm.h"
-#include "core/catalog/ResultWriters.h"
+#include "core/formats/csv/CsvWriter.h"
 #include "core/search/Marking.h"
 #include "platform/FilePaths.h"
 #include "platform/TextConvert.h"

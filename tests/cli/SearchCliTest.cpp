@@ -2,7 +2,7 @@
 // contract (exit statuses, what is printed, which files are written and which are not).
 
 #include "CliRunner.h"
-#include "core/catalog/CatalogFile.h"
+#include "core/formats/CatalogFile.h"
 #include "core/text/Cp1251.h"
 #include "support/TestSupport.h"
 

@@ -1,5 +1,11 @@
 #pragma once
 
+// catalog/ holds the table and what works on tables only: the table itself (its storage in
+// CatalogPages, its whole-table edits in TableEdits.cpp, the shared row and column numbers in
+// CatalogLabels), row sorting (RowSorting), the texts of a block for the clipboard and the find
+// (TableText), sums over result cells (CellSum) and the columns a side reads (ColumnDetection).
+// Files are read and written in formats/.
+//
 // A rectangle of Windows-1251 text cells with one fixed header row (row 0) and one fixed
 // row-number column (column 0). Cells may carry a comment and a background colour.
 //
@@ -68,8 +74,6 @@ class CatalogTable
     // Growing keeps existing cells (new ones are empty); shrinking drops the cells beyond.
     void SetColCount(int count);
     void SetRowCount(int count);
-    // Kept for loaders written against an arena; pages grow without copying, so it does nothing.
-    void ReserveText(std::size_t bytes);
 
     // Cell text exactly as stored. Out-of-range cells read as empty. The view stays valid until
     // the table is next changed.

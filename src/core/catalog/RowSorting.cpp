@@ -1,6 +1,6 @@
 #include "core/catalog/RowSorting.h"
 
-#include "core/settings/WordLists.h"
+#include "core/text/Collation.h"
 #include "core/text/RegionalText.h"
 
 #include <algorithm>
@@ -42,7 +42,7 @@ int CompareRead(const SortCell& a, const SortCell& b) noexcept
         return a.Of == SortCell::Number ? -1 : 1;
     if (a.Of == SortCell::Number)
         return a.Value < b.Value ? -1 : (b.Value < a.Value ? 1 : 0);
-    return settings::CompareAlphabetically(a.Text, b.Text);
+    return text::CompareAlphabetically(a.Text, b.Text);
 }
 
 } // namespace

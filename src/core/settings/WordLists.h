@@ -37,11 +37,7 @@ std::vector<std::string> LoadIgnoreListOrDefault(const std::filesystem::path& pa
 // The search list as the program loads it at start-up: sorted ignoring case, duplicates dropped.
 std::vector<std::string> LoadSearchListFile(const std::filesystem::path& path);
 
-// Alphabetical order ignoring case (<0, 0, >0): blanks and punctuation, then digits, then Latin
-// letters, then Cyrillic letters in alphabetical order (Ё right after Е, the Ukrainian, Belarusian
-// and Serbian letters after their nearest Russian ones). 0 exactly when EqualsIgnoreCase.
-int CompareAlphabetically(std::string_view a, std::string_view b) noexcept;
-// Sorted by CompareAlphabetically; of entries equal ignoring case the first one stays.
+// Sorted by text::CompareAlphabetically; of entries equal ignoring case the first one stays.
 std::vector<std::string> SortedWithoutDuplicates(std::vector<std::string> entries);
 
 // "Поисковый список [N]" (Windows-1251).

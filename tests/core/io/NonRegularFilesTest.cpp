@@ -1,5 +1,6 @@
-#include "core/catalog/CatalogFile.h"
-#include "core/catalog/ResultWriters.h"
+#include "core/formats/CatalogFile.h"
+#include "core/formats/csv/CsvWriter.h"
+#include "core/formats/xls/WorkbookWriter.h"
 #include "core/io/FileReplace.h"
 #include "core/settings/TextFile.h"
 #include "core/text/Texts.h"

@@ -1,0 +1,188 @@
+// Writing the result table as an .xlsx workbook through libxlsxwriter (the only file that
+// includes its headers). The cells, notes, fills, borders and widths follow the Excel 97 writer,
+// so both files of one result look alike.
+
+#include "core/formats/xlsx/XlsxWriter.h"
+
+#include "core/formats/xls/WorkbookWriter.h"
+#include "core/io/FileReplace.h"
+#include "core/text/Cp1251.h"
+#include "core/text/Texts.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <unistd.h>
+#include <vector>
+#include <xlsxwriter.h>
+
+namespace orvantis::catalog {
+
+namespace {
+
+struct WorkbookCloser
+{
+    void operator()(lxw_workbook* workbook) const noexcept { workbook_close(workbook); }
+};
+
+// A scratch file for the library to write into; removed when it goes.
+class ScratchFile
+{
+  public:
+    ScratchFile()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "orvantis-xlsx-XXXXXX").string();
+        const int fd = mkstemp(pattern.data());
+        if (fd >= 0) {
+            close(fd);
+            m_path = pattern;
+        }
+    }
+    ~ScratchFile()
+    {
+        std::error_code ec;
+        if (!m_path.empty())
+            std::filesystem::remove(m_path, ec);
+    }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    const std::string& Path() const noexcept { return m_path; }
+
+  private:
+    std::string m_path;
+};
+
+Error WriteError(const std::filesystem::path& path)
+{
+    return Error{ErrorCode::CannotWrite, path.string(),
+                 std::string(texts::CannotWriteFile) + " " + text::Utf8ToCp1251(path.string())};
+}
+
+// One cell format per palette colour: solid fill, thin borders, left alignment.
+class CellFormats
+{
+  public:
+    explicit CellFormats(lxw_workbook* workbook) : m_workbook(workbook) {}
+
+    lxw_format* For(Colour colour)
+    {
+        const int palette = NearestPaletteIndex(colour);
+        const auto found = m_formats.find(palette);
+        if (found != m_formats.end())
+            return found->second;
+        lxw_format* format = workbook_add_format(m_workbook);
+        format_set_pattern(format, LXW_PATTERN_SOLID);
+        format_set_bg_color(format, static_cast<lxw_color_t>(Excel97Palette[static_cast<std::size_t>(palette - 8)]));
+        format_set_border(format, LXW_BORDER_THIN);
+        format_set_align(format, LXW_ALIGN_LEFT);
+        m_formats.emplace(palette, format);
+        return format;
+    }
+
+  private:
+    lxw_workbook* m_workbook;
+    std::map<int, lxw_format*> m_formats;
+};
+
+// A note's line breaks are line feeds in .xlsx: XML keeps no bare carriage return.
+std::string NoteText(std::string_view comment)
+{
+    std::string utf8 = text::Cp1251ToUtf8(comment);
+    utf8.erase(std::remove(utf8.begin(), utf8.end(), '\r'), utf8.end());
+    return utf8;
+}
+
+// Widths first: the library streams the sheet row by row and puts the columns before the rows.
+void SetColumnWidths(lxw_worksheet* sheet, const CatalogTable& table)
+{
+    for (int c = 1; c < table.ColCount(); ++c) {
+        int width = 0;
+        for (int r = 1; r < table.RowCount(); ++r) {
+            const std::string_view text = table.Cell(c, r);
+            if (!text.empty())
+                width = std::max(width, ColumnWidthFor(text));
+        }
+        if (width > 0)
+            worksheet_set_column(sheet, static_cast<lxw_col_t>(c - 1), static_cast<lxw_col_t>(c - 1), width / 256.0,
+                                 nullptr);
+    }
+}
+
+lxw_error WriteCell(lxw_worksheet* sheet, const CatalogTable& table, int c, int r, lxw_format* format,
+                    const text::RegionalFormats& formats)
+{
+    const auto row = static_cast<lxw_row_t>(r - 1);
+    const auto col = static_cast<lxw_col_t>(c - 1);
+    const std::string_view text = table.Cell(c, r);
+    const ResultCellValue value = ClassifyResultCell(text, formats);
+    switch (value.Kind) {
+    case ResultCellValue::Kind::Number:
+    case ResultCellValue::Kind::Integer:
+        return worksheet_write_number(sheet, row, col, value.Number, format);
+    case ResultCellValue::Kind::Blank:
+        return worksheet_write_blank(sheet, row, col, format);
+    case ResultCellValue::Kind::Text:
+        break;
+    }
+    return worksheet_write_string(sheet, row, col, text::Cp1251ToUtf8(text).c_str(), format);
+}
+
+// Writes the workbook into file; the texts of a failure for the user.
+std::optional<std::string> WriteWorkbook(const std::string& file, const CatalogTable& table,
+                                         const text::RegionalFormats& formats)
+{
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new_opt(file.c_str(), &options));
+    if (!workbook)
+        return std::string();
+    const std::string sheetName = text::Cp1251ToUtf8(texts::ResultSheetName);
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook.get(), sheetName.c_str());
+    if (sheet == nullptr)
+        return std::string();
+    SetColumnWidths(sheet, table);
+    CellFormats cellFormats(workbook.get());
+    const bool hasNotes = table.CommentCount() > 0;
+    for (int r = 1; r < table.RowCount(); ++r) {
+        for (int c = 1; c < table.ColCount(); ++c) {
+            lxw_format* format = cellFormats.For(table.HasColours() ? table.CellColour(c, r) : NoColour);
+            const lxw_error error = WriteCell(sheet, table, c, r, format, formats);
+            if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
+                return std::string(texts::XlsxCellTooLong) + " " + std::to_string(c) + ", " + std::to_string(r);
+            if (error != LXW_NO_ERROR)
+                return std::string();
+            // Notes too must come in row order while the rows stream out.
+            if (hasNotes && table.HasComment(c, r) &&
+                worksheet_write_comment(sheet, static_cast<lxw_row_t>(r - 1), static_cast<lxw_col_t>(c - 1),
+                                        NoteText(table.Comment(c, r)).c_str()) != LXW_NO_ERROR)
+                return std::string();
+        }
+    }
+    if (workbook_close(workbook.release()) != LXW_NO_ERROR)
+        return std::string();
+    return std::nullopt;
+}
+
+} // namespace
+
+Result<Done> WriteResultXlsx(const CatalogTable& table, const std::filesystem::path& path,
+                             const text::RegionalFormats& formats)
+{
+    if (table.RowCount() - 1 > XlsxMaxResultRows || table.ColCount() - 1 > XlsxMaxResultColumns)
+        return Error{ErrorCode::CannotWrite, path.string(), std::string(texts::ResultTooLargeForXlsx)};
+    const ScratchFile scratch;
+    if (scratch.Path().empty())
+        return WriteError(path);
+    if (const std::optional<std::string> failure = WriteWorkbook(scratch.Path(), table, formats))
+        return failure->empty() ? WriteError(path) : Error{ErrorCode::CannotWrite, path.string(), *failure};
+    std::ifstream in(scratch.Path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof())
+        return WriteError(path);
+    return io::ReplaceFileContents(path, bytes);
+}
+
+} // namespace orvantis::catalog
