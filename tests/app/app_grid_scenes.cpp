@@ -6,14 +6,14 @@
 // about (the About window). Not a test.
 
 #include "AppTestSupport.h"
-#include "CatalogGrid.h"
-#include "CatalogLoader.h"
-#include "CatalogPanel.h"
-#include "CatalogTableModel.h"
-#include "GridCommands.h"
-#include "GridFrame.h"
-#include "TAboutForm.h"
+#include "catalogue/CatalogLoader.h"
+#include "catalogue/CatalogPanel.h"
 #include "core/catalog/CatalogTable.h"
+#include "grid/CatalogGrid.h"
+#include "grid/CatalogTableModel.h"
+#include "grid/GridCommands.h"
+#include "grid/GridFrame.h"
+#include "window/TAboutForm.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -4,16 +4,16 @@
 // clicks on cells and status bars. Every model runs under QAbstractItemModelTester.
 
 #include "AppTestSupport.h"
-#include "CatalogGrid.h"
-#include "CatalogLoader.h"
-#include "CatalogPanel.h"
-#include "CatalogTableModel.h"
-#include "GridCommands.h"
-#include "GridFrame.h"
-#include "SearchPanel.h"
-#include "StatusPanels.h"
+#include "catalogue/CatalogLoader.h"
+#include "catalogue/CatalogPanel.h"
 #include "core/catalog/CatalogTable.h"
 #include "core/text/Cp1251.h"
+#include "grid/CatalogGrid.h"
+#include "grid/CatalogTableModel.h"
+#include "grid/GridCommands.h"
+#include "grid/GridFrame.h"
+#include "grid/SearchPanel.h"
+#include "grid/StatusPanels.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
