@@ -1,14 +1,24 @@
 #pragma once
 
+// The grid wing: tables on screen. CatalogGrid (this file) is the view of one table; GridStrip draws
+// its header row and row numbers, GridAccessible shows it to screen readers, CatalogTableModel serves
+// the table's cells, ColumnWidths keeps the widths. GridFrame puts a grid together with its search panel
+// (SearchPanel), side buttons and status bar (StatusPanels); GridCommands carries out the commands
+// that work on whichever table has the focus.
+//
 // The view of one catalogue table: fixed row height, the row-number column 45 pixels wide, a marked
 // corner on cells with a comment, evenly spread data columns. It also keeps what the grid commands
 // need of the view: the selected rows and columns, moving to the first or last row, the
 // column-width toggle, highlighting of found cells, the context-menu rules and, for the result
-// table, sorting by header clicks.
+// table, sorting by header clicks. GUI thread only; the view does not own its model.
 //
 // A view of its own rather than QTableView: Qt's headers keep 8 bytes for every row and every
 // column, 160 MB for a file of 20 M empty lines. Here rows share one height and columns one width
 // apart from those given their own (ColumnWidths), so the view costs the same for any table.
+//
+// Its code is spread by concern: CatalogGrid.cpp (model, geometry, scrolling, painting, found
+// cells), CatalogGridSelection.cpp (keys, selection, moving, mouse and menus), CatalogGridWidths.cpp,
+// CatalogGridSorting.cpp; GridCellDelegate draws one cell.
 
 #include "core/catalog/RowSorting.h"
 #include "core/catalog/TableText.h"
@@ -44,6 +54,14 @@ class CatalogGrid final : public QAbstractItemView
     int RowViewportPosition(int modelRow) const;
     // Model column under viewport x, -1 where there is none.
     int ColumnAt(int viewportX) const;
+    // Model row under viewport y, -1 where there is none (above the view or past the last row).
+    int RowAt(int viewportY) const;
+    // The column or row at a viewport coordinate, clamped into the table (also outside the view);
+    // -1 only for a table without columns (rows).
+    int NearestColumnAt(int viewportX) const;
+    int NearestRowAt(int viewportY) const;
+    // The model row at the top of the view.
+    int TopRow() const;
     // The column as wide as its widest text among the rows around the visible ones, or its header.
     void ResizeColumnToContents(int modelCol);
     static constexpr int MinimumColumnWidth = 8;
@@ -152,16 +170,12 @@ class CatalogGrid final : public QAbstractItemView
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
-    friend class GridStrip;
-
-    // Model row / column at a viewport coordinate, clamped into the table (also outside the view).
-    int RowAtY(int y) const;
-    int ColumnAtX(int x) const;
+    // The strips' presses and clicks, connected in the constructor.
+    void ConnectStrips();
     int VisibleRows() const;
     // Selection made from the header row (Qt::Horizontal: columns) or the row numbers.
     void SelectLines(Qt::Orientation along, int from, int to, QItemSelectionModel::SelectionFlags command);
     void SectionClicked(int modelCol);
-    void RowNumberRightPress();
     void RowNumberContextMenu(const QPoint& globalPos);
 
     // Rows (Qt::Vertical) or columns (Qt::Horizontal) as SelectedRows / SelectedColumns give them.

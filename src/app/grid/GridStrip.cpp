@@ -7,7 +7,6 @@
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QWheelEvent>
 #include <algorithm>
@@ -99,7 +98,7 @@ void GridStrip::paintEvent(QPaintEvent* event)
         const int count = model->columnCount();
         if (count == 0)
             return;
-        for (int c = std::max(0, m_grid->ColumnAtX(area.left())); c < count; ++c) {
+        for (int c = std::max(0, m_grid->NearestColumnAt(area.left())); c < count; ++c) {
             const int x = m_grid->ColumnViewportPosition(c);
             if (x > area.right())
                 break;
@@ -128,7 +127,7 @@ void GridStrip::paintEvent(QPaintEvent* event)
             return range.top() <= row && row <= range.bottom();
         });
     };
-    const int top = m_grid->verticalScrollBar()->value();
+    const int top = m_grid->TopRow();
     for (int r = top + std::max(0, area.top()) / h; r < rows; ++r) {
         const int y = (r - top) * h;
         if (y > area.bottom())
@@ -159,23 +158,15 @@ int GridStrip::LineAt(const QPoint& pos, bool clamped) const
     if (model == nullptr || model->rowCount() == 0 || model->columnCount() == 0)
         return -1;
     if (Horizontal())
-        return clamped ? m_grid->ColumnAtX(pos.x()) : m_grid->ColumnAt(pos.x());
-    if (clamped)
-        return m_grid->RowAtY(pos.y());
-    if (pos.y() < 0)
-        return -1;
-    const int row = m_grid->verticalScrollBar()->value() + pos.y() / m_grid->RowHeight();
-    return row < model->rowCount() ? row : -1;
+        return clamped ? m_grid->NearestColumnAt(pos.x()) : m_grid->ColumnAt(pos.x());
+    return clamped ? m_grid->NearestRowAt(pos.y()) : m_grid->RowAt(pos.y());
 }
 
 void GridStrip::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
     if (event->button() == Qt::RightButton) {
-        if (Horizontal())
-            m_grid->HeaderRightPress(pos.x());
-        else
-            m_grid->RowNumberRightPress();
+        emit RightPressed(pos.x());
         return;
     }
     if (event->button() != Qt::LeftButton)
@@ -194,13 +185,11 @@ void GridStrip::mousePressEvent(QMouseEvent* event)
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     m_adding = modifiers.testFlag(Qt::ControlModifier);
     if (modifiers.testFlag(Qt::ShiftModifier) && m_anchor >= 0) {
-        m_grid->SelectLines(m_orientation, m_anchor, line,
-                            m_adding ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
+        emit LinesPicked(m_anchor, line, m_adding ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
         return;
     }
     m_anchor = line;
-    m_grid->SelectLines(m_orientation, line, line,
-                        m_adding ? QItemSelectionModel::Toggle : QItemSelectionModel::ClearAndSelect);
+    emit LinesPicked(line, line, m_adding ? QItemSelectionModel::Toggle : QItemSelectionModel::ClearAndSelect);
 }
 
 void GridStrip::mouseMoveEvent(QMouseEvent* event)
@@ -213,8 +202,8 @@ void GridStrip::mouseMoveEvent(QMouseEvent* event)
     if (event->buttons().testFlag(Qt::LeftButton) && m_pressed >= 0 && m_anchor >= 0) {
         const int line = LineAt(pos, true);
         if (line >= 0)
-            m_grid->SelectLines(m_orientation, m_anchor, line,
-                                m_adding ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
+            emit LinesPicked(m_anchor, line,
+                             m_adding ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
         return;
     }
     if (Horizontal() && event->buttons() == Qt::NoButton) {
@@ -236,7 +225,7 @@ void GridStrip::mouseReleaseEvent(QMouseEvent* event)
     const int pressed = m_pressed;
     m_pressed = -1;
     if (Horizontal() && pressed >= 0 && LineAt(event->position().toPoint(), false) == pressed)
-        m_grid->SectionClicked(pressed);
+        emit SectionClicked(pressed);
 }
 
 void GridStrip::mouseDoubleClickEvent(QMouseEvent* event)
@@ -253,7 +242,7 @@ void GridStrip::contextMenuEvent(QContextMenuEvent* event)
 {
     // The header row's right press has its own rule; the row numbers follow the cells' menu.
     if (!Horizontal())
-        m_grid->RowNumberContextMenu(event->globalPos());
+        emit MenuWanted(event->globalPos());
     event->accept();
 }
 

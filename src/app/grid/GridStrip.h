@@ -5,7 +5,11 @@
 // grid's geometry places them. Presses select whole columns or rows; the header row also resizes
 // a column by its right edge (a double click there fits it) and reports clicks for sorting. Row
 // numbers of rows the selection touches are drawn bold.
+//
+// It reads the grid through the grid's public geometry and tells it what the user did by signals;
+// the grid decides what a press selects. A child of the grid, which owns it.
 
+#include <QItemSelectionModel>
 #include <QWidget>
 
 namespace orvantis::app {
@@ -14,6 +18,7 @@ class CatalogGrid;
 
 class GridStrip final : public QWidget
 {
+    Q_OBJECT
   public:
     GridStrip(CatalogGrid* grid, Qt::Orientation orientation);
 
@@ -21,6 +26,17 @@ class GridStrip final : public QWidget
     int SectionWidthHint(const QString& text) const;
     // Height of the header row for the current font and style.
     int HeaderHeightHint() const;
+
+  signals:
+    // A left press or drag over the columns (header row) or rows from..to, model indexes; command
+    // says whether they replace, join or toggle the selection.
+    void LinesPicked(int from, int to, QItemSelectionModel::SelectionFlags command);
+    // Header row: a left click released on the column it pressed.
+    void SectionClicked(int modelCol);
+    // A right press at viewport x (for the row numbers x means nothing).
+    void RightPressed(int viewportX);
+    // Row numbers: the context menu asked for at a global position.
+    void MenuWanted(const QPoint& globalPos);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
