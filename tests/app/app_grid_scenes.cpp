@@ -66,7 +66,7 @@ int main(int argc, char** argv)
 
     if (scene == QStringLiteral("search")) {
         master->setFocus();
-        form.TableCommands().ToggleSearchPanelOfFocused();
+        form.TableCommands().ToggleFindPanelOfFocused();
         form.findChild<QCheckBox*>(QStringLiteral("chbMasterHighlight"))->setChecked(true);
         QTest::keyClicks(form.findChild<QLineEdit*>(QStringLiteral("edMasterFind")), QStringLiteral("(198"));
     } else if (scene == QStringLiteral("menu")) {

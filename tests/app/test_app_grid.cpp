@@ -10,9 +10,9 @@
 #include "core/text/Cp1251.h"
 #include "grid/CatalogGrid.h"
 #include "grid/CatalogTableModel.h"
+#include "grid/FindPanel.h"
 #include "grid/GridCommands.h"
 #include "grid/GridFrame.h"
-#include "grid/SearchPanel.h"
 #include "grid/StatusPanels.h"
 
 #include <QAbstractItemModelTester>
@@ -389,14 +389,14 @@ class GridTest : public QObject
 
     // ---- Search panel ----
 
-    void SearchPanelFindsWhileTypingAndByButtons()
+    void FindPanelFindsWhileTypingAndByButtons()
     {
         GridFixture g;
         catalog::CatalogTable table = Numbered(3, 6);
         table.SetCell(2, 2, "Gold");
         table.SetCell(3, 5, "golden hits");
         g.PutMaster(table);
-        auto* panel = g.form().MasterPanel().Frame()->Search();
+        auto* panel = g.form().MasterPanel().Frame()->Finder();
         QVERIFY(panel->isHidden());
         g.Click("btMasterSearch");
         QVERIFY(!panel->isHidden());
@@ -629,7 +629,7 @@ class GridTest : public QObject
         QCOMPARE(edit->text(), QStringLiteral("b"));
         QCOMPARE(grid->model()->rowCount(), 4);
         press(Qt::Key_F, Qt::ControlModifier);
-        QVERIFY(g.form().MasterPanel().Frame()->Search()->isHidden());
+        QVERIFY(g.form().MasterPanel().Frame()->Finder()->isHidden());
         QTRY_VERIFY(grid->hasFocus());
     }
 

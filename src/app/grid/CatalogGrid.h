@@ -2,8 +2,8 @@
 
 // The grid wing: tables on screen. CatalogGrid (this file) is the view of one table; GridStrip draws
 // its header row and row numbers, GridAccessible shows it to screen readers, CatalogTableModel serves
-// the table's cells, ColumnWidths keeps the widths. GridFrame puts a grid together with its search panel
-// (SearchPanel), side buttons and status bar (StatusPanels); GridCommands carries out the commands
+// the table's cells, ColumnWidths keeps the widths. GridFrame puts a grid together with its find panel
+// (FindPanel), side buttons and status bar (StatusPanels); GridCommands carries out the commands
 // that work on whichever table has the focus.
 //
 // The view of one catalogue table: fixed row height, the row-number column 45 pixels wide, a marked

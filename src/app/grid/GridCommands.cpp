@@ -4,8 +4,8 @@
 #include "RunCommand.h"
 #include "grid/CatalogGrid.h"
 #include "grid/CatalogTableModel.h"
+#include "grid/FindPanel.h"
 #include "grid/GridFrame.h"
-#include "grid/SearchPanel.h"
 #include "platform/Clipboard.h"
 #include "settings/TestPage.h"
 #include "window/UserDialogs.h"
@@ -79,7 +79,7 @@ void GridCommands::GridRightPressed(GridFrame* frame)
 
 void GridCommands::ContextMenuWanted(GridFrame* frame, const QPoint& globalPos)
 {
-    if (frame->Search()->Edit()->hasFocus())
+    if (frame->Finder()->Edit()->hasFocus())
         return;
     m_menuFrame = frame;
     m_popup->popup(globalPos);
@@ -125,16 +125,16 @@ void GridCommands::CopyToTest(int value)
         m_testPage.CopyToValue(value, frame->Grid()->SelectedText(catalog::BlockTextStyle::Joined));
 }
 
-bool GridCommands::ToggleSearchPanelOfFocused()
+bool GridCommands::ToggleFindPanelOfFocused()
 {
-    // The table's own search field counts as the table here, so that Ctrl+F also closes the panel.
+    // The table's own find field counts as the table here, so that Ctrl+F also closes the panel.
     const QWidget* focus = QApplication::focusWidget();
     for (GridFrame* frame : m_frames) {
-        const bool inSearch = focus != nullptr && frame->Search()->isAncestorOf(focus);
-        if (!frame->Grid()->hasFocus() && !inSearch)
+        const bool inFinder = focus != nullptr && frame->Finder()->isAncestorOf(focus);
+        if (!frame->Grid()->hasFocus() && !inFinder)
             continue;
-        frame->Search()->Toggle();
-        if (inSearch)
+        frame->Finder()->Toggle();
+        if (inFinder)
             frame->Grid()->setFocus(Qt::ShortcutFocusReason);
         return true;
     }
@@ -153,13 +153,13 @@ bool GridCommands::ToggleColumnWidthsOfFocused()
 void GridCommands::SetSearchWhileTyping(bool on)
 {
     for (GridFrame* frame : m_frames)
-        frame->Search()->SetSearchWhileTyping(on);
+        frame->Finder()->SetFindWhileTyping(on);
 }
 
-void GridCommands::SetSearchPanelsFollowTheme(bool on)
+void GridCommands::SetFindPanelsFollowTheme(bool on)
 {
     for (GridFrame* frame : m_frames)
-        frame->Search()->SetFollowTheme(on);
+        frame->Finder()->SetFollowTheme(on);
 }
 
 } // namespace orvantis::app

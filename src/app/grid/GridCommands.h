@@ -35,13 +35,13 @@ class GridCommands final : public QObject
     void Copy2Test1Click();
     void Copy2Test2Click();
     // Ctrl+F and Ctrl+R on the focused table; false when no table has the focus.
-    bool ToggleSearchPanelOfFocused();
+    bool ToggleFindPanelOfFocused();
     bool ToggleColumnWidthsOfFocused();
 
-    // chbFind: every search panel searches while typing exactly when on.
+    // chbFind: every find panel finds while typing exactly when on.
     void SetSearchWhileTyping(bool on);
-    // Start-up: the search panels take the system theme's colours exactly when on.
-    void SetSearchPanelsFollowTheme(bool on);
+    // Start-up: the find panels take the system theme's colours exactly when on.
+    void SetFindPanelsFollowTheme(bool on);
 
   private:
     void GridRightPressed(GridFrame* frame);

@@ -3,7 +3,7 @@
 #include "core/catalog/SavePaths.h"
 #include "grid/CatalogGrid.h"
 #include "grid/CatalogTableModel.h"
-#include "grid/SearchPanel.h"
+#include "grid/FindPanel.h"
 #include "grid/StatusPanels.h"
 
 #include <QDir>
@@ -112,9 +112,9 @@ GridFrame::GridFrame(TableKind kind, CatalogGrid* grid, StatusPanels* bar, QFram
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(1);
-    m_search = new SearchPanel(names.Prefix, names.HighlightHint, grid, this);
+    m_finder = new FindPanel(names.Prefix, names.HighlightHint, grid, this);
     column->addWidget(grid, 1);
-    column->addWidget(m_search);
+    column->addWidget(m_finder);
 
     auto* buttons = qobject_cast<QBoxLayout*>(m_side->layout());
     if (buttons == nullptr)
@@ -141,7 +141,7 @@ GridFrame::GridFrame(TableKind kind, CatalogGrid* grid, StatusPanels* bar, QFram
     connect(up, &QToolButton::clicked, grid, &CatalogGrid::GoToFirstRow);
     connect(down, &QToolButton::clicked, grid, &CatalogGrid::GoToLastRow);
     connect(widths, &QToolButton::clicked, grid, &CatalogGrid::ToggleColumnWidths);
-    connect(search, &QToolButton::clicked, m_search, &SearchPanel::Toggle);
+    connect(search, &QToolButton::clicked, m_finder, &FindPanel::Toggle);
 
     if (m_bar != nullptr) {
         m_bar->setToolTip(QStringLiteral("Даблклик - открыть файл в Проводнике"));

@@ -1,7 +1,7 @@
 #pragma once
 
-// One table with what surrounds it on screen: the grid with its search panel underneath, the side
-// panel of table buttons (delete rows, delete columns, first row, last row, column widths, search
+// One table with what surrounds it on screen: the grid with its find panel underneath, the side
+// panel of table buttons (delete rows, delete columns, first row, last row, column widths, find
 // panel) and the table's status bar, both kept elsewhere in the layout. It carries out the grid
 // commands that change the table, each as one bulk change of the model.
 
@@ -14,7 +14,7 @@ class QToolButton;
 namespace orvantis::app {
 
 class CatalogGrid;
-class SearchPanel;
+class FindPanel;
 class StatusPanels;
 
 enum class TableKind
@@ -34,7 +34,7 @@ class GridFrame final : public QWidget
 
     TableKind Kind() const noexcept { return m_kind; }
     CatalogGrid* Grid() const noexcept { return m_grid; }
-    SearchPanel* Search() const noexcept { return m_search; }
+    FindPanel* Finder() const noexcept { return m_finder; }
     QFrame* SidePanel() const noexcept { return m_side; }
     StatusPanels* Bar() const noexcept { return m_bar; }
 
@@ -65,7 +65,7 @@ class GridFrame final : public QWidget
     TableKind m_kind;
     CatalogGrid* m_grid;
     StatusPanels* m_bar;
-    SearchPanel* m_search = nullptr;
+    FindPanel* m_finder = nullptr;
     QFrame* m_side = nullptr;
     std::function<void(int rows)> m_rowCountSink;
 };

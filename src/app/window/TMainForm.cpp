@@ -257,9 +257,8 @@ void TMainForm::BuildKeyTable()
                  [&page] { RunCommand([&] { page.btDelArtClick(); }); }});
     m_keys->Add(
         {Qt::Key_Delete, Modifiers::Ctrl, {}, [this] { RunCommand([&] { m_gridCommands->DelSelectedColsClick(); }); }});
-    m_keys->Add({Qt::Key_F, Modifiers::Ctrl, {}, [this] {
-                     RunCommand([&] { m_gridCommands->ToggleSearchPanelOfFocused(); });
-                 }});
+    m_keys->Add(
+        {Qt::Key_F, Modifiers::Ctrl, {}, [this] { RunCommand([&] { m_gridCommands->ToggleFindPanelOfFocused(); }); }});
     m_keys->Add({Qt::Key_E, Modifiers::Ctrl, [this] { return FocusedSide() != nullptr; },
                  [this] { RunCommand([&] { m_loader->ViewFile(*FocusedSide()); }); }});
     m_keys->Add({Qt::Key_R, Modifiers::Ctrl, {}, [this] {

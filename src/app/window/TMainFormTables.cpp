@@ -67,7 +67,7 @@ void TMainForm::ApplyTableSettings()
 {
     const orvantis::settings::Options& options = CurrentOptions();
     m_gridCommands->SetSearchWhileTyping(options.FindType);
-    m_gridCommands->SetSearchPanelsFollowTheme(options.SimpleGridView);
+    m_gridCommands->SetFindPanelsFollowTheme(options.SimpleGridView);
     m_master->DropFiles()->SetActive(true);
     m_slave->DropFiles()->SetActive(true);
 }

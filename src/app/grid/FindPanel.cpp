@@ -1,4 +1,4 @@
-#include "grid/SearchPanel.h"
+#include "grid/FindPanel.h"
 
 #include "core/catalog/TableText.h"
 #include "grid/CatalogGrid.h"
@@ -38,10 +38,10 @@ QCheckBox* PanelSwitch(const QString& name, const QString& text, const QString& 
 
 } // namespace
 
-SearchPanel::SearchPanel(const QString& name, const QString& highlightHint, CatalogGrid* grid, QWidget* parent)
+FindPanel::FindPanel(const QString& name, const QString& highlightHint, CatalogGrid* grid, QWidget* parent)
     : QFrame(parent), m_grid(grid)
 {
-    setObjectName(name + QStringLiteral("SearchPanel"));
+    setObjectName(name + QStringLiteral("FindPanel"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
     auto* row = new QHBoxLayout(this);
@@ -76,8 +76,8 @@ SearchPanel::SearchPanel(const QString& name, const QString& highlightHint, Cata
     row->addWidget(m_matchCase);
 
     connect(close, &QToolButton::clicked, this, &QWidget::hide);
-    connect(next, &QPushButton::clicked, this, &SearchPanel::FindNext);
-    connect(previous, &QPushButton::clicked, this, &SearchPanel::FindPrevious);
+    connect(next, &QPushButton::clicked, this, &FindPanel::FindNext);
+    connect(previous, &QPushButton::clicked, this, &FindPanel::FindPrevious);
     connect(m_edit, &QLineEdit::textEdited, this, [this] {
         RefreshHighlight();
         if (m_edit->text().isEmpty())
@@ -85,12 +85,12 @@ SearchPanel::SearchPanel(const QString& name, const QString& highlightHint, Cata
         else if (m_whileTyping)
             Find(true, true);
     });
-    connect(m_highlight, &QCheckBox::toggled, this, &SearchPanel::RefreshHighlight);
-    connect(m_matchCase, &QCheckBox::toggled, this, &SearchPanel::RefreshHighlight);
+    connect(m_highlight, &QCheckBox::toggled, this, &FindPanel::RefreshHighlight);
+    connect(m_matchCase, &QCheckBox::toggled, this, &FindPanel::RefreshHighlight);
     hide();
 }
 
-void SearchPanel::Toggle()
+void FindPanel::Toggle()
 {
     if (!isHidden()) {
         hide();
@@ -102,7 +102,7 @@ void SearchPanel::Toggle()
     RefreshHighlight();
 }
 
-void SearchPanel::SetFollowTheme(bool on)
+void FindPanel::SetFollowTheme(bool on)
 {
     // The own look: a light blue bar that sets the panel apart from the table.
     setStyleSheet(on ? QString()
@@ -111,17 +111,17 @@ void SearchPanel::SetFollowTheme(bool on)
                            .arg(objectName()));
 }
 
-bool SearchPanel::FindNext()
+bool FindPanel::FindNext()
 {
     return Find(true, false);
 }
 
-bool SearchPanel::FindPrevious()
+bool FindPanel::FindPrevious()
 {
     return Find(false, false);
 }
 
-bool SearchPanel::Find(bool forward, bool includeStart)
+bool FindPanel::Find(bool forward, bool includeStart)
 {
     CatalogTableModel* model = m_grid->CatalogModel();
     if (model == nullptr || m_edit->text().isEmpty())
@@ -142,12 +142,12 @@ bool SearchPanel::Find(bool forward, bool includeStart)
     return true;
 }
 
-void SearchPanel::ShowFound(bool found)
+void FindPanel::ShowFound(bool found)
 {
     m_edit->setStyleSheet(found ? QString() : QStringLiteral("QLineEdit { background: #FFD0D0; }"));
 }
 
-void SearchPanel::RefreshHighlight()
+void FindPanel::RefreshHighlight()
 {
     if (m_highlight->isChecked() && !isHidden())
         m_grid->SetHighlight(m_edit->text(), m_matchCase->isChecked());
@@ -155,13 +155,13 @@ void SearchPanel::RefreshHighlight()
         m_grid->ClearHighlight();
 }
 
-void SearchPanel::hideEvent(QHideEvent* event)
+void FindPanel::hideEvent(QHideEvent* event)
 {
     QFrame::hideEvent(event);
     m_grid->ClearHighlight();
 }
 
-bool SearchPanel::eventFilter(QObject* watched, QEvent* event)
+bool FindPanel::eventFilter(QObject* watched, QEvent* event)
 {
     // Enter finds the next cell, Shift+Enter the previous one.
     if (watched == m_edit && event->type() == QEvent::KeyPress) {

@@ -1,8 +1,9 @@
 #pragma once
 
-// The search bar under a table: a text field, "След." and "Пред.", "Подсветка" (highlight every
-// cell that holds the text) and "Учёт регистра" (match case), and a close button. Hidden at start.
-// Finding moves the current cell of the table; a text found nowhere colours the field.
+// The find panel under a table (finding text in the table, not the search run): a text field,
+// "След." and "Пред.", "Подсветка" (highlight every cell that holds the text) and "Учёт регистра"
+// (match case), and a close button. Hidden at start. Finding moves the current cell of the table;
+// a text found nowhere colours the field. A child of the table's GridFrame; the grid is not owned.
 
 #include <QFrame>
 
@@ -14,19 +15,19 @@ namespace orvantis::app {
 
 class CatalogGrid;
 
-class SearchPanel final : public QFrame
+class FindPanel final : public QFrame
 {
     Q_OBJECT
   public:
     // name: "Master", "Slave" or "Rezult", the prefix of the panel's object names.
     // highlightHint: the hint of "Подсветка", which differs between the tables.
-    SearchPanel(const QString& name, const QString& highlightHint, CatalogGrid* grid, QWidget* parent = nullptr);
+    FindPanel(const QString& name, const QString& highlightHint, CatalogGrid* grid, QWidget* parent = nullptr);
 
     // Shows the panel if hidden (the text field takes the focus), hides it if shown.
     void Toggle();
-    // Search while typing: each change of the text finds it from the current cell on.
-    void SetSearchWhileTyping(bool on) noexcept { m_whileTyping = on; }
-    bool SearchesWhileTyping() const noexcept { return m_whileTyping; }
+    // Find while typing: each change of the text finds it from the current cell on.
+    void SetFindWhileTyping(bool on) noexcept { m_whileTyping = on; }
+    bool FindsWhileTyping() const noexcept { return m_whileTyping; }
     // On: the system theme's colours; off: the panel's own look.
     void SetFollowTheme(bool on);
 
