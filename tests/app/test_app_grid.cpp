@@ -14,6 +14,7 @@
 #include "grid/GridCommands.h"
 #include "grid/GridFrame.h"
 #include "grid/StatusPanels.h"
+#include "search/ResultState.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -646,6 +647,13 @@ class GridTest : public QObject
         // "Не сохранено..." names no folder.
         QTest::mouseDClick(g.Find<app::StatusPanels>("RezultBar"), Qt::LeftButton);
         QCOMPARE(g.f.Dialogs->Opened.size(), 1);
+        // A saved result: the folder it was saved to.
+        QVERIFY(QDir(g.f.Folder.path()).mkdir(QStringLiteral("out")));
+        const QString out = QDir(g.f.Folder.path()).absoluteFilePath(QStringLiteral("out"));
+        g.form().ResultStatus().MarkSaved(QDir::toNativeSeparators(out + QStringLiteral("/result.csv")));
+        QTest::mouseDClick(g.Find<app::StatusPanels>("RezultBar")->findChild<QWidget*>(QStringLiteral("Panel1")),
+                           Qt::LeftButton);
+        QCOMPARE(g.f.Dialogs->Opened, (QStringList{QDir(g.f.Folder.path()).absolutePath(), out}));
     }
 };
 

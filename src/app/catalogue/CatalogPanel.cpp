@@ -74,6 +74,7 @@ CatalogPanel::CatalogPanel(CatalogSide side, SettingsProbe settings, QWidget* pa
     panelColumn->setContentsMargins(1, 1, 1, 1);
     panelColumn->setSpacing(1);
     m_frame = new GridFrame(IsMaster() ? TableKind::Master : TableKind::Slave, m_grid, m_bar, m_rightPanel, this);
+    m_frame->SetPathSource([this] { return m_shownPath; });
     gridRow->addWidget(m_frame, 1);
     gridRow->addWidget(m_rightPanel);
     layout->addLayout(gridRow, 1);

@@ -7,10 +7,8 @@
 #include "grid/StatusPanels.h"
 
 #include <QDir>
-#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLayout>
 #include <QScrollBar>
 #include <QStyle>
@@ -145,9 +143,7 @@ GridFrame::GridFrame(TableKind kind, CatalogGrid* grid, StatusPanels* bar, QFram
 
     if (m_bar != nullptr) {
         m_bar->setToolTip(QStringLiteral("Даблклик - открыть файл в Проводнике"));
-        m_bar->installEventFilter(this);
-        for (QLabel* panel : m_bar->findChildren<QLabel*>())
-            panel->installEventFilter(this);
+        connect(m_bar, &StatusPanels::DoubleClicked, this, &GridFrame::StatusBarDoubleClick);
     }
 }
 
@@ -229,18 +225,11 @@ void GridFrame::DeleteSelectedColumns()
     emit ColumnsDeleted();
 }
 
-bool GridFrame::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        StatusBarDoubleClick();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void GridFrame::StatusBarDoubleClick()
 {
-    const QString path = QDir::fromNativeSeparators(m_bar->Text(1));
+    if (!m_pathSource)
+        return;
+    const QString path = QDir::fromNativeSeparators(m_pathSource());
     const QString folder = QString::fromStdString(catalog::FolderPart(path.toStdString()));
     if (folder.isEmpty())
         return;

@@ -49,14 +49,14 @@ class GridFrame final : public QWidget
     void ShowRowCount();
     // Where the row count goes instead of panel 0 (the result's state keeps it).
     void SetRowCountSink(std::function<void(int rows)> sink) { m_rowCountSink = std::move(sink); }
+    // The file the table came from or was saved to, as its owner keeps it (empty: none); a double
+    // click on the status bar opens its folder. Panel 1 only shows it.
+    void SetPathSource(std::function<QString()> source) { m_pathSource = std::move(source); }
 
   signals:
     void ColumnsDeleted();
-    // A double click on the status bar: the folder of the file its panel 1 names, when it exists.
+    // A double click on the status bar: the folder of the table's file, when it exists.
     void FolderWanted(const QString& folder);
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QToolButton* SideButton(const QString& name, const QString& hint, const QIcon& icon);
@@ -68,6 +68,7 @@ class GridFrame final : public QWidget
     FindPanel* m_finder = nullptr;
     QFrame* m_side = nullptr;
     std::function<void(int rows)> m_rowCountSink;
+    std::function<QString()> m_pathSource;
 };
 
 } // namespace orvantis::app

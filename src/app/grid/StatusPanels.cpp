@@ -1,7 +1,9 @@
 #include "grid/StatusPanels.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <algorithm>
 
 namespace orvantis::app {
 
@@ -17,6 +19,7 @@ StatusPanels::StatusPanels(QWidget* parent) : QFrame(parent)
         label->setTextFormat(Qt::PlainText);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         label->setObjectName(QStringLiteral("Panel%1").arg(i));
+        label->installEventFilter(this);
         m_panels[i] = label;
     }
     m_panels[0]->setFixedWidth(90);
@@ -40,6 +43,21 @@ void StatusPanels::SetText(int panel, const QString& text)
     m_panels[static_cast<std::size_t>(panel)]->setText(text);
     if (panel == 2)
         m_panels[2]->setVisible(!text.isEmpty());
+}
+
+bool StatusPanels::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool panel = std::find(m_panels.cbegin(), m_panels.cend(), watched) != m_panels.cend();
+    if (panel && event->type() == QEvent::MouseButtonDblClick) {
+        emit DoubleClicked();
+        return true;
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+void StatusPanels::mouseDoubleClickEvent(QMouseEvent*)
+{
+    emit DoubleClicked();
 }
 
 } // namespace orvantis::app

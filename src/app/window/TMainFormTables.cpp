@@ -32,6 +32,7 @@ void TMainForm::BuildTableCommands()
                                   m_ui->RezultRightPanel, m_ui->tsRezult);
     // The result's row count lives in its state; the status bar only shows it.
     m_resultFrame->SetRowCountSink([this](int rows) { m_result->SetRows(rows); });
+    m_resultFrame->SetPathSource([this] { return m_result->SavedPath(); });
     m_ui->RezultGrid->EnableHeaderSorting(m_formats.DecimalSeparator);
     m_testPage = new orvantis::app::TestPage(
         m_settingsPage->TestPage(),
