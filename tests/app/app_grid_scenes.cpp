@@ -12,7 +12,7 @@
 #include "grid/CatalogGrid.h"
 #include "grid/CatalogTableModel.h"
 #include "grid/GridCommands.h"
-#include "grid/GridFrame.h"
+#include "grid/GridPane.h"
 #include "window/TAboutForm.h"
 
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "grid/CatalogTableModel.h"
 #include "grid/FindPanel.h"
 #include "grid/GridCommands.h"
-#include "grid/GridFrame.h"
+#include "grid/GridPane.h"
 #include "grid/StatusPanels.h"
 #include "search/ResultState.h"
 

@@ -5,7 +5,7 @@
 #include "catalogue/FileDropTarget.h"
 #include "grid/CatalogGrid.h"
 #include "grid/CatalogTableModel.h"
-#include "grid/GridFrame.h"
+#include "grid/GridPane.h"
 #include "grid/StatusPanels.h"
 #include "window/RefuseTyping.h"
 
@@ -73,7 +73,7 @@ CatalogPanel::CatalogPanel(CatalogSide side, SettingsProbe settings, QWidget* pa
     auto* panelColumn = new QVBoxLayout(m_rightPanel);
     panelColumn->setContentsMargins(1, 1, 1, 1);
     panelColumn->setSpacing(1);
-    m_frame = new GridFrame(IsMaster() ? TableKind::Master : TableKind::Slave, m_grid, m_bar, m_rightPanel, this);
+    m_frame = new GridPane(IsMaster() ? TableKind::Master : TableKind::Slave, m_grid, m_bar, m_rightPanel, this);
     m_frame->SetPathSource([this] { return m_shownPath; });
     gridRow->addWidget(m_frame, 1);
     gridRow->addWidget(m_rightPanel);
@@ -98,7 +98,7 @@ CatalogPanel::CatalogPanel(CatalogSide side, SettingsProbe settings, QWidget* pa
             emit ShownSheetClicked();
     });
     // The detection follows a column deletion when switched on, and a double click on a cell always.
-    connect(m_frame, &GridFrame::ColumnsDeleted, this, [this] {
+    connect(m_frame, &GridPane::ColumnsDeleted, this, [this] {
         RunCommand([&] {
             if (m_settings.AutoSetNumCols())
                 AutoSetColumnNumbers();

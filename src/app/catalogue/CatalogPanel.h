@@ -24,7 +24,7 @@ namespace orvantis::app {
 class CatalogGrid;
 class CatalogTableModel;
 class FileDropTarget;
-class GridFrame;
+class GridPane;
 class StatusPanels;
 
 enum class CatalogSide
@@ -58,7 +58,7 @@ class CatalogPanel final : public QWidget
     QFrame* RightPanel() const noexcept { return m_rightPanel; }
     QCheckBox* PanelSwitch() const noexcept { return m_chbPanel; }
     // The table with its search panel and the commands of its side panel.
-    GridFrame* Frame() const noexcept { return m_frame; }
+    GridPane* Frame() const noexcept { return m_frame; }
     // MasterDropFiles / SlaveDropFiles, switched on at start-up.
     FileDropTarget* DropFiles() const noexcept { return m_drop; }
 
@@ -123,7 +123,7 @@ class CatalogPanel final : public QWidget
     SettingsProbe m_settings;
     CatalogTableModel* m_model = nullptr;
     CatalogGrid* m_grid = nullptr;
-    GridFrame* m_frame = nullptr;
+    GridPane* m_frame = nullptr;
     FileDropTarget* m_drop = nullptr;
     QTabBar* m_tabs = nullptr;
     StatusPanels* m_bar = nullptr;

@@ -2,7 +2,7 @@
 
 // The grid wing: tables on screen. CatalogGrid (this file) is the view of one table; GridStrip draws
 // its header row and row numbers, GridAccessible shows it to screen readers, CatalogTableModel serves
-// the table's cells, ColumnWidths keeps the widths. GridFrame puts a grid together with its find panel
+// the table's cells, ColumnWidths keeps the widths. GridPane puts a grid together with its find panel
 // (FindPanel), side buttons and status bar (StatusPanels); GridCommands carries out the commands
 // that work on whichever table has the focus.
 //

@@ -3,7 +3,7 @@
 // The find panel under a table (finding text in the table, not the search run): a text field,
 // "След." and "Пред.", "Подсветка" (highlight every cell that holds the text) and "Учёт регистра"
 // (match case), and a close button. Hidden at start. Finding moves the current cell of the table;
-// a text found nowhere colours the field. A child of the table's GridFrame; the grid is not owned.
+// a text found nowhere colours the field. A child of the table's GridPane; the grid is not owned.
 
 #include <QFrame>
 

@@ -5,7 +5,7 @@
 #include "grid/CatalogGrid.h"
 #include "grid/CatalogTableModel.h"
 #include "grid/FindPanel.h"
-#include "grid/GridFrame.h"
+#include "grid/GridPane.h"
 #include "platform/Clipboard.h"
 #include "settings/TestPage.h"
 #include "window/UserDialogs.h"
@@ -16,9 +16,9 @@
 
 namespace orvantis::app {
 
-GridCommands::GridCommands(std::array<GridFrame*, 3> frames, TestPage& testPage, UserDialogs& dialogs,
+GridCommands::GridCommands(std::array<GridPane*, 3> panes, TestPage& testPage, UserDialogs& dialogs,
                            QWidget* menuParent)
-    : QObject(menuParent), m_frames(frames), m_testPage(testPage), m_dialogs(dialogs)
+    : QObject(menuParent), m_panes(panes), m_testPage(testPage), m_dialogs(dialogs)
 {
     m_popup = new QMenu(menuParent);
     m_popup->setObjectName(QStringLiteral("Popup"));
@@ -27,7 +27,7 @@ GridCommands::GridCommands(std::array<GridFrame*, 3> frames, TestPage& testPage,
         action->setObjectName(QLatin1String(name));
         connect(action, &QAction::triggered, this, [this, handler] {
             RunCommand([&] { (this->*handler)(); });
-            m_menuFrame = nullptr;
+            m_menuPane = nullptr;
         });
         return action;
     };
@@ -47,50 +47,50 @@ GridCommands::GridCommands(std::array<GridFrame*, 3> frames, TestPage& testPage,
     // The table whose menu was open stays the target until the chosen item has run (it runs after
     // the menu hides), and no longer: a later key press must not reach a table without focus.
     connect(
-        m_popup, &QMenu::aboutToHide, this, [this] { m_menuFrame = nullptr; }, Qt::QueuedConnection);
-    for (GridFrame* frame : m_frames) {
-        connect(frame->Grid(), &CatalogGrid::RightPressed, this, [this, frame] { GridRightPressed(frame); });
-        connect(frame->Grid(), &CatalogGrid::ContextMenuWanted, this,
-                [this, frame](const QPoint& at) { ContextMenuWanted(frame, at); });
+        m_popup, &QMenu::aboutToHide, this, [this] { m_menuPane = nullptr; }, Qt::QueuedConnection);
+    for (GridPane* pane : m_panes) {
+        connect(pane->Grid(), &CatalogGrid::RightPressed, this, [this, pane] { GridRightPressed(pane); });
+        connect(pane->Grid(), &CatalogGrid::ContextMenuWanted, this,
+                [this, pane](const QPoint& at) { ContextMenuWanted(pane, at); });
     }
 }
 
-GridFrame* GridCommands::FocusedFrame() const
+GridPane* GridCommands::FocusedPane() const
 {
-    for (GridFrame* frame : m_frames)
-        if (frame->Grid()->hasFocus())
-            return frame;
+    for (GridPane* pane : m_panes)
+        if (pane->Grid()->hasFocus())
+            return pane;
     return nullptr;
 }
 
-GridFrame* GridCommands::Target() const
+GridPane* GridCommands::Target() const
 {
-    GridFrame* focused = FocusedFrame();
-    return focused != nullptr ? focused : m_menuFrame;
+    GridPane* focused = FocusedPane();
+    return focused != nullptr ? focused : m_menuPane;
 }
 
-void GridCommands::GridRightPressed(GridFrame* frame)
+void GridCommands::GridRightPressed(GridPane* pane)
 {
-    const CatalogTableModel* model = frame->Grid()->CatalogModel();
+    const CatalogTableModel* model = pane->Grid()->CatalogModel();
     const bool holdsData = model != nullptr && model->Table().RowCount() > 2;
     for (QAction* action : m_items)
         action->setEnabled(holdsData);
 }
 
-void GridCommands::ContextMenuWanted(GridFrame* frame, const QPoint& globalPos)
+void GridCommands::ContextMenuWanted(GridPane* pane, const QPoint& globalPos)
 {
-    if (frame->Finder()->Edit()->hasFocus())
+    if (pane->Finder()->Edit()->hasFocus())
         return;
-    m_menuFrame = frame;
+    m_menuPane = pane;
     m_popup->popup(globalPos);
 }
 
 void GridCommands::Copy2ClpBrdClick()
 {
-    GridFrame* frame = Target();
-    if (frame == nullptr)
+    GridPane* pane = Target();
+    if (pane == nullptr)
         return;
-    const QString text = frame->Grid()->SelectedText(catalog::BlockTextStyle::Clipboard);
+    const QString text = pane->Grid()->SelectedText(catalog::BlockTextStyle::Clipboard);
     if (text.isEmpty())
         return;
     if (!CopyTextToClipboard(text))
@@ -99,14 +99,14 @@ void GridCommands::Copy2ClpBrdClick()
 
 void GridCommands::DelSelectedClick()
 {
-    if (GridFrame* frame = Target())
-        frame->DeleteSelectedRows();
+    if (GridPane* pane = Target())
+        pane->DeleteSelectedRows();
 }
 
 void GridCommands::DelSelectedColsClick()
 {
-    if (GridFrame* frame = Target())
-        frame->DeleteSelectedColumns();
+    if (GridPane* pane = Target())
+        pane->DeleteSelectedColumns();
 }
 
 void GridCommands::Copy2Test1Click()
@@ -121,21 +121,21 @@ void GridCommands::Copy2Test2Click()
 
 void GridCommands::CopyToTest(int value)
 {
-    if (GridFrame* frame = Target())
-        m_testPage.CopyToValue(value, frame->Grid()->SelectedText(catalog::BlockTextStyle::Joined));
+    if (GridPane* pane = Target())
+        m_testPage.CopyToValue(value, pane->Grid()->SelectedText(catalog::BlockTextStyle::Joined));
 }
 
 bool GridCommands::ToggleFindPanelOfFocused()
 {
     // The table's own find field counts as the table here, so that Ctrl+F also closes the panel.
     const QWidget* focus = QApplication::focusWidget();
-    for (GridFrame* frame : m_frames) {
-        const bool inFinder = focus != nullptr && frame->Finder()->isAncestorOf(focus);
-        if (!frame->Grid()->hasFocus() && !inFinder)
+    for (GridPane* pane : m_panes) {
+        const bool inFinder = focus != nullptr && pane->Finder()->isAncestorOf(focus);
+        if (!pane->Grid()->hasFocus() && !inFinder)
             continue;
-        frame->Finder()->Toggle();
+        pane->Finder()->Toggle();
         if (inFinder)
-            frame->Grid()->setFocus(Qt::ShortcutFocusReason);
+            pane->Grid()->setFocus(Qt::ShortcutFocusReason);
         return true;
     }
     return false;
@@ -143,23 +143,23 @@ bool GridCommands::ToggleFindPanelOfFocused()
 
 bool GridCommands::ToggleColumnWidthsOfFocused()
 {
-    GridFrame* frame = FocusedFrame();
-    if (frame == nullptr)
+    GridPane* pane = FocusedPane();
+    if (pane == nullptr)
         return false;
-    frame->Grid()->ToggleColumnWidths();
+    pane->Grid()->ToggleColumnWidths();
     return true;
 }
 
 void GridCommands::SetSearchWhileTyping(bool on)
 {
-    for (GridFrame* frame : m_frames)
-        frame->Finder()->SetFindWhileTyping(on);
+    for (GridPane* pane : m_panes)
+        pane->Finder()->SetFindWhileTyping(on);
 }
 
 void GridCommands::SetFindPanelsFollowTheme(bool on)
 {
-    for (GridFrame* frame : m_frames)
-        frame->Finder()->SetFollowTheme(on);
+    for (GridPane* pane : m_panes)
+        pane->Finder()->SetFollowTheme(on);
 }
 
 } // namespace orvantis::app

@@ -3,7 +3,7 @@
 // The grid commands that work on whichever table has the keyboard focus, and the context menu
 // Popup that the three tables share: copy the selection to the clipboard, delete the selected rows
 // or columns, copy the selection to the test page's values. The side-panel buttons of each table
-// work on their own table (GridFrame).
+// work on their own table (GridPane).
 
 #include <QObject>
 #include <array>
@@ -14,7 +14,7 @@ class QWidget;
 
 namespace orvantis::app {
 
-class GridFrame;
+class GridPane;
 class TestPage;
 class UserDialogs;
 
@@ -22,11 +22,11 @@ class GridCommands final : public QObject
 {
     Q_OBJECT
   public:
-    // frames: Master, Slave, result. menuParent owns the context menu.
-    GridCommands(std::array<GridFrame*, 3> frames, TestPage& testPage, UserDialogs& dialogs, QWidget* menuParent);
+    // panes: Master, Slave, result. menuParent owns the context menu.
+    GridCommands(std::array<GridPane*, 3> panes, TestPage& testPage, UserDialogs& dialogs, QWidget* menuParent);
 
     // The table with the keyboard focus, or null.
-    GridFrame* FocusedFrame() const;
+    GridPane* FocusedPane() const;
     QMenu* Popup() const noexcept { return m_popup; }
 
     void Copy2ClpBrdClick();
@@ -44,18 +44,18 @@ class GridCommands final : public QObject
     void SetFindPanelsFollowTheme(bool on);
 
   private:
-    void GridRightPressed(GridFrame* frame);
-    void ContextMenuWanted(GridFrame* frame, const QPoint& globalPos);
+    void GridRightPressed(GridPane* pane);
+    void ContextMenuWanted(GridPane* pane, const QPoint& globalPos);
     // The focused table, or the one whose menu is open.
-    GridFrame* Target() const;
+    GridPane* Target() const;
     void CopyToTest(int value);
 
-    std::array<GridFrame*, 3> m_frames;
+    std::array<GridPane*, 3> m_panes;
     TestPage& m_testPage;
     UserDialogs& m_dialogs;
     QMenu* m_popup = nullptr;
     std::array<QAction*, 5> m_items{};
-    GridFrame* m_menuFrame = nullptr;
+    GridPane* m_menuPane = nullptr;
 };
 
 } // namespace orvantis::app

@@ -264,7 +264,7 @@ void TMainForm::BuildKeyTable()
     m_keys->Add({Qt::Key_R, Modifiers::Ctrl, {}, [this] {
                      RunCommand([&] { m_gridCommands->ToggleColumnWidthsOfFocused(); });
                  }});
-    m_keys->Add({Qt::Key_C, Modifiers::Ctrl, [this] { return m_gridCommands->FocusedFrame() != nullptr; },
+    m_keys->Add({Qt::Key_C, Modifiers::Ctrl, [this] { return m_gridCommands->FocusedPane() != nullptr; },
                  [this] { RunCommand([&] { m_gridCommands->Copy2ClpBrdClick(); }); }});
     m_keys->Add({Qt::Key_F5, Modifiers::Any, {}, [this] { RunCommand([&] { m_search->btSearchClick(); }); }});
     m_keys->Add({Qt::Key_Space, Modifiers::Any, {}, [this] { m_search->RequestCancel(); }, true});

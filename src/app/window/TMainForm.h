@@ -28,7 +28,7 @@ class CatalogTableModel;
 class CatalogTransfers;
 class ControlHints;
 class GridCommands;
-class GridFrame;
+class GridPane;
 class KeyTable;
 class ResultSaver;
 class ResultState;
@@ -68,7 +68,7 @@ class TMainForm final : public QMainWindow
     orvantis::app::KeyTable& Keys() noexcept { return *m_keys; }
     // The grid commands: the result's frame, the commands on the focused table, the transfers into
     // a side, the About window.
-    orvantis::app::GridFrame& ResultFrame() noexcept { return *m_resultFrame; }
+    orvantis::app::GridPane& ResultFrame() noexcept { return *m_resultFrame; }
     orvantis::app::GridCommands& TableCommands() noexcept { return *m_gridCommands; }
     orvantis::app::CatalogTransfers& Transfers() noexcept { return *m_transfers; }
     TAboutForm& About() noexcept { return *m_about; }
@@ -139,7 +139,7 @@ class TMainForm final : public QMainWindow
     orvantis::app::SearchCommand* m_search = nullptr;
     orvantis::app::KeyTable* m_keys = nullptr;
     orvantis::app::ControlHints* m_hints = nullptr;
-    orvantis::app::GridFrame* m_resultFrame = nullptr;
+    orvantis::app::GridPane* m_resultFrame = nullptr;
     orvantis::app::GridCommands* m_gridCommands = nullptr;
     orvantis::app::TestPage* m_testPage = nullptr;
     orvantis::app::CatalogTransfers* m_transfers = nullptr;

@@ -9,7 +9,7 @@
 #include "grid/CatalogGrid.h"
 #include "grid/CatalogTableModel.h"
 #include "grid/GridCommands.h"
-#include "grid/GridFrame.h"
+#include "grid/GridPane.h"
 #include "platform/TextConvert.h"
 #include "search/ResultState.h"
 #include "settings/TSettingsPage.h"
@@ -23,13 +23,13 @@
 using orvantis::app::CatalogPanel;
 using orvantis::app::CatalogTransfers;
 using orvantis::app::GridCommands;
-using orvantis::app::GridFrame;
+using orvantis::app::GridPane;
 using orvantis::app::RunCommand;
 
 void TMainForm::BuildTableCommands()
 {
-    m_resultFrame = new GridFrame(orvantis::app::TableKind::Result, m_ui->RezultGrid, m_ui->RezultBar,
-                                  m_ui->RezultRightPanel, m_ui->tsRezult);
+    m_resultFrame = new GridPane(orvantis::app::TableKind::Result, m_ui->RezultGrid, m_ui->RezultBar,
+                                 m_ui->RezultRightPanel, m_ui->tsRezult);
     // The result's row count lives in its state; the status bar only shows it.
     m_resultFrame->SetRowCountSink([this](int rows) { m_result->SetRows(rows); });
     m_resultFrame->SetPathSource([this] { return m_result->SavedPath(); });
@@ -59,8 +59,8 @@ void TMainForm::BuildTableCommands()
         connect(side->DropFiles(), &orvantis::app::FileDropTarget::FilesDropped, this,
                 [this, side](const QStringList& paths) { RunCommand([&] { m_transfers->DropFiles(*side, paths); }); });
     }
-    for (GridFrame* frame : {m_master->Frame(), m_slave->Frame(), m_resultFrame})
-        connect(frame, &GridFrame::FolderWanted, this,
+    for (GridPane* frame : {m_master->Frame(), m_slave->Frame(), m_resultFrame})
+        connect(frame, &GridPane::FolderWanted, this,
                 [this](const QString& folder) { RunCommand([&] { m_dialogs->OpenWithApplication(folder); }); });
 }
 

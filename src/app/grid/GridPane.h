@@ -24,13 +24,14 @@ enum class TableKind
     Result,
 };
 
-class GridFrame final : public QWidget
+class GridPane final : public QWidget
 {
     Q_OBJECT
   public:
-    // Puts grid into the frame (taking its place in a layout that holds it) and the table buttons
-    // into sidePanel; bar is the table's status bar.
-    GridFrame(TableKind kind, CatalogGrid* grid, StatusPanels* bar, QFrame* sidePanel, QWidget* parent = nullptr);
+    // Puts grid into the pane (taking its place in a layout that holds it; the pane becomes its
+    // parent) and the table buttons into sidePanel; bar is the table's status bar. sidePanel and bar
+    // stay with their owner and must outlive the pane.
+    GridPane(TableKind kind, CatalogGrid* grid, StatusPanels* bar, QFrame* sidePanel, QWidget* parent = nullptr);
 
     TableKind Kind() const noexcept { return m_kind; }
     CatalogGrid* Grid() const noexcept { return m_grid; }

@@ -1,4 +1,4 @@
-#include "grid/GridFrame.h"
+#include "grid/GridPane.h"
 
 #include "core/catalog/SavePaths.h"
 #include "grid/CatalogGrid.h"
@@ -99,12 +99,12 @@ class KeepScrollPosition
 
 } // namespace
 
-GridFrame::GridFrame(TableKind kind, CatalogGrid* grid, StatusPanels* bar, QFrame* sidePanel, QWidget* parent)
+GridPane::GridPane(TableKind kind, CatalogGrid* grid, StatusPanels* bar, QFrame* sidePanel, QWidget* parent)
     : QWidget(parent), m_kind(kind), m_grid(grid), m_bar(bar), m_side(sidePanel)
 {
     const Names names = NamesOf(kind);
-    setObjectName(names.Prefix + QStringLiteral("GridFrame"));
-    // The frame takes the grid's place in a layout that already holds it (the result page).
+    setObjectName(names.Prefix + QStringLiteral("GridPane"));
+    // The pane takes the grid's place in a layout that already holds it (the result page).
     if (QWidget* owner = grid->parentWidget(); owner != nullptr && owner->layout() != nullptr)
         delete owner->layout()->replaceWidget(grid, this);
     auto* column = new QVBoxLayout(this);
@@ -134,8 +134,8 @@ GridFrame::GridFrame(TableKind kind, CatalogGrid* grid, StatusPanels* bar, QFram
         buttons->addWidget(button);
     buttons->addStretch(1);
 
-    connect(delRows, &QToolButton::clicked, this, &GridFrame::DeleteSelectedRows);
-    connect(delCols, &QToolButton::clicked, this, &GridFrame::DeleteSelectedColumns);
+    connect(delRows, &QToolButton::clicked, this, &GridPane::DeleteSelectedRows);
+    connect(delCols, &QToolButton::clicked, this, &GridPane::DeleteSelectedColumns);
     connect(up, &QToolButton::clicked, grid, &CatalogGrid::GoToFirstRow);
     connect(down, &QToolButton::clicked, grid, &CatalogGrid::GoToLastRow);
     connect(widths, &QToolButton::clicked, grid, &CatalogGrid::ToggleColumnWidths);
@@ -143,11 +143,11 @@ GridFrame::GridFrame(TableKind kind, CatalogGrid* grid, StatusPanels* bar, QFram
 
     if (m_bar != nullptr) {
         m_bar->setToolTip(QStringLiteral("Даблклик - открыть файл в Проводнике"));
-        connect(m_bar, &StatusPanels::DoubleClicked, this, &GridFrame::StatusBarDoubleClick);
+        connect(m_bar, &StatusPanels::DoubleClicked, this, &GridPane::StatusBarDoubleClick);
     }
 }
 
-QToolButton* GridFrame::SideButton(const QString& name, const QString& hint, const QIcon& icon)
+QToolButton* GridPane::SideButton(const QString& name, const QString& hint, const QIcon& icon)
 {
     auto* button = new QToolButton(m_side);
     button->setObjectName(name);
@@ -159,7 +159,7 @@ QToolButton* GridFrame::SideButton(const QString& name, const QString& hint, con
     return button;
 }
 
-void GridFrame::ShowRowCount()
+void GridPane::ShowRowCount()
 {
     if (m_grid->CatalogModel() == nullptr)
         return;
@@ -170,7 +170,7 @@ void GridFrame::ShowRowCount()
         m_bar->SetText(0, QString::number(rows));
 }
 
-void GridFrame::DeleteSelectedRows()
+void GridPane::DeleteSelectedRows()
 {
     CatalogTableModel* model = m_grid->CatalogModel();
     if (model == nullptr || model->Table().RowCount() <= 2)
@@ -195,7 +195,7 @@ void GridFrame::DeleteSelectedRows()
     ShowRowCount();
 }
 
-void GridFrame::DeleteSelectedColumns()
+void GridPane::DeleteSelectedColumns()
 {
     CatalogTableModel* model = m_grid->CatalogModel();
     if (model == nullptr || model->Table().ColCount() <= 2)
@@ -225,7 +225,7 @@ void GridFrame::DeleteSelectedColumns()
     emit ColumnsDeleted();
 }
 
-void GridFrame::StatusBarDoubleClick()
+void GridPane::StatusBarDoubleClick()
 {
     if (!m_pathSource)
         return;
