@@ -4,15 +4,15 @@
 // model's reset and, for the copy, the clipboard. Runs on the offscreen platform unless told
 // otherwise.
 
-#include "CatalogGrid.h"
-#include "CatalogTableModel.h"
-#include "GridCommands.h"
-#include "GridFrame.h"
 #include "MemoryProbe.h"
-#include "StatusPanels.h"
 #include "TableGenerator.h"
-#include "TestPage.h"
-#include "UserDialogs.h"
+#include "grid/CatalogGrid.h"
+#include "grid/CatalogTableModel.h"
+#include "grid/GridCommands.h"
+#include "grid/GridPane.h"
+#include "grid/StatusPanels.h"
+#include "settings/TestPage.h"
+#include "window/UserDialogs.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -54,7 +54,7 @@ struct ResultTable
         grid->EnableHeaderSorting(',');
         bar = new app::StatusPanels(&window);
         side = new QFrame(&window);
-        frame = new app::GridFrame(app::TableKind::Result, grid, bar, side, &window);
+        frame = new app::GridPane(app::TableKind::Result, grid, bar, side, &window);
         frame->resize(880, 560);
         window.show();
     }
@@ -63,7 +63,7 @@ struct ResultTable
     app::CatalogTableModel* model = nullptr;
     app::StatusPanels* bar = nullptr;
     QFrame* side = nullptr;
-    app::GridFrame* frame = nullptr;
+    app::GridPane* frame = nullptr;
 };
 
 template <typename Prepare, typename Command>

@@ -10,15 +10,15 @@
 
 #include "AppTexts.h"
 #include "CatalogGenerator.h"
-#include "CatalogLoader.h"
-#include "CatalogPanel.h"
-#include "CatalogTableModel.h"
-#include "SearchCommand.h"
-#include "SearchRunner.h"
-#include "TMainForm.h"
-#include "TStatusForm.h"
+#include "catalogue/CatalogLoader.h"
+#include "catalogue/CatalogPanel.h"
 #include "core/search/ProgressTexts.h"
+#include "grid/CatalogTableModel.h"
 #include "platform/TextConvert.h"
+#include "search/SearchCommand.h"
+#include "search/SearchRunner.h"
+#include "search/TStatusForm.h"
+#include "window/TMainForm.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "RunCommand.h"
 
-#include "ShowCentredMessage.h"
+#include "window/ShowCentredMessage.h"
 
 #include <cstdio>
 #include <new>

@@ -1,6 +1,6 @@
-#include "TMainForm.h"
 #include "core/io/FileReplace.h"
 #include "platform/Translations.h"
+#include "window/TMainForm.h"
 
 #include <QApplication>
 #include <QScreen>

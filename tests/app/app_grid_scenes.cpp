@@ -6,14 +6,14 @@
 // about (the About window). Not a test.
 
 #include "AppTestSupport.h"
-#include "CatalogGrid.h"
-#include "CatalogLoader.h"
-#include "CatalogPanel.h"
-#include "CatalogTableModel.h"
-#include "GridCommands.h"
-#include "GridFrame.h"
-#include "TAboutForm.h"
+#include "catalogue/CatalogLoader.h"
+#include "catalogue/CatalogPanel.h"
 #include "core/catalog/CatalogTable.h"
+#include "grid/CatalogGrid.h"
+#include "grid/CatalogTableModel.h"
+#include "grid/GridCommands.h"
+#include "grid/GridPane.h"
+#include "window/TAboutForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -66,7 +66,7 @@ int main(int argc, char** argv)
 
     if (scene == QStringLiteral("search")) {
         master->setFocus();
-        form.TableCommands().ToggleSearchPanelOfFocused();
+        form.TableCommands().ToggleFindPanelOfFocused();
         form.findChild<QCheckBox*>(QStringLiteral("chbMasterHighlight"))->setChecked(true);
         QTest::keyClicks(form.findChild<QLineEdit*>(QStringLiteral("edMasterFind")), QStringLiteral("(198"));
     } else if (scene == QStringLiteral("menu")) {

@@ -3,8 +3,8 @@
 // Not a test; run it under Xvfb or the offscreen platform.
 
 #include "AppTestSupport.h"
-#include "CatalogLoader.h"
-#include "CatalogPanel.h"
+#include "catalogue/CatalogLoader.h"
+#include "catalogue/CatalogPanel.h"
 
 #include <QApplication>
 #include <QTabBar>

@@ -4,16 +4,17 @@
 // clicks on cells and status bars. Every model runs under QAbstractItemModelTester.
 
 #include "AppTestSupport.h"
-#include "CatalogGrid.h"
-#include "CatalogLoader.h"
-#include "CatalogPanel.h"
-#include "CatalogTableModel.h"
-#include "GridCommands.h"
-#include "GridFrame.h"
-#include "SearchPanel.h"
-#include "StatusPanels.h"
+#include "catalogue/CatalogLoader.h"
+#include "catalogue/CatalogPanel.h"
 #include "core/catalog/CatalogTable.h"
 #include "core/text/Cp1251.h"
+#include "grid/CatalogGrid.h"
+#include "grid/CatalogTableModel.h"
+#include "grid/FindPanel.h"
+#include "grid/GridCommands.h"
+#include "grid/GridPane.h"
+#include "grid/StatusPanels.h"
+#include "search/ResultState.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -389,14 +390,14 @@ class GridTest : public QObject
 
     // ---- Search panel ----
 
-    void SearchPanelFindsWhileTypingAndByButtons()
+    void FindPanelFindsWhileTypingAndByButtons()
     {
         GridFixture g;
         catalog::CatalogTable table = Numbered(3, 6);
         table.SetCell(2, 2, "Gold");
         table.SetCell(3, 5, "golden hits");
         g.PutMaster(table);
-        auto* panel = g.form().MasterPanel().Frame()->Search();
+        auto* panel = g.form().MasterPanel().Frame()->Finder();
         QVERIFY(panel->isHidden());
         g.Click("btMasterSearch");
         QVERIFY(!panel->isHidden());
@@ -629,7 +630,7 @@ class GridTest : public QObject
         QCOMPARE(edit->text(), QStringLiteral("b"));
         QCOMPARE(grid->model()->rowCount(), 4);
         press(Qt::Key_F, Qt::ControlModifier);
-        QVERIFY(g.form().MasterPanel().Frame()->Search()->isHidden());
+        QVERIFY(g.form().MasterPanel().Frame()->Finder()->isHidden());
         QTRY_VERIFY(grid->hasFocus());
     }
 
@@ -646,6 +647,13 @@ class GridTest : public QObject
         // "Не сохранено..." names no folder.
         QTest::mouseDClick(g.Find<app::StatusPanels>("RezultBar"), Qt::LeftButton);
         QCOMPARE(g.f.Dialogs->Opened.size(), 1);
+        // A saved result: the folder it was saved to.
+        QVERIFY(QDir(g.f.Folder.path()).mkdir(QStringLiteral("out")));
+        const QString out = QDir(g.f.Folder.path()).absoluteFilePath(QStringLiteral("out"));
+        g.form().ResultStatus().MarkSaved(QDir::toNativeSeparators(out + QStringLiteral("/result.csv")));
+        QTest::mouseDClick(g.Find<app::StatusPanels>("RezultBar")->findChild<QWidget*>(QStringLiteral("Panel1")),
+                           Qt::LeftButton);
+        QCOMPARE(g.f.Dialogs->Opened, (QStringList{QDir(g.f.Folder.path()).absolutePath(), out}));
     }
 };
 

@@ -2,10 +2,10 @@
 // selecting by the row numbers and the header row, resizing a column by its edge, keys, and the
 // table a screen reader sees.
 
-#include "CatalogGrid.h"
-#include "CatalogTableModel.h"
-#include "ColumnWidths.h"
 #include "core/catalog/CatalogTable.h"
+#include "grid/CatalogGrid.h"
+#include "grid/CatalogTableModel.h"
+#include "grid/ColumnWidths.h"
 
 #include <QAccessible>
 #include <QScrollBar>

@@ -2,12 +2,12 @@
 // failed loads that leave the side alone, sheet tabs, viewing the file, the column numbers.
 
 #include "AppTestSupport.h"
-#include "CatalogGrid.h"
-#include "CatalogLoader.h"
-#include "CatalogPanel.h"
-#include "CatalogTableModel.h"
-#include "StatusPanels.h"
+#include "catalogue/CatalogLoader.h"
+#include "catalogue/CatalogPanel.h"
 #include "core/text/Cp1251.h"
+#include "grid/CatalogGrid.h"
+#include "grid/CatalogTableModel.h"
+#include "grid/StatusPanels.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,10 +2,10 @@
 // headers, cells convert from Windows-1251 on demand, colours and comments reach their roles, and
 // the model stays consistent through resets (QAbstractItemModelTester).
 
-#include "CatalogGrid.h"
-#include "CatalogTableModel.h"
 #include "core/catalog/CatalogTable.h"
 #include "core/text/Cp1251.h"
+#include "grid/CatalogGrid.h"
+#include "grid/CatalogTableModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QColor>

@@ -2,10 +2,10 @@
 // RezultBar, the question when the window closes.
 
 #include "AppTestSupport.h"
-#include "ResultSaver.h"
-#include "StatusPanels.h"
 #include "core/catalog/CatalogTable.h"
 #include "core/text/Cp1251.h"
+#include "grid/StatusPanels.h"
+#include "search/ResultSaver.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,19 +3,19 @@
 // moves, the unsaved-result question, and closing the window during a run.
 
 #include "AppTestSupport.h"
-#include "CatalogGrid.h"
-#include "CatalogLoader.h"
-#include "CatalogPanel.h"
-#include "CatalogTableModel.h"
-#include "ResultState.h"
-#include "SearchCommand.h"
-#include "SearchRunner.h"
-#include "StatusPanels.h"
-#include "TStatusForm.h"
+#include "catalogue/CatalogLoader.h"
+#include "catalogue/CatalogPanel.h"
 #include "core/formats/csv/CsvWriter.h"
 #include "core/search/Marking.h"
+#include "grid/CatalogGrid.h"
+#include "grid/CatalogTableModel.h"
+#include "grid/StatusPanels.h"
 #include "platform/FilePaths.h"
 #include "platform/TextConvert.h"
+#include "search/ResultState.h"
+#include "search/SearchCommand.h"
+#include "search/SearchRunner.h"
+#include "search/TStatusForm.h"
 
 #include <QApplication>
 #include <QComboBox>

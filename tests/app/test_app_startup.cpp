@@ -1,11 +1,11 @@
 // Start-up state of the main window and what closing it leaves in the program folder.
 
 #include "AppTestSupport.h"
-#include "CatalogGrid.h"
-#include "CatalogPanel.h"
-#include "CatalogTableModel.h"
-#include "StatusPanels.h"
+#include "catalogue/CatalogPanel.h"
 #include "core/settings/WordLists.h"
+#include "grid/CatalogGrid.h"
+#include "grid/CatalogTableModel.h"
+#include "grid/StatusPanels.h"
 
 #include <QApplication>
 #include <QComboBox>

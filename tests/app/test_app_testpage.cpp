@@ -2,12 +2,12 @@
 // a table) and the About window (texts, links, the messenger number on the clipboard, placement).
 
 #include "AppTestSupport.h"
-#include "CatalogGrid.h"
-#include "CatalogPanel.h"
-#include "CatalogTableModel.h"
-#include "TAboutForm.h"
+#include "catalogue/CatalogPanel.h"
 #include "core/catalog/CatalogTable.h"
 #include "core/text/Cp1251.h"
+#include "grid/CatalogGrid.h"
+#include "grid/CatalogTableModel.h"
+#include "window/TAboutForm.h"
 
 #include <QApplication>
 #include <QCheckBox>

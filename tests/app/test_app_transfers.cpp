@@ -3,12 +3,12 @@
 // own catalogue, and copying the result into a side.
 
 #include "AppTestSupport.h"
-#include "CatalogGrid.h"
-#include "CatalogLoader.h"
-#include "CatalogPanel.h"
-#include "CatalogTableModel.h"
-#include "StatusPanels.h"
+#include "catalogue/CatalogLoader.h"
+#include "catalogue/CatalogPanel.h"
 #include "core/catalog/CatalogTable.h"
+#include "grid/CatalogGrid.h"
+#include "grid/CatalogTableModel.h"
+#include "grid/StatusPanels.h"
 #include "support/ShellLinkBuilder.h"
 
 #include <QAbstractItemModelTester>

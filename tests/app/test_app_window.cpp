@@ -4,15 +4,15 @@
 // screen readers find.
 
 #include "AppTestSupport.h"
-#include "CatalogGrid.h"
-#include "CatalogLoader.h"
-#include "CatalogPanel.h"
-#include "CatalogTableModel.h"
-#include "CollapsibleSplitter.h"
-#include "KeyTable.h"
-#include "StatusPanels.h"
+#include "catalogue/CatalogLoader.h"
+#include "catalogue/CatalogPanel.h"
 #include "core/text/Cp1251.h"
+#include "grid/CatalogGrid.h"
+#include "grid/CatalogTableModel.h"
+#include "grid/StatusPanels.h"
 #include "platform/Translations.h"
+#include "window/CollapsibleSplitter.h"
+#include "window/KeyTable.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

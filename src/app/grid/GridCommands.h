@@ -1,0 +1,61 @@
+#pragma once
+
+// The grid commands that work on whichever table has the keyboard focus, and the context menu
+// Popup that the three tables share: copy the selection to the clipboard, delete the selected rows
+// or columns, copy the selection to the test page's values. The side-panel buttons of each table
+// work on their own table (GridPane).
+
+#include <QObject>
+#include <array>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace orvantis::app {
+
+class GridPane;
+class TestPage;
+class UserDialogs;
+
+class GridCommands final : public QObject
+{
+    Q_OBJECT
+  public:
+    // panes: Master, Slave, result. menuParent owns the context menu.
+    GridCommands(std::array<GridPane*, 3> panes, TestPage& testPage, UserDialogs& dialogs, QWidget* menuParent);
+
+    // The table with the keyboard focus, or null.
+    GridPane* FocusedPane() const;
+    QMenu* Popup() const noexcept { return m_popup; }
+
+    void Copy2ClpBrdClick();
+    void DelSelectedClick();
+    void DelSelectedColsClick();
+    void Copy2Test1Click();
+    void Copy2Test2Click();
+    // Ctrl+F and Ctrl+R on the focused table; false when no table has the focus.
+    bool ToggleFindPanelOfFocused();
+    bool ToggleColumnWidthsOfFocused();
+
+    // chbFind: every find panel finds while typing exactly when on.
+    void SetSearchWhileTyping(bool on);
+    // Start-up: the find panels take the system theme's colours exactly when on.
+    void SetFindPanelsFollowTheme(bool on);
+
+  private:
+    void GridRightPressed(GridPane* pane);
+    void ContextMenuWanted(GridPane* pane, const QPoint& globalPos);
+    // The focused table, or the one whose menu is open.
+    GridPane* Target() const;
+    void CopyToTest(int value);
+
+    std::array<GridPane*, 3> m_panes;
+    TestPage& m_testPage;
+    UserDialogs& m_dialogs;
+    QMenu* m_popup = nullptr;
+    std::array<QAction*, 5> m_items{};
+    GridPane* m_menuPane = nullptr;
+};
+
+} // namespace orvantis::app

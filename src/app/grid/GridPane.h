@@ -1,0 +1,75 @@
+#pragma once
+
+// One table with what surrounds it on screen: the grid with its find panel underneath, the side
+// panel of table buttons (delete rows, delete columns, first row, last row, column widths, find
+// panel) and the table's status bar, both kept elsewhere in the layout. It carries out the grid
+// commands that change the table, each as one bulk change of the model.
+
+#include <QWidget>
+#include <functional>
+
+class QFrame;
+class QToolButton;
+
+namespace orvantis::app {
+
+class CatalogGrid;
+class FindPanel;
+class StatusPanels;
+
+enum class TableKind
+{
+    Master,
+    Slave,
+    Result,
+};
+
+class GridPane final : public QWidget
+{
+    Q_OBJECT
+  public:
+    // Puts grid into the pane (taking its place in a layout that holds it; the pane becomes its
+    // parent) and the table buttons into sidePanel; bar is the table's status bar. sidePanel and bar
+    // stay with their owner and must outlive the pane.
+    GridPane(TableKind kind, CatalogGrid* grid, StatusPanels* bar, QFrame* sidePanel, QWidget* parent = nullptr);
+
+    TableKind Kind() const noexcept { return m_kind; }
+    CatalogGrid* Grid() const noexcept { return m_grid; }
+    FindPanel* Finder() const noexcept { return m_finder; }
+    QFrame* SidePanel() const noexcept { return m_side; }
+    StatusPanels* Bar() const noexcept { return m_bar; }
+
+    // DeleteSelectedRows: the selected rows go, the rows below keep their numbers (gaps show);
+    // selecting every data row keeps row 1, emptied. Nothing with a single data row.
+    void DeleteSelectedRows();
+    // DeleteSelectedColumns: the selected columns go, the others keep their header texts;
+    // selecting every data column keeps column 1, emptied and headed "1". Nothing with a single
+    // data column. The columns are spread evenly afterwards.
+    void DeleteSelectedColumns();
+    // Panel 0 of the status bar: the number of rows below the header row.
+    void ShowRowCount();
+    // Where the row count goes instead of panel 0 (the result's state keeps it).
+    void SetRowCountSink(std::function<void(int rows)> sink) { m_rowCountSink = std::move(sink); }
+    // The file the table came from or was saved to, as its owner keeps it (empty: none); a double
+    // click on the status bar opens its folder. Panel 1 only shows it.
+    void SetPathSource(std::function<QString()> source) { m_pathSource = std::move(source); }
+
+  signals:
+    void ColumnsDeleted();
+    // A double click on the status bar: the folder of the table's file, when it exists.
+    void FolderWanted(const QString& folder);
+
+  private:
+    QToolButton* SideButton(const QString& name, const QString& hint, const QIcon& icon);
+    void StatusBarDoubleClick();
+
+    TableKind m_kind;
+    CatalogGrid* m_grid;
+    StatusPanels* m_bar;
+    FindPanel* m_finder = nullptr;
+    QFrame* m_side = nullptr;
+    std::function<void(int rows)> m_rowCountSink;
+    std::function<QString()> m_pathSource;
+};
+
+} // namespace orvantis::app

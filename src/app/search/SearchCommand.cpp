@@ -1,0 +1,122 @@
+#include "search/SearchCommand.h"
+
+#include "AppTexts.h"
+#include "RunCommand.h"
+#include "core/text/Texts.h"
+#include "grid/CatalogGrid.h"
+#include "grid/CatalogTableModel.h"
+#include "platform/TextConvert.h"
+#include "search/ResultState.h"
+#include "search/SearchRunner.h"
+#include "search/TStatusForm.h"
+#include "window/UserDialogs.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+namespace orvantis::app {
+
+SearchCommand::SearchCommand(Window window, QObject* parent)
+    : QObject(parent), m_window(std::move(window)), m_runner(new SearchRunner(this)),
+      m_status(new TStatusForm(m_window.Main))
+{
+    connect(m_runner, &SearchRunner::ProgressChanged, m_status, &TStatusForm::ShowProgress);
+    connect(m_runner, &SearchRunner::Finished, this, [this] { RunCommand([this] { OnFinished(); }); });
+    connect(m_status, &TStatusForm::StopRequested, this, &SearchCommand::OnStop);
+    connect(m_status, &TStatusForm::MinimiseRequested, this, [this] { m_window.Main->showMinimized(); });
+}
+
+SearchCommand::~SearchCommand()
+{
+    if (m_waitCursor)
+        QApplication::restoreOverrideCursor();
+}
+
+bool SearchCommand::IsRunning() const
+{
+    return m_runner->IsRunning();
+}
+
+void SearchCommand::btSearchClick()
+{
+    if (IsRunning())
+        return;
+    const ResultState& state = *m_window.State;
+    if (m_window.AskBeforeSearch() && !state.Saved() && state.HasContent()) {
+        const auto answer =
+            m_window.Dialogs->Question(ToQString(orvantis::texts::QuestionCaption), texts::SearchUnsavedQuestion(),
+                                       QMessageBox::Yes | QMessageBox::No);
+        if (answer == QMessageBox::Yes) {
+            m_window.SaveFromResultPage();
+            return;
+        }
+    }
+    std::optional<search::SearchRequest> request = m_window.Snapshot();
+    if (!request)
+        return;
+    if (const auto failure = search::ValidateSearch(request->Mode, request->Master.Table.get(),
+                                                    request->Slave.Table.get(), request->SearchList)) {
+        m_window.Dialogs->Message(ToQString(failure->Warning), MessageKind::Warning);
+        if (failure->Then == search::AfterWarning::FocusSearchListEntry)
+            m_window.ShowSearchListEntry();
+        return;
+    }
+    m_window.ShowCataloguePage();
+    SetRunning(true);
+    m_runner->Start(std::move(*request));
+}
+
+void SearchCommand::RequestCancel()
+{
+    if (m_status->isVisible())
+        m_status->close(); // as its close box: StopRequested
+    else
+        OnStop();
+}
+
+void SearchCommand::OnStop()
+{
+    m_runner->Cancel();
+    if (IsRunning())
+        SetRunning(false); // the window is the user's again while the run winds down
+}
+
+void SearchCommand::SetRunning(bool running)
+{
+    if (auto* main = qobject_cast<QMainWindow*>(m_window.Main); main != nullptr && main->centralWidget() != nullptr)
+        main->centralWidget()->setEnabled(!running);
+    if (running != m_waitCursor) {
+        m_waitCursor = running;
+        if (running)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    }
+}
+
+void SearchCommand::OnFinished()
+{
+    search::RunOutcome outcome = m_runner->TakeOutcome();
+    m_status->EndRun();
+    SetRunning(false);
+    if (!m_runner->FailureText().empty())
+        ReportCommandFailure(m_runner->FailureText().c_str());
+
+    if (outcome.TableTouched) {
+        m_window.Result->SetTable(std::move(outcome.Result));
+        m_window.State->SetRows(outcome.RowsFound);
+        if (outcome.FitColumnWidths)
+            m_window.ResultGrid->FitColumnWidths();
+        if (outcome.FitColumn >= 1)
+            m_window.ResultGrid->FitColumnToContents(outcome.FitColumn);
+    }
+    if (outcome.Status != search::RunStatus::Cancelled && m_window.Main->isMinimized())
+        m_window.Main->showNormal();
+    if (!outcome.MessageLines.empty())
+        m_window.Dialogs->Message(ToQString(search::JoinedMessage(outcome.MessageLines)),
+                                  outcome.Kind == search::MessageKind::Warning ? MessageKind::Warning
+                                                                               : MessageKind::Information);
+    emit RunEnded();
+}
+
+} // namespace orvantis::app

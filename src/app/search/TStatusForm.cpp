@@ -1,0 +1,79 @@
+#include "search/TStatusForm.h"
+
+#include "core/search/ProgressTexts.h"
+#include "platform/TextConvert.h"
+#include "ui_TStatusForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPushButton>
+
+TStatusForm::TStatusForm(QWidget* mainWindow) : QWidget(mainWindow), m_ui(std::make_unique<Ui::TStatusForm>())
+{
+    m_ui->setupUi(this);
+    // A small tool window of the main window: title, system menu, minimise and close only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    // Long paths are cut at the window's edge rather than widening it.
+    for (QWidget* label : {static_cast<QWidget*>(m_ui->lbOperation), static_cast<QWidget*>(m_ui->lbMaster),
+                           static_cast<QWidget*>(m_ui->lbSlave)})
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    setFixedSize(width(), sizeHint().height());
+    connect(m_ui->btStop_2, &QPushButton::clicked, this, &TStatusForm::btStopClick);
+}
+
+TStatusForm::~TStatusForm() = default;
+
+void TStatusForm::ShowProgress(const orvantis::search::RunProgress& progress)
+{
+    const orvantis::search::ProgressTexts texts = orvantis::search::TextsOf(progress);
+    m_ui->lbOperation->setText(ToQString(texts.Operation));
+    m_ui->lbMaster->setText(ToQString(texts.Master));
+    m_ui->lbSlave->setText(ToQString(texts.Slave));
+    m_ui->lbPercent->setText(ToQString(texts.Percent));
+    m_ui->lbFound->setText(ToQString(texts.Found));
+    m_ui->MasterProgress->setMaximum(progress.BarMax);
+    m_ui->MasterProgress->setValue(progress.Bar);
+    if (!isVisible())
+        show();
+}
+
+void TStatusForm::EndRun()
+{
+    hide();
+}
+
+void TStatusForm::btStopClick()
+{
+    close(); // the close event asks the run to stop
+}
+
+void TStatusForm::closeEvent(QCloseEvent* event)
+{
+    emit StopRequested();
+    QWidget::closeEvent(event);
+}
+
+void TStatusForm::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
+        // The program goes down as a whole; the window comes back with it.
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        emit MinimiseRequested();
+    }
+}
+
+void TStatusForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    const QWidget* over = QApplication::activeWindow();
+    if (over == nullptr || over == this)
+        over = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (over != nullptr) {
+        const QRect area = over->frameGeometry();
+        const QSize own = frameGeometry().size();
+        move(area.left() + area.width() / 2 - own.width() / 2, area.top() + area.height() / 2 - own.height() / 2);
+    }
+    m_ui->btStop_2->setFocus();
+}

@@ -1,0 +1,104 @@
+#include "settings/TestPage.h"
+
+#include "core/matching/Normalize.h"
+#include "core/matching/Similarity.h"
+#include "platform/TextConvert.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace orvantis::app {
+
+namespace {
+
+const QString CodePrefix = QStringLiteral("Code: ");
+
+template <typename T> T* Child(QWidget* page, const char* name)
+{
+    T* child = page->findChild<T*>(QLatin1String(name));
+    Q_ASSERT(child != nullptr);
+    return child;
+}
+
+QString CodeLine(const QString& text)
+{
+    return CodePrefix + ToQString(matching::CharCodeString(FromQString(text)));
+}
+
+} // namespace
+
+TestPage::TestPage(QWidget* page, IgnoreEntriesProbe ignoreEntries, QObject* parent)
+    : QObject(parent), m_ignoreEntries(std::move(ignoreEntries))
+{
+    m_values[0] = {Child<QLineEdit>(page, "edTestAlb_1"), Child<QLabel>(page, "lbCode_1")};
+    m_values[1] = {Child<QLineEdit>(page, "edTestAlb_2"), Child<QLabel>(page, "lbCode_2")};
+    m_ignore = Child<QCheckBox>(page, "cbTest_IgnoreValues");
+    m_results[0] = Child<QLabel>(page, "lbResult_1");
+    m_results[1] = Child<QLabel>(page, "lbResult_2");
+    m_results[2] = Child<QLabel>(page, "lbResult_3");
+    for (const Value& value : m_values) {
+        // Mouse moves without a button held reach the field only with tracking on.
+        value.Edit->setMouseTracking(true);
+        value.Edit->installEventFilter(this);
+        connect(value.Edit, &QLineEdit::textChanged, this, [this, value] { edTestAlbChange(value); });
+    }
+    connect(Child<QPushButton>(page, "btTest"), &QPushButton::clicked, this, &TestPage::btTestClick);
+}
+
+void TestPage::edTestAlbChange(const Value& value)
+{
+    value.Code->setText(CodeLine(value.Edit->text()));
+}
+
+void TestPage::edTestAlbMouseMove(const Value& value)
+{
+    if (value.Edit->hasSelectedText())
+        value.Code->setText(CodeLine(value.Edit->selectedText()));
+}
+
+bool TestPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        for (const Value& value : m_values)
+            if (watched == value.Edit)
+                edTestAlbMouseMove(value);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TestPage::CopyToValue(int value, const QString& text)
+{
+    if (value < 1 || value > 2)
+        return;
+    const Value& target = m_values[value - 1];
+    target.Edit->setText(text);
+    target.Code->setText(CodePrefix);
+}
+
+void TestPage::btTestClick()
+{
+    const QString first = QStringLiteral("Совпадение [1], % - ");
+    const QString second = QStringLiteral("Совпадение [2], % - ");
+    const QString third = QStringLiteral("Вхождение [3], % - ");
+    m_results[0]->setText(first + QLatin1Char('0'));
+    m_results[1]->setText(second + QLatin1Char('0'));
+    m_results[2]->setText(third + QStringLiteral("не найдено"));
+    for (const Value& value : m_values)
+        edTestAlbChange(value);
+
+    const bool ignore = m_ignore->isChecked();
+    const std::vector<std::string>& ignoreList = m_ignoreEntries();
+    const std::string d = matching::NormalizeTestValue(FromQString(m_values[0].Edit->text()), ignore, ignoreList);
+    const std::string e = matching::NormalizeTestValue(FromQString(m_values[1].Edit->text()), ignore, ignoreList);
+    if (d == matching::EmptyMark || e == matching::EmptyMark)
+        return;
+    m_results[0]->setText(first + QString::number(matching::GestaltSimilarity(d, e)));
+    m_results[1]->setText(second + QString::number(matching::RunSimilarity(d, e, 3)));
+    m_results[2]->setText(third +
+                          (matching::ContainsEntry(d, e) ? QStringLiteral("Найдено!") : QStringLiteral("не найдено")));
+}
+
+} // namespace orvantis::app
