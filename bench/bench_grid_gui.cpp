@@ -4,15 +4,15 @@
 // model's reset and, for the copy, the clipboard. Runs on the offscreen platform unless told
 // otherwise.
 
-#include "CatalogGrid.h"
-#include "CatalogTableModel.h"
-#include "GridCommands.h"
-#include "GridFrame.h"
 #include "MemoryProbe.h"
-#include "StatusPanels.h"
 #include "TableGenerator.h"
-#include "TestPage.h"
-#include "UserDialogs.h"
+#include "grid/CatalogGrid.h"
+#include "grid/CatalogTableModel.h"
+#include "grid/GridCommands.h"
+#include "grid/GridFrame.h"
+#include "grid/StatusPanels.h"
+#include "settings/TestPage.h"
+#include "window/UserDialogs.h"
 
 #include <QApplication>
 #include <QClipboard>

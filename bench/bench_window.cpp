@@ -10,14 +10,14 @@
 
 #include "AppTexts.h"
 #include "CatalogGenerator.h"
-#include "CatalogLoader.h"
-#include "CatalogPanel.h"
-#include "CatalogTableModel.h"
-#include "SearchCommand.h"
-#include "SearchRunner.h"
-#include "TMainForm.h"
-#include "TStatusForm.h"
+#include "catalogue/CatalogLoader.h"
+#include "catalogue/CatalogPanel.h"
+#include "grid/CatalogTableModel.h"
 #include "platform/TextConvert.h"
+#include "search/SearchCommand.h"
+#include "search/SearchRunner.h"
+#include "search/TStatusForm.h"
+#include "window/TMainForm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -154,13 +154,14 @@ int main(int argc, char** argv)
     TMainForm form(std::move(environment));
     form.show();
     (void)QTest::qWaitForWindowExposed(&form);
-    form.Loader().LoadCatalogFile(form.MasterPanel(), master);
-    form.Loader().LoadCatalogFile(form.SlavePanel(), slave);
+    auto* loader = form.findChild<app::CatalogLoader*>(QStringLiteral("Loader"));
+    loader->LoadCatalogFile(*form.findChild<app::CatalogPanel*>(QStringLiteral("P4")), master);
+    loader->LoadCatalogFile(*form.findChild<app::CatalogPanel*>(QStringLiteral("P2")), slave);
     form.findChild<QComboBox*>(QStringLiteral("cbMode"))->setCurrentIndex(mode);
     std::printf("resident memory with both catalogues loaded: %ld MB (peak so far %ld MB)\n", ResidentMegabytes(),
                 PeakMegabytes());
 
-    app::SearchCommand& search = form.Search();
+    app::SearchCommand& search = *form.findChild<app::SearchCommand*>(QStringLiteral("SearchCommand"));
     TStatusForm& progress = search.StatusForm();
     QElapsedTimer clock;
     clock.start();

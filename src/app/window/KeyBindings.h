@@ -1,0 +1,59 @@
+#pragma once
+
+// The main window's keys as data: which key, with which modifiers, runs which command, in the order
+// the window looks at a key (all matching rows act). What a command does, and when it applies, is
+// the window's; AddKeyBindings joins the two into the window's shortcuts.
+
+#include "window/Shortcuts.h"
+
+#include <array>
+#include <functional>
+#include <span>
+
+namespace orvantis::app {
+
+enum class WindowCommand
+{
+    Help,
+    Close,
+    AddArtist,         // Enter in the artist entry field
+    AddIgnoreWord,     // Enter in the ignore-word entry field
+    DeleteRows,        // the focused table's selected rows
+    DeleteIgnoreWord,  // the ignore list's selected entry
+    DeleteSearchEntry, // the search list's selected entry
+    DeleteColumns,
+    ToggleSearchPanel,
+    ViewFile,
+    ToggleColumnWidths,
+    Copy,
+    Search,
+    Stop,
+    CopyResultBack,
+    Save,
+    OpenFile,
+};
+inline constexpr std::size_t WindowCommandCount = static_cast<std::size_t>(WindowCommand::OpenFile) + 1;
+
+struct KeyBinding
+{
+    int Key = 0; // Qt::Key
+    Shortcuts::Modifiers With = Shortcuts::Modifiers::Any;
+    WindowCommand Command = WindowCommand::Help;
+    bool WhileRunning = false; // acts while a search runs as well
+};
+
+// The rows in the order the window looks at a key.
+std::span<const KeyBinding> MainWindowKeys() noexcept;
+
+// What a command does, and when it applies (empty: always).
+struct CommandAction
+{
+    std::function<bool()> When;
+    std::function<void()> Action;
+};
+using CommandActions = std::array<CommandAction, WindowCommandCount>;
+
+// Adds a row to keys for each binding, with the action of its command.
+void AddKeyBindings(Shortcuts& keys, const CommandActions& actions);
+
+} // namespace orvantis::app
