@@ -1,5 +1,8 @@
 #pragma once
 
+// Wing "catalogue": the two sides (this panel), loading a file into a side, copying between the
+// sides and the result, the own catalogue and dropped files.
+//
 // One catalogue side of the catalogue page (Master above, Slave below): the header strip with the
 // file buttons, the structure selector and the three column numbers, the table, the sheet tab
 // strip and the status bar. Owns the side's table model, its column numbers and its file path.

@@ -1,5 +1,8 @@
 #pragma once
 
+// Wing "search": this command, the runner on its worker thread, the progress window, and the
+// result's state and saving.
+//
 // The search command of the main window (the search button and F5): the question about an unsaved
 // result, the start checks, the run on a worker with its progress window, and the end of the run
 // (result table, status, final message). One run at a time; the window's central part is disabled

@@ -1,5 +1,8 @@
 #pragma once
 
+// Wing "settings": this model, the bindings of controls to it, the settings page with its lists,
+// number fields and radio groups, and the test page.
+//
 // The live settings of the program from start-up to shut-down: the settings record, the two word
 // lists (ignore list, search list) and where their files are. The controls write into it as the
 // user changes them and show what it holds; everything else reads the settings here, never from a

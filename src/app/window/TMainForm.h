@@ -1,5 +1,8 @@
 #pragma once
 
+// Wing "window": the main window and what it wires together besides the other wings: shortcuts,
+// help, the result's sums, the tables' look, the panel layout, the bitrate rule, dialogs and About.
+//
 // The main window: the command strip, the catalogue page (Master above, Slave below), the settings
 // page and the result page. It builds them, owns the settings model and the result's state, wires
 // the controls to the controllers (loading, search, saving, grid commands, shortcuts, sums, table
