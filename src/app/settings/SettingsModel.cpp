@@ -1,6 +1,7 @@
 #include "settings/SettingsModel.h"
 
 #include "core/settings/WordLists.h"
+#include "platform/FilePaths.h"
 
 namespace orvantis::app {
 
@@ -100,6 +101,16 @@ void SettingsModel::SetPath(std::string settings::Options::*field, std::string t
     m_options.*field = std::move(text);
     if (const SettingDescriptor* setting = SettingOf(field))
         Announce(*setting);
+}
+
+QString SettingsModel::PathOf(std::string settings::Options::*field) const
+{
+    return FromFsPath(settings::PathFromText(m_options.*field));
+}
+
+void SettingsModel::SetPathOf(std::string settings::Options::*field, const QString& path)
+{
+    SetPath(field, settings::TextFromPath(ToFsPath(path)));
 }
 
 void SettingsModel::Announce(const SettingDescriptor& setting)

@@ -16,6 +16,7 @@
 #include "core/settings/WordLists.h"
 
 #include <QObject>
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ class SettingsModel final : public QObject
     void SetIndex(int settings::Options::*field, int index);
     void SetNumberText(settings::NumberText settings::Options::*field, std::string text);
     void SetPath(std::string settings::Options::*field, std::string text); // Windows-1251
+    // A path setting as a file name of the desktop, and back.
+    QString PathOf(std::string settings::Options::*field) const;
+    void SetPathOf(std::string settings::Options::*field, const QString& path);
 
     // The lists, edited in place by the settings page.
     settings::IgnoreList& IgnoreWords() noexcept { return m_ignore; }

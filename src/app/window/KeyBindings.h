@@ -10,7 +10,18 @@
 #include <functional>
 #include <span>
 
+class TSettingsPage;
+
 namespace orvantis::app {
+
+class CatalogLoader;
+class CatalogPanel;
+class CatalogTableModel;
+class CatalogTransfers;
+class GridCommands;
+class HelpCommand;
+class ResultState;
+class SearchCommand;
 
 enum class WindowCommand
 {
@@ -55,5 +66,25 @@ using CommandActions = std::array<CommandAction, WindowCommandCount>;
 
 // Adds a row to keys for each binding, with the action of its command.
 void AddKeyBindings(Shortcuts& keys, const CommandActions& actions);
+
+// What the main window's commands act on; all of it outlives the shortcuts.
+struct WindowParts
+{
+    TSettingsPage* Page = nullptr;
+    CatalogPanel* Master = nullptr;
+    CatalogPanel* Slave = nullptr;
+    GridCommands* Grid = nullptr;
+    CatalogLoader* Loader = nullptr;
+    SearchCommand* Search = nullptr;
+    CatalogTransfers* Transfers = nullptr;
+    CatalogTableModel* Result = nullptr;
+    ResultState* State = nullptr;
+    HelpCommand* Help = nullptr;
+    std::function<void()> Close; // the window's close protocol
+    std::function<void()> Save;  // the save command
+};
+
+// The actions of the main window's commands (errors reported as by the buttons).
+CommandActions MainWindowActions(const WindowParts& parts);
 
 } // namespace orvantis::app

@@ -38,8 +38,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QStyle>
 #include <QTabBar>
 
@@ -54,21 +52,6 @@ using orvantis::app::RefuseTyping;
 using orvantis::app::RunCommand;
 using orvantis::settings::Options;
 namespace coretexts = orvantis::texts;
-
-namespace {
-
-// Path settings are Windows-1251 text in the settings file.
-QString PathSetting(const std::string& text)
-{
-    return orvantis::app::FromFsPath(orvantis::settings::PathFromText(text));
-}
-
-std::string PathSettingText(const QString& path)
-{
-    return orvantis::settings::TextFromPath(orvantis::app::ToFsPath(path));
-}
-
-} // namespace
 
 TMainForm::TMainForm(Environment environment, QWidget* parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::TMainForm>()), m_dialogs(std::move(environment.Dialogs)),
@@ -284,49 +267,23 @@ void TMainForm::BuildTableCommands()
 
 void TMainForm::BuildShortcuts()
 {
-    using orvantis::app::WindowCommand;
     m_keys = new orvantis::app::Shortcuts(this);
     m_keys->setObjectName(QStringLiteral("Shortcuts"));
     m_keys->SetRunning([this] { return m_search->IsRunning(); });
-    const auto focused = [](const QWidget* widget) { return [widget] { return widget->hasFocus(); }; };
-    const auto sideFocused = [this] { return FocusedSide() != nullptr; };
-    const auto enterAdds = [](QLineEdit* field, auto add) {
-        return [field, add] {
-            RunCommand(add);
-            field->setFocus();
-            field->selectAll();
-        };
-    };
-    const auto run = [](auto action) { return [action] { RunCommand(action); }; };
-    TSettingsPage& page = *m_settingsPage;
-    orvantis::app::GridCommands& grid = *m_gridCommands;
-    orvantis::app::CommandActions actions;
-    const auto set = [&actions](WindowCommand command, std::function<void()> action, std::function<bool()> when = {}) {
-        actions[static_cast<std::size_t>(command)] = {std::move(when), std::move(action)};
-    };
-    set(WindowCommand::Help, [this] { m_help->Show(); });
-    set(WindowCommand::Close, [this] { close(); });
-    set(WindowCommand::AddArtist, enterAdds(page.ArtistField(), [&page] { page.btAddArtClick(); }),
-        focused(page.ArtistField()));
-    set(WindowCommand::AddIgnoreWord, enterAdds(page.WordField(), [&page] { page.btAddWordClick(); }),
-        focused(page.WordField()));
-    set(WindowCommand::DeleteRows, run([&grid] { grid.DelSelectedClick(); }));
-    set(WindowCommand::DeleteIgnoreWord, run([&page] { page.btDelWordClick(); }), focused(page.IgnoreListBox()));
-    set(WindowCommand::DeleteSearchEntry, run([&page] { page.btDelArtClick(); }), focused(page.SearchListBox()));
-    set(WindowCommand::DeleteColumns, run([&grid] { grid.DelSelectedColsClick(); }));
-    set(WindowCommand::ToggleSearchPanel, run([&grid] { grid.ToggleSearchPanelOfFocused(); }));
-    set(WindowCommand::ViewFile, run([this] { m_loader->ViewFile(*FocusedSide()); }), sideFocused);
-    set(WindowCommand::ToggleColumnWidths, run([&grid] { grid.ToggleColumnWidthsOfFocused(); }));
-    set(WindowCommand::Copy, run([&grid] { grid.Copy2ClpBrdClick(); }),
-        [&grid] { return grid.FocusedFrame() != nullptr; });
-    set(WindowCommand::Search, run([this] { m_search->btSearchClick(); }));
-    set(WindowCommand::Stop, [this] { m_search->RequestCancel(); });
-    set(WindowCommand::CopyResultBack,
-        run([this] { m_transfers->CopyResultTo(*FocusedSide(), *m_resultModel, !m_result->HasContent()); }),
-        sideFocused);
-    set(WindowCommand::Save, [this] { btSaveClick(); });
-    set(WindowCommand::OpenFile, run([this] { m_loader->OpenFile(*FocusedSide()); }), sideFocused);
-    orvantis::app::AddKeyBindings(*m_keys, actions);
+    orvantis::app::WindowParts parts;
+    parts.Page = m_settingsPage;
+    parts.Master = m_master;
+    parts.Slave = m_slave;
+    parts.Grid = m_gridCommands;
+    parts.Loader = m_loader;
+    parts.Search = m_search;
+    parts.Transfers = m_transfers;
+    parts.Result = m_resultModel;
+    parts.State = m_result;
+    parts.Help = m_help;
+    parts.Close = [this] { close(); };
+    parts.Save = [this] { btSaveClick(); };
+    orvantis::app::AddKeyBindings(*m_keys, orvantis::app::MainWindowActions(parts));
 }
 
 void TMainForm::ReadSettings()
@@ -335,10 +292,9 @@ void TMainForm::ReadSettings()
     m_settings->ReadLists();
     m_settingsPage->ShowLists();
     m_settings->ReadSettings();
-    const Options& options = m_settings->Options();
-    m_master->SetFilePath(PathSetting(options.LastPathMaster));
-    m_slave->SetFilePath(PathSetting(options.LastPathSlave));
-    m_saver->LastPathToSave = PathSetting(options.LastPathToSave);
+    m_master->SetFilePath(m_settings->PathOf(&Options::LastPathMaster));
+    m_slave->SetFilePath(m_settings->PathOf(&Options::LastPathSlave));
+    m_saver->LastPathToSave = m_settings->PathOf(&Options::LastPathToSave);
 }
 
 void TMainForm::ApplyStartState()
@@ -375,15 +331,6 @@ void TMainForm::pc_1Change(int index)
         m_settingsPage->RefreshSearchListCaption();
 }
 
-CatalogPanel* TMainForm::FocusedSide() const
-{
-    if (m_master->Grid()->hasFocus())
-        return m_master;
-    if (m_slave->Grid()->hasFocus())
-        return m_slave;
-    return nullptr;
-}
-
 void TMainForm::ShowResult(orvantis::catalog::CatalogTable table, int resultRows)
 {
     m_resultModel->SetTable(std::move(table));
@@ -402,9 +349,9 @@ void TMainForm::OpenFiles(const QStringList& paths)
 
 bool TMainForm::WriteSettings()
 {
-    m_settings->SetPath(&Options::LastPathMaster, PathSettingText(m_master->FilePath()));
-    m_settings->SetPath(&Options::LastPathSlave, PathSettingText(m_slave->FilePath()));
-    m_settings->SetPath(&Options::LastPathToSave, PathSettingText(m_saver->LastPathToSave));
+    m_settings->SetPathOf(&Options::LastPathMaster, m_master->FilePath());
+    m_settings->SetPathOf(&Options::LastPathSlave, m_slave->FilePath());
+    m_settings->SetPathOf(&Options::LastPathToSave, m_saver->LastPathToSave);
     const auto written = m_settings->WriteSettings();
     if (written)
         return true;

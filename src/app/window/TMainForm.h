@@ -86,7 +86,6 @@ class TMainForm final : public QMainWindow
     void BuildShortcuts();
     void ReadSettings();
     void ApplyStartState();
-    orvantis::app::CatalogPanel* FocusedSide() const;
 
     void FormDestroy();
     bool WriteSettings();
