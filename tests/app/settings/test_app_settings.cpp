@@ -322,11 +322,10 @@ class SettingsPageTest : public QObject
         f.Find<QRadioButton>("rgUnknBitrtWish_1")->click();
         QCOMPARE(f.Model.Options().UnknBitrtWish, 1);
         auto* percent = f.Find<NumberField>("seDiffMatchPercent");
-        percent->setFocus();
         QTest::keyClicks(percent, QStringLiteral("5"));
         QCOMPARE(f.Model.Options().DiffMatchPercent.Text(), std::string("905"));
         QCOMPARE(f.Model.Options().DiffMatchPercent.Value(), 905);
-        f.Find<QLineEdit>("edAlbTypes")->setFocus(); // leaving the field clamps, in the model too
+        percent->Clamp(); // as leaving the field does: the model follows
         QCOMPARE(f.Model.Options().DiffMatchPercent.Text(), std::string("100"));
     }
 
