@@ -64,8 +64,6 @@ class TSettingsPage final : public QWidget
     // The own catalogue path (Windows-1251) into the model, shown by the field as it is (e.g.
     // after choosing a file).
     void SetMyCatPath(const std::string& path);
-    // The setting controls of this page, bound explicitly.
-    const orvantis::app::SettingBinding& Binding() const noexcept { return *m_binding; }
 
     // The list commands, also reached by the main window's keys (Enter in an entry field, Del in a
     // list).
