@@ -155,13 +155,14 @@ int main(int argc, char** argv)
     TMainForm form(std::move(environment));
     form.show();
     (void)QTest::qWaitForWindowExposed(&form);
-    form.Loader().LoadCatalogFile(form.MasterPanel(), master);
-    form.Loader().LoadCatalogFile(form.SlavePanel(), slave);
+    auto* loader = form.findChild<app::CatalogLoader*>(QStringLiteral("Loader"));
+    loader->LoadCatalogFile(*form.findChild<app::CatalogPanel*>(QStringLiteral("P4")), master);
+    loader->LoadCatalogFile(*form.findChild<app::CatalogPanel*>(QStringLiteral("P2")), slave);
     form.findChild<QComboBox*>(QStringLiteral("cbMode"))->setCurrentIndex(mode);
     std::printf("resident memory with both catalogues loaded: %ld MB (peak so far %ld MB)\n", ResidentMegabytes(),
                 PeakMegabytes());
 
-    app::SearchCommand& search = form.Search();
+    app::SearchCommand& search = *form.findChild<app::SearchCommand*>(QStringLiteral("SearchCommand"));
     TStatusForm& progress = search.StatusForm();
     QElapsedTimer clock;
     clock.start();

@@ -1,5 +1,17 @@
 #include "AppTestSupport.h"
 
+#include "catalogue/CatalogLoader.h"
+#include "catalogue/CatalogPanel.h"
+#include "grid/CatalogTableModel.h"
+#include "grid/GridCommands.h"
+#include "grid/GridPane.h"
+#include "search/ResultSaver.h"
+#include "search/ResultState.h"
+#include "search/SearchCommand.h"
+#include "settings/SettingsModel.h"
+#include "window/HelpCommand.h"
+#include "window/TAboutForm.h"
+
 #include <QFile>
 
 namespace orvantis::apptest {
@@ -7,6 +19,78 @@ namespace orvantis::apptest {
 QString DataPath(const QString& name)
 {
     return QStringLiteral(ORVANTIS_APP_TEST_DATA_DIR "/") + name;
+}
+
+namespace {
+
+template <typename T> T& Part(TMainForm& form, const char* name)
+{
+    T* part = form.findChild<T*>(QLatin1String(name));
+    if (part == nullptr)
+        qFatal("the window has no %s", name);
+    return *part;
+}
+
+} // namespace
+
+app::CatalogPanel& MasterPanel(TMainForm& form)
+{
+    return Part<app::CatalogPanel>(form, "P4");
+}
+
+app::CatalogPanel& SlavePanel(TMainForm& form)
+{
+    return Part<app::CatalogPanel>(form, "P2");
+}
+
+app::CatalogTableModel& ResultModel(TMainForm& form)
+{
+    return Part<app::CatalogTableModel>(form, "ResultModel");
+}
+
+app::ResultState& ResultStatus(TMainForm& form)
+{
+    return Part<app::ResultState>(form, "ResultState");
+}
+
+app::CatalogLoader& Loader(TMainForm& form)
+{
+    return Part<app::CatalogLoader>(form, "Loader");
+}
+
+app::ResultSaver& Saver(TMainForm& form)
+{
+    return Part<app::ResultSaver>(form, "Saver");
+}
+
+app::SearchCommand& Search(TMainForm& form)
+{
+    return Part<app::SearchCommand>(form, "SearchCommand");
+}
+
+app::GridPane& ResultFrame(TMainForm& form)
+{
+    return Part<app::GridPane>(form, "RezultGridPane");
+}
+
+app::GridCommands& TableCommands(TMainForm& form)
+{
+    return Part<app::GridCommands>(form, "TableCommands");
+}
+
+app::HelpCommand& Help(TMainForm& form)
+{
+    return Part<app::HelpCommand>(form, "Help");
+}
+
+app::SettingsModel& Settings(TMainForm& form)
+{
+    return Part<app::SettingsModel>(form, "Settings");
+}
+
+TAboutForm& About(TMainForm& form)
+{
+    return Part<TAboutForm>(form, "TAboutForm");
 }
 
 QStringList ScriptedDialogs::MessageTexts() const

@@ -18,10 +18,39 @@
 #include <string_view>
 #include <vector>
 
+class TAboutForm;
+
+namespace orvantis::app {
+class CatalogLoader;
+class CatalogPanel;
+class CatalogTableModel;
+class GridCommands;
+class GridPane;
+class HelpCommand;
+class ResultSaver;
+class ResultState;
+class SearchCommand;
+class SettingsModel;
+} // namespace orvantis::app
+
 namespace orvantis::apptest {
 
 // Folder tests/data/app of the source tree.
 QString DataPath(const QString& name);
+
+// The window's parts, found by their object names (the test stops when one is missing).
+app::CatalogPanel& MasterPanel(TMainForm& form);
+app::CatalogPanel& SlavePanel(TMainForm& form);
+app::CatalogTableModel& ResultModel(TMainForm& form);
+app::ResultState& ResultStatus(TMainForm& form);
+app::CatalogLoader& Loader(TMainForm& form);
+app::ResultSaver& Saver(TMainForm& form);
+app::SearchCommand& Search(TMainForm& form);
+app::GridPane& ResultFrame(TMainForm& form);
+app::GridCommands& TableCommands(TMainForm& form);
+app::HelpCommand& Help(TMainForm& form);
+app::SettingsModel& Settings(TMainForm& form);
+TAboutForm& About(TMainForm& form);
 
 // Answers given in order; a dialog without an answer left is cancelled, a question without one
 // gets Cancel. Everything asked and shown is recorded.

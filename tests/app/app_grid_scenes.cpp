@@ -59,14 +59,14 @@ int main(int argc, char** argv)
     form.resize(1000, 700);
     form.show();
     (void)QTest::qWaitForWindowExposed(&form);
-    form.Loader().LoadCatalogFile(form.MasterPanel(), args[2]);
-    form.Loader().LoadCatalogFile(form.SlavePanel(), args[3]);
+    apptest::Loader(form).LoadCatalogFile(apptest::MasterPanel(form), args[2]);
+    apptest::Loader(form).LoadCatalogFile(apptest::SlavePanel(form), args[3]);
     auto* pages = form.findChild<QTabWidget*>(QStringLiteral("pc_1"));
-    app::CatalogGrid* master = form.MasterPanel().Grid();
+    app::CatalogGrid* master = apptest::MasterPanel(form).Grid();
 
     if (scene == QStringLiteral("search")) {
         master->setFocus();
-        form.TableCommands().ToggleFindPanelOfFocused();
+        apptest::TableCommands(form).ToggleFindPanelOfFocused();
         form.findChild<QCheckBox*>(QStringLiteral("chbMasterHighlight"))->setChecked(true);
         QTest::keyClicks(form.findChild<QLineEdit*>(QStringLiteral("edMasterFind")), QStringLiteral("(198"));
     } else if (scene == QStringLiteral("menu")) {
@@ -75,14 +75,15 @@ int main(int argc, char** argv)
         master->setFocus();
         QTimer::singleShot(300, &form, [&] {
             const QPoint at = master->viewport()->mapToGlobal(master->visualRect(cell).center());
-            form.TableCommands().Popup()->popup(at);
+            apptest::TableCommands(form).Popup()->popup(at);
         });
     } else if (scene == QStringLiteral("sorted")) {
         pages->setCurrentIndex(2);
         QTest::qWait(100);
-        form.ShowResult(ResultFrom(form.SlavePanel().Model().Table()), form.SlavePanel().Model().rowCount());
-        form.ResultFrame().Grid()->SortByHeader(3, false);
-        form.ResultFrame().Grid()->SortByHeader(1, true);
+        form.ShowResult(ResultFrom(apptest::SlavePanel(form).Model().Table()),
+                        apptest::SlavePanel(form).Model().rowCount());
+        apptest::ResultFrame(form).Grid()->SortByHeader(3, false);
+        apptest::ResultFrame(form).Grid()->SortByHeader(1, true);
     } else if (scene == QStringLiteral("testpage")) {
         pages->setCurrentIndex(1);
         form.findChild<QTabWidget*>(QStringLiteral("pc_2"))->setCurrentIndex(4);
@@ -91,7 +92,7 @@ int main(int argc, char** argv)
             ->setText(QStringLiteral("Beatles, Abbey Road (Remastered)"));
         form.findChild<QPushButton*>(QStringLiteral("btTest"))->click();
     } else if (scene == QStringLiteral("about")) {
-        QTimer::singleShot(300, &form, [&] { form.About().show(); });
+        QTimer::singleShot(300, &form, [&] { apptest::About(form).show(); });
     }
     const int seconds = args.size() > 4 ? args[4].toInt() : 6;
     // exit, not quit: quit would ask about the unsaved result first.

@@ -30,11 +30,11 @@ int main(int argc, char** argv)
         const QString& option = args[i];
         const QString& value = args[i + 1];
         if (option == QStringLiteral("--master"))
-            form.Loader().LoadCatalogFile(form.MasterPanel(), value);
+            orvantis::apptest::Loader(form).LoadCatalogFile(orvantis::apptest::MasterPanel(form), value);
         else if (option == QStringLiteral("--slave"))
-            form.Loader().LoadCatalogFile(form.SlavePanel(), value);
+            orvantis::apptest::Loader(form).LoadCatalogFile(orvantis::apptest::SlavePanel(form), value);
         else if (option == QStringLiteral("--master-sheet"))
-            form.MasterPanel().Tabs()->setCurrentIndex(value.toInt());
+            orvantis::apptest::MasterPanel(form).Tabs()->setCurrentIndex(value.toInt());
         else if (option == QStringLiteral("--page"))
             form.findChild<QTabWidget*>(QStringLiteral("pc_1"))->setCurrentIndex(value.toInt());
         else if (option == QStringLiteral("--size"))

@@ -114,27 +114,27 @@ struct GridFixture
         form().resize(900, 700);
         form().show();
         QVERIFY(QTest::qWaitForWindowExposed(&form()));
-        for (QAbstractItemModel* model : {static_cast<QAbstractItemModel*>(&form().MasterPanel().Model()),
-                                          static_cast<QAbstractItemModel*>(&form().SlavePanel().Model()),
-                                          static_cast<QAbstractItemModel*>(&form().ResultModel())})
+        for (QAbstractItemModel* model : {static_cast<QAbstractItemModel*>(&apptest::MasterPanel(form()).Model()),
+                                          static_cast<QAbstractItemModel*>(&apptest::SlavePanel(form()).Model()),
+                                          static_cast<QAbstractItemModel*>(&apptest::ResultModel(form()))})
             testers.push_back(std::make_unique<QAbstractItemModelTester>(
                 model, QAbstractItemModelTester::FailureReportingMode::QtTest));
     }
     TMainForm& form() { return *f.Form; }
     template <typename T> T* Find(const char* name) { return form().findChild<T*>(QLatin1String(name)); }
-    app::CatalogGrid* Master() { return form().MasterPanel().Grid(); }
-    app::CatalogGrid* Result() { return form().ResultFrame().Grid(); }
+    app::CatalogGrid* Master() { return apptest::MasterPanel(form()).Grid(); }
+    app::CatalogGrid* Result() { return apptest::ResultFrame(form()).Grid(); }
     void PutMaster(catalog::CatalogTable table)
     {
-        form().MasterPanel().Model().SetTable(std::move(table));
-        form().MasterPanel().Frame()->ShowRowCount();
+        apptest::MasterPanel(form()).Model().SetTable(std::move(table));
+        apptest::MasterPanel(form()).Frame()->ShowRowCount();
     }
     void PutResult(catalog::CatalogTable table)
     {
         Find<QTabWidget>("pc_1")->setCurrentIndex(2);
         QTRY_VERIFY(Result()->isVisible() && Result()->width() > 300);
         form().ShowResult(std::move(table), 0);
-        form().ResultFrame().ShowRowCount();
+        apptest::ResultFrame(form()).ShowRowCount();
     }
     void Click(const char* button) { QTest::mouseClick(Find<QToolButton>(button), Qt::LeftButton); }
 
@@ -158,7 +158,7 @@ class GridTest : public QObject
         g.Click("btDelRowsMaster");
         QCOMPARE(g.Master()->model()->rowCount(), 94);
         QCOMPARE(RowNumbers(*g.Master()->model()), Range(1, 4) + Range(11, 100));
-        QCOMPARE(g.form().MasterPanel().Bar()->Text(0), QStringLiteral("94"));
+        QCOMPARE(apptest::MasterPanel(g.form()).Bar()->Text(0), QStringLiteral("94"));
         QCOMPARE(g.Master()->model()->index(4, 0).data().toString(), QStringLiteral("c1r11"));
     }
 
@@ -178,7 +178,7 @@ class GridTest : public QObject
         g.PutResult(table);
         SelectRows(g.Result(), {{0, 3}});
         g.Click("btDelRows");
-        const catalog::CatalogTable& left = g.form().ResultModel().Table();
+        const catalog::CatalogTable& left = apptest::ResultModel(g.form()).Table();
         QCOMPARE(left.RowCount(), 2);
         QCOMPARE(left.RowTexts(1), std::vector<std::string>(3));
         QVERIFY(!left.HasComment(1, 1));
@@ -186,10 +186,10 @@ class GridTest : public QObject
         QCOMPARE(g.Find<app::StatusPanels>("RezultBar")->Text(0), QStringLiteral("1"));
 
         // A single data row is never deleted.
-        g.form().ResultModel().Edit([](catalog::CatalogTable& t) { t.SetCell(1, 1, "kept"); });
+        apptest::ResultModel(g.form()).Edit([](catalog::CatalogTable& t) { t.SetCell(1, 1, "kept"); });
         SelectRows(g.Result(), {{0, 0}});
         g.Click("btDelRows");
-        QCOMPARE(g.form().ResultModel().Table().Cell(1, 1), std::string_view("kept"));
+        QCOMPARE(apptest::ResultModel(g.form()).Table().Cell(1, 1), std::string_view("kept"));
     }
 
     // ---- Deleting columns ----
@@ -237,7 +237,7 @@ class GridTest : public QObject
             g.Find<QCheckBox>("chbAutoSetNumCols")->setChecked(autoSet);
             const QString path = g.f.Path(QStringLiteral("cat.csv"));
             apptest::WriteFile(path, "Artist;Album;Extra\r\nKino;Gruppa krovi;x\r\nABBA;Gold;y\r\n");
-            QVERIFY(g.form().Loader().LoadCatalogFile(g.form().MasterPanel(), path));
+            QVERIFY(apptest::Loader(g.form()).LoadCatalogFile(apptest::MasterPanel(g.form()), path));
             auto* artist = g.Find<QSpinBox>("seMasterArt");
             artist->setValue(3);
             SelectColumns(g.Master(), {2});
@@ -330,7 +330,7 @@ class GridTest : public QObject
         GridFixture g;
         g.PutMaster(Numbered(5, 5));
         app::CatalogGrid* grid = g.Master();
-        QMenu* popup = g.form().TableCommands().Popup();
+        QMenu* popup = apptest::TableCommands(g.form()).Popup();
         QWidget* header = grid->ColumnHeader();
         const QPoint onHeader(grid->ColumnViewportPosition(3) + 5, header->height() / 2);
         QTest::mousePress(header, Qt::RightButton, {}, onHeader);
@@ -397,7 +397,7 @@ class GridTest : public QObject
         table.SetCell(2, 2, "Gold");
         table.SetCell(3, 5, "golden hits");
         g.PutMaster(table);
-        auto* panel = g.form().MasterPanel().Frame()->Finder();
+        auto* panel = apptest::MasterPanel(g.form()).Frame()->Finder();
         QVERIFY(panel->isHidden());
         g.Click("btMasterSearch");
         QVERIFY(!panel->isHidden());
@@ -556,7 +556,7 @@ class GridTest : public QObject
     {
         GridFixture g;
         g.PutResult(Numbered(3, 20));
-        const std::shared_ptr<const catalog::CatalogTable> held = g.form().ResultModel().Shared();
+        const std::shared_ptr<const catalog::CatalogTable> held = apptest::ResultModel(g.form()).Shared();
         SelectRows(g.Result(), {{0, 4}});
         g.Click("btDelRows");
         g.Result()->SortByHeader(1, false);
@@ -565,7 +565,7 @@ class GridTest : public QObject
         QCOMPARE(held->RowCount(), 21);
         QCOMPARE(held->ColCount(), 4);
         QCOMPARE(held->Cell(1, 1), std::string_view("c1r1"));
-        QCOMPARE(g.form().ResultModel().Table().RowCount(), 16);
+        QCOMPARE(apptest::ResultModel(g.form()).Table().RowCount(), 16);
     }
 
     // ---- Keys ----
@@ -617,8 +617,8 @@ class GridTest : public QObject
         QTRY_VERIFY(grid->hasFocus());
         QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 5), grid->viewport()->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(grid->viewport(), &menu);
-        QTRY_VERIFY(g.form().TableCommands().Popup()->isVisible());
-        g.form().TableCommands().Popup()->hide();
+        QTRY_VERIFY(apptest::TableCommands(g.form()).Popup()->isVisible());
+        apptest::TableCommands(g.form()).Popup()->hide();
         QCoreApplication::processEvents();
         g.form().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&g.form()));
@@ -630,7 +630,7 @@ class GridTest : public QObject
         QCOMPARE(edit->text(), QStringLiteral("b"));
         QCOMPARE(grid->model()->rowCount(), 4);
         press(Qt::Key_F, Qt::ControlModifier);
-        QVERIFY(g.form().MasterPanel().Frame()->Finder()->isHidden());
+        QVERIFY(apptest::MasterPanel(g.form()).Frame()->Finder()->isHidden());
         QTRY_VERIFY(grid->hasFocus());
     }
 
@@ -641,8 +641,9 @@ class GridTest : public QObject
         GridFixture g;
         const QString path = g.f.Path(QStringLiteral("cat.csv"));
         apptest::WriteFile(path, "a;b\r\nc;d\r\n");
-        QVERIFY(g.form().Loader().LoadCatalogFile(g.form().SlavePanel(), path));
-        QTest::mouseDClick(g.form().SlavePanel().Bar()->findChild<QWidget*>(QStringLiteral("Panel1")), Qt::LeftButton);
+        QVERIFY(apptest::Loader(g.form()).LoadCatalogFile(apptest::SlavePanel(g.form()), path));
+        QTest::mouseDClick(apptest::SlavePanel(g.form()).Bar()->findChild<QWidget*>(QStringLiteral("Panel1")),
+                           Qt::LeftButton);
         QCOMPARE(g.f.Dialogs->Opened, QStringList{QDir(g.f.Folder.path()).absolutePath()});
         // "Не сохранено..." names no folder.
         QTest::mouseDClick(g.Find<app::StatusPanels>("RezultBar"), Qt::LeftButton);

@@ -85,7 +85,7 @@ class LoadingTest : public QObject
         QCOMPARE(f.Dialogs->OpenRequests[0].Title, QStringLiteral("Открыть Master - файл"));
         QCOMPARE(f.Dialogs->OpenRequests[0].Filter,
                  QStringLiteral("XLS, XLSX, CSV - files (*.xls *.xlsx *.csv);;All files (*)"));
-        app::CatalogPanel& master = f.Form->MasterPanel();
+        app::CatalogPanel& master = apptest::MasterPanel(*f.Form);
         const catalog::CatalogTable& table = master.Model().Table();
         QCOMPARE(table.ColCount(), 4);
         QCOMPARE(table.RowCount(), 7);
@@ -102,7 +102,7 @@ class LoadingTest : public QObject
         QCOMPARE(Spin(*f.Form, "seMasterArt")->value(), 1);
         QCOMPARE(Spin(*f.Form, "seMasterAlb")->value(), 2);
         QCOMPARE(Spin(*f.Form, "seMasterBitr")->value(), 3);
-        QCOMPARE(f.Form->SlavePanel().Model().Table().RowCount(), 2); // the other side untouched
+        QCOMPARE(apptest::SlavePanel(*f.Form).Model().Table().RowCount(), 2); // the other side untouched
         QVERIFY(f.Dialogs->Messages.empty());
     }
 
@@ -111,8 +111,8 @@ class LoadingTest : public QObject
         FormFixture f;
         const QString path = f.Path(QStringLiteral("catalogue.xlsx"));
         QVERIFY(QFile::copy(apptest::DataPath(QStringLiteral("lost_characters.xlsx")), path));
-        app::CatalogPanel& slave = f.Form->SlavePanel();
-        QVERIFY(f.Form->Loader().LoadCatalogFile(slave, path));
+        app::CatalogPanel& slave = apptest::SlavePanel(*f.Form);
+        QVERIFY(apptest::Loader(*f.Form).LoadCatalogFile(slave, path));
         QCOMPARE(slave.Tabs()->count(), 4);
         QCOMPARE(slave.Tabs()->tabText(0), QStringLiteral("Каталог"));
         QCOMPARE(slave.Bar()->Text(0), QStringLiteral("6"));
@@ -125,7 +125,7 @@ class LoadingTest : public QObject
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QStringLiteral("Кино;Группа крови\r\n").toUtf8());
         file.close();
-        QVERIFY(f.Form->Loader().LoadCatalogFile(slave, csv));
+        QVERIFY(apptest::Loader(*f.Form).LoadCatalogFile(slave, csv));
         QCOMPARE(slave.Model().index(0, 0).data().toString(), QStringLiteral("Кино"));
         QCOMPARE(slave.Bar()->Text(2), QString());
         QVERIFY(f.Dialogs->Messages.empty());
@@ -138,9 +138,9 @@ class LoadingTest : public QObject
         const QString small = f.Path(QStringLiteral("small.csv"));
         apptest::WriteFile(big, SixLines);
         apptest::WriteFile(small, "Solo\r\nOne\r\n");
-        app::CatalogPanel& slave = f.Form->SlavePanel();
-        QVERIFY(f.Form->Loader().LoadCatalogFile(slave, big));
-        QVERIFY(f.Form->Loader().LoadCatalogFile(slave, small));
+        app::CatalogPanel& slave = apptest::SlavePanel(*f.Form);
+        QVERIFY(apptest::Loader(*f.Form).LoadCatalogFile(slave, big));
+        QVERIFY(apptest::Loader(*f.Form).LoadCatalogFile(slave, small));
         const catalog::CatalogTable& table = slave.Model().Table();
         QCOMPARE(table.ColCount(), 2);
         QCOMPARE(table.RowCount(), 3);
@@ -174,15 +174,15 @@ class LoadingTest : public QObject
         FormFixture f;
         const QString good = f.Path(QStringLiteral("good.csv"));
         apptest::WriteFile(good, SixLines);
-        app::CatalogPanel& master = f.Form->MasterPanel();
-        QVERIFY(f.Form->Loader().LoadCatalogFile(master, good));
+        app::CatalogPanel& master = apptest::MasterPanel(*f.Form);
+        QVERIFY(apptest::Loader(*f.Form).LoadCatalogFile(master, good));
         const SideState before = StateOf(master);
 
         const QString bad = f.Path(name);
         if (!content.isEmpty())
             apptest::WriteFile(bad, std::string_view(content.constData(), static_cast<std::size_t>(content.size())));
         f.Dialogs->OpenAnswers.push_back(bad);
-        f.Form->Loader().OpenFile(master);
+        apptest::Loader(*f.Form).OpenFile(master);
 
         QCOMPARE(f.Dialogs->Messages.size(), std::size_t{1});
         QVERIFY2(f.Dialogs->Messages[0].Text.startsWith(message), qPrintable(f.Dialogs->Messages[0].Text));
@@ -195,11 +195,11 @@ class LoadingTest : public QObject
         FormFixture f;
         const QString good = f.Path(QStringLiteral("good.csv"));
         apptest::WriteFile(good, SixLines);
-        app::CatalogPanel& master = f.Form->MasterPanel();
-        QVERIFY(f.Form->Loader().LoadCatalogFile(master, good));
+        app::CatalogPanel& master = apptest::MasterPanel(*f.Form);
+        QVERIFY(apptest::Loader(*f.Form).LoadCatalogFile(master, good));
         const QString text = f.Path(QStringLiteral("list.txt"));
         apptest::WriteFile(text, "a;b\r\n");
-        QVERIFY(!f.Form->Loader().LoadCatalogFile(master, text));
+        QVERIFY(!apptest::Loader(*f.Form).LoadCatalogFile(master, text));
         QCOMPARE(master.FilePath(), text);
         QCOMPARE(master.Bar()->Text(1), QDir::toNativeSeparators(good));
         QCOMPARE(master.Model().Table().RowCount(), 7);
@@ -211,15 +211,15 @@ class LoadingTest : public QObject
         FormFixture f;
         QVERIFY(QDir(f.Folder.path()).mkdir(QStringLiteral("music")));
         const QString folder = f.Path(QStringLiteral("music"));
-        f.Form->MasterPanel().SetFilePath(folder + QStringLiteral("/master.xls"));
-        f.Form->SlavePanel().SetFilePath(f.Path(QStringLiteral("nowhere/slave.xls")));
-        f.Form->Loader().OpenFile(f.Form->MasterPanel()); // cancelled
-        f.Form->Loader().OpenFile(f.Form->SlavePanel());  // cancelled
+        apptest::MasterPanel(*f.Form).SetFilePath(folder + QStringLiteral("/master.xls"));
+        apptest::SlavePanel(*f.Form).SetFilePath(f.Path(QStringLiteral("nowhere/slave.xls")));
+        apptest::Loader(*f.Form).OpenFile(apptest::MasterPanel(*f.Form)); // cancelled
+        apptest::Loader(*f.Form).OpenFile(apptest::SlavePanel(*f.Form));  // cancelled
         QCOMPARE(f.Dialogs->OpenRequests.size(), std::size_t{2});
         QCOMPARE(f.Dialogs->OpenRequests[0].Folder, folder);
         QCOMPARE(f.Dialogs->OpenRequests[1].Folder, folder);
         QCOMPARE(f.Dialogs->OpenRequests[1].Title, QStringLiteral("Открыть Slave - файл"));
-        QCOMPARE(f.Form->MasterPanel().Model().Table().RowCount(), 2);
+        QCOMPARE(apptest::MasterPanel(*f.Form).Model().Table().RowCount(), 2);
         QVERIFY(f.Dialogs->Messages.empty());
     }
 
@@ -245,9 +245,9 @@ class LoadingTest : public QObject
         FormFixture f;
         const QString path = f.Path(QStringLiteral("one.csv"));
         apptest::WriteFile(path, "Only;Line\r\n");
-        QVERIFY(f.Form->Loader().LoadCatalogFile(f.Form->MasterPanel(), path));
-        QCOMPARE(f.Form->MasterPanel().Model().Table().RowCount(), 2);
-        QCOMPARE(f.Form->MasterPanel().Bar()->Text(0), QStringLiteral("1"));
+        QVERIFY(apptest::Loader(*f.Form).LoadCatalogFile(apptest::MasterPanel(*f.Form), path));
+        QCOMPARE(apptest::MasterPanel(*f.Form).Model().Table().RowCount(), 2);
+        QCOMPARE(apptest::MasterPanel(*f.Form).Bar()->Text(0), QStringLiteral("1"));
     }
 
     void ViewFileOpensTheLoadedFileOrSaysItIsGone()
@@ -255,12 +255,12 @@ class LoadingTest : public QObject
         FormFixture f;
         const QString path = f.Path(QStringLiteral("view.csv"));
         apptest::WriteFile(path, SixLines);
-        app::CatalogPanel& slave = f.Form->SlavePanel();
-        f.Form->Loader().ViewFile(slave); // nothing loaded yet
-        QVERIFY(f.Form->Loader().LoadCatalogFile(slave, path));
+        app::CatalogPanel& slave = apptest::SlavePanel(*f.Form);
+        apptest::Loader(*f.Form).ViewFile(slave); // nothing loaded yet
+        QVERIFY(apptest::Loader(*f.Form).LoadCatalogFile(slave, path));
         QTest::mouseClick(f.Form->findChild<QToolButton*>(QStringLiteral("btViewSlaveFile")), Qt::LeftButton);
         QVERIFY(QFile::remove(path));
-        f.Form->Loader().ViewFile(slave);
+        apptest::Loader(*f.Form).ViewFile(slave);
         QCOMPARE(f.Dialogs->Opened, QStringList{path});
         QCOMPARE(f.Dialogs->MessageTexts(),
                  QStringList({QStringLiteral("Slave-файл не найден!"), QStringLiteral("Slave-файл не найден!")}));
@@ -271,8 +271,8 @@ class LoadingTest : public QObject
         FormFixture f;
         const QString path = f.Path(QStringLiteral("sheets.xls"));
         QVERIFY(QFile::copy(apptest::DataPath(QStringLiteral("we_sheets.xls")), path));
-        app::CatalogPanel& master = f.Form->MasterPanel();
-        QVERIFY(f.Form->Loader().LoadCatalogFile(master, path));
+        app::CatalogPanel& master = apptest::MasterPanel(*f.Form);
+        QVERIFY(apptest::Loader(*f.Form).LoadCatalogFile(master, path));
         QCOMPARE(master.Tabs()->count(), 7);
         QCOMPARE(master.Tabs()->tabText(1), QStringLiteral("Каталог"));
         QCOMPARE(master.Bar()->Text(0), QStringLiteral("13"));
@@ -303,8 +303,8 @@ class LoadingTest : public QObject
         apptest::WriteFile(path, SixLines);
         f.Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.Form.get()));
-        QVERIFY(f.Form->Loader().LoadCatalogFile(f.Form->MasterPanel(), path));
-        app::CatalogGrid* grid = f.Form->MasterPanel().Grid();
+        QVERIFY(apptest::Loader(*f.Form).LoadCatalogFile(apptest::MasterPanel(*f.Form), path));
+        app::CatalogGrid* grid = apptest::MasterPanel(*f.Form).Grid();
         grid->SetColumnWidth(0, 400);
         f.Form->resize(f.Form->width() + 200, f.Form->height() + 50);
         QTRY_COMPARE(grid->ColumnWidth(0), grid->ColumnWidth(2));
@@ -320,8 +320,8 @@ class LoadingTest : public QObject
         });
         const QString path = f.Path(QStringLiteral("swapped.csv"));
         apptest::WriteFile(path, "Album;Artist;Year\r\nGold;ABBA;1992\r\nInnuendo;Queen;1991\r\n");
-        QVERIFY(f.Form->Loader().LoadCatalogFile(f.Form->MasterPanel(), path));
-        QVERIFY(f.Form->Loader().LoadCatalogFile(f.Form->SlavePanel(), path));
+        QVERIFY(apptest::Loader(*f.Form).LoadCatalogFile(apptest::MasterPanel(*f.Form), path));
+        QVERIFY(apptest::Loader(*f.Form).LoadCatalogFile(apptest::SlavePanel(*f.Form), path));
         QCOMPARE(Spin(*f.Form, "seMasterArt")->value(), 1);
         QCOMPARE(Spin(*f.Form, "seMasterAlb")->value(), 2);
         f.Form->findChild<QCheckBox*>(QStringLiteral("chbAutoSetNumCols"))->setChecked(true);
@@ -337,8 +337,8 @@ class LoadingTest : public QObject
         FormFixture f;
         const QString path = f.Path(QStringLiteral("m.csv"));
         apptest::WriteFile(path, SixLines);
-        QVERIFY(f.Form->Loader().LoadCatalogFile(f.Form->MasterPanel(), path));
-        app::CatalogGrid* grid = f.Form->MasterPanel().Grid();
+        QVERIFY(apptest::Loader(*f.Form).LoadCatalogFile(apptest::MasterPanel(*f.Form), path));
+        app::CatalogGrid* grid = apptest::MasterPanel(*f.Form).Grid();
         QSpinBox* album = Spin(*f.Form, "seMasterAlb");
         QSpinBox* bitrate = Spin(*f.Form, "seMasterBitr");
 
@@ -354,7 +354,7 @@ class LoadingTest : public QObject
         // Without header words the detection leaves the album number as the structure sets it.
         const QString bare = f.Path(QStringLiteral("bare.csv"));
         apptest::WriteFile(bare, "Кино;Группа крови;320\r\nABBA;Gold;256\r\nQueen;Innuendo;320\r\n"_w);
-        QVERIFY(f.Form->Loader().LoadCatalogFile(f.Form->MasterPanel(), bare));
+        QVERIFY(apptest::Loader(*f.Form).LoadCatalogFile(apptest::MasterPanel(*f.Form), bare));
         auto* structure = f.Form->findChild<QComboBox*>(QStringLiteral("cbMasterStructure"));
         structure->setCurrentIndex(3); // joined: the album number is out of use
         QCOMPARE(album->value(), 0);
@@ -365,7 +365,8 @@ class LoadingTest : public QObject
         QCOMPARE(album->value(), 2);
 
         structure->setCurrentIndex(1);
-        QVERIFY(f.Form->Loader().LoadCatalogFile(f.Form->MasterPanel(), path)); // a load resets the structure
+        QVERIFY(apptest::Loader(*f.Form).LoadCatalogFile(apptest::MasterPanel(*f.Form),
+                                                         path)); // a load resets the structure
         QCOMPARE(structure->currentIndex(), 0);
     }
 };

@@ -49,11 +49,11 @@ class SavingTest : public QObject
     void AResultWithoutRowsIsNotSaved()
     {
         FormFixture f;
-        f.Form->Saver().SaveResult(true);
+        apptest::Saver(*f.Form).SaveResult(true);
         catalog::CatalogTable header; // a run that found nothing: titles only
         header.SetColCount(3);
         f.Form->ShowResult(std::move(header), 0);
-        f.Form->Saver().SaveResult(true);
+        apptest::Saver(*f.Form).SaveResult(true);
         QCOMPARE(f.Dialogs->MessageTexts(),
                  QStringList(2, QStringLiteral("Результат - пуст! Сохранение не требуется.")));
         QVERIFY(f.Dialogs->SaveRequests.empty());
@@ -65,7 +65,7 @@ class SavingTest : public QObject
         f.Form->ShowResult(OneAlbumResult(), 1);
         const QString chosen = f.Path(QStringLiteral("result"));
         f.Dialogs->SaveAnswers.push_back(app::SaveChoice{chosen, app::SaveType::Csv});
-        QVERIFY(f.Form->Saver().SaveResult(true));
+        QVERIFY(apptest::Saver(*f.Form).SaveResult(true));
 
         const QString saved = chosen + QStringLiteral(".csv");
         QCOMPARE(apptest::ReadFile(saved), QByteArray("Abba;\"Gold; Greatest Hits\"; -;\"\";\"12\"\" Mix\"\r\n"));
@@ -73,12 +73,12 @@ class SavingTest : public QObject
         QCOMPARE(f.Dialogs->Messages[0].Kind, app::MessageKind::Information);
         QCOMPARE(f.Dialogs->Opened, QStringList{saved});
         QCOMPARE(RezultPanel(*f.Form, 1), QDir::toNativeSeparators(saved));
-        QCOMPARE(f.Form->Saver().LastPathToSave, saved);
+        QCOMPARE(apptest::Saver(*f.Form).LastPathToSave, saved);
         // The first dialog starts beside the program folder, the next one where the last file went,
         // with the type chosen last.
         QCOMPARE(f.Dialogs->SaveRequests[0].Folder, QFileInfo(f.Folder.path()).absolutePath());
         QCOMPARE(f.Dialogs->SaveRequests[0].Type, app::SaveType::Xls);
-        f.Form->Saver().SaveResult(true); // cancelled
+        apptest::Saver(*f.Form).SaveResult(true); // cancelled
         QCOMPARE(f.Dialogs->SaveRequests[1].Folder, f.Folder.path());
         QCOMPARE(f.Dialogs->SaveRequests[1].Type, app::SaveType::Csv);
         QCOMPARE(RezultPanel(*f.Form, 1), QStringLiteral("Не сохранено..."));
@@ -89,7 +89,7 @@ class SavingTest : public QObject
         FormFixture f;
         f.Form->ShowResult(OneAlbumResult(), 1);
         f.Dialogs->SaveAnswers.push_back(app::SaveChoice{f.Path(QStringLiteral("out.csv")), app::SaveType::Xls});
-        QVERIFY(f.Form->Saver().SaveResult(false));
+        QVERIFY(apptest::Saver(*f.Form).SaveResult(false));
         const QByteArray bytes = apptest::ReadFile(f.Path(QStringLiteral("out.csv.xls")));
         QVERIFY(bytes.startsWith(QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))); // a compound file
         QVERIFY(f.Dialogs->Opened.isEmpty());
@@ -100,11 +100,11 @@ class SavingTest : public QObject
         FormFixture f;
         f.Form->ShowResult(OneAlbumResult(), 1);
         f.Dialogs->SaveAnswers.push_back(app::SaveChoice{f.Path(QStringLiteral("out")), app::SaveType::Xlsx});
-        QVERIFY(f.Form->Saver().SaveResult(false));
+        QVERIFY(apptest::Saver(*f.Form).SaveResult(false));
         const QByteArray bytes = apptest::ReadFile(f.Path(QStringLiteral("out.xlsx")));
         QVERIFY(bytes.startsWith(QByteArray("PK\x03\x04", 4))); // a zip package
         QCOMPARE(f.Dialogs->MessageTexts(), QStringList{QStringLiteral("Результат успешно сохранён!")});
-        f.Form->Saver().SaveResult(false); // cancelled: the dialog offers the type chosen last
+        apptest::Saver(*f.Form).SaveResult(false); // cancelled: the dialog offers the type chosen last
         QCOMPARE(f.Dialogs->SaveRequests[1].Type, app::SaveType::Xlsx);
     }
 
@@ -114,7 +114,7 @@ class SavingTest : public QObject
         f.Form->ShowResult(OneAlbumResult(), 1);
         QVERIFY(QDir(f.Folder.path()).mkpath(QStringLiteral("taken.csv/inside"))); // cannot be replaced
         f.Dialogs->SaveAnswers.push_back(app::SaveChoice{f.Path(QStringLiteral("taken.csv")), app::SaveType::Csv});
-        QVERIFY(!f.Form->Saver().SaveResult(true));
+        QVERIFY(!apptest::Saver(*f.Form).SaveResult(true));
         QVERIFY(!f.Dialogs->Messages.empty());
         QVERIFY(!f.Dialogs->MessageTexts().contains(QStringLiteral("Результат успешно сохранён!")));
         QVERIFY(f.Dialogs->Opened.isEmpty());
@@ -155,7 +155,7 @@ class SavingTest : public QObject
         FormFixture saved;
         saved.Form->ShowResult(OneAlbumResult(), 1);
         saved.Dialogs->SaveAnswers.push_back(app::SaveChoice{saved.Path(QStringLiteral("r.csv")), app::SaveType::Csv});
-        QVERIFY(saved.Form->Saver().SaveResult(false));
+        QVERIFY(apptest::Saver(*saved.Form).SaveResult(false));
         QVERIFY(saved.Form->close());
         QVERIFY(saved.Dialogs->Questions.empty());
 

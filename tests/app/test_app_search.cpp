@@ -53,8 +53,8 @@ std::function<void(const QString&)> Prepare(const QByteArray& ini)
 
 void LoadExamples(TMainForm& form, const QString& master, const QString& slave)
 {
-    QVERIFY(form.Loader().LoadCatalogFile(form.MasterPanel(), master));
-    QVERIFY(form.Loader().LoadCatalogFile(form.SlavePanel(), slave));
+    QVERIFY(apptest::Loader(form).LoadCatalogFile(apptest::MasterPanel(form), master));
+    QVERIFY(apptest::Loader(form).LoadCatalogFile(apptest::SlavePanel(form), slave));
 }
 
 // F5 where the desktop sends it: to the control that has the focus.
@@ -123,7 +123,7 @@ class SearchTest : public QObject
         LoadExamples(*f.Form, Example("master.csv"), slave);
         f.Form->findChild<QComboBox*>(QStringLiteral("cbMode"))->setCurrentIndex(mode);
         PressKey(Qt::Key_F5);
-        QTRY_VERIFY(!f.Form->Search().IsRunning());
+        QTRY_VERIFY(!apptest::Search(*f.Form).IsRunning());
         QCOMPARE(f.Dialogs->Messages.size(), std::size_t{1});
         QVERIFY2(f.Dialogs->Messages[0].Text.startsWith(QStringLiteral("Найдено: ")),
                  qPrintable(f.Dialogs->Messages[0].Text));
@@ -149,17 +149,17 @@ class SearchTest : public QObject
         QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0),
                  shown.section(QLatin1Char('\n'), 0, 0));
 
-        const catalog::CatalogTable& result = f.Form->ResultModel().Table();
+        const catalog::CatalogTable& result = apptest::ResultModel(*f.Form).Table();
         const QString mine = f.Path(QStringLiteral("window.csv"));
         QVERIFY(catalog::WriteResultCsv(result, app::ToFsPath(mine), ';').has_value());
         QCOMPARE(apptest::ReadFile(mine), apptest::ReadFile(out));
-        QCOMPARE(MarksOf(result, f.Form->SlavePanel().Columns().Artist.Value), apptest::ReadFile(marks));
+        QCOMPARE(MarksOf(result, apptest::SlavePanel(*f.Form).Columns().Artist.Value), apptest::ReadFile(marks));
         QCOMPARE(f.Form->findChild<app::StatusPanels*>(QStringLiteral("RezultBar"))->Text(0),
                  QString::number(result.RowCount() - 1));
         QCOMPARE(result.Cell(result.ColCount() - 1, 0), std::string("Reason"));
         // The window is the user's again, on the catalogue page, without the progress window.
         QVERIFY(Central(*f.Form)->isEnabled());
-        QVERIFY(!f.Form->Search().StatusForm().isVisible());
+        QVERIFY(!apptest::Search(*f.Form).StatusForm().isVisible());
         QCOMPARE(f.Form->findChild<QTabWidget*>(QStringLiteral("pc_1"))->currentIndex(), 0);
 
         // On the result page the "Reason" column fits its widest cell; the others are spread evenly.
@@ -189,12 +189,12 @@ class SearchTest : public QObject
         LoadExamples(*f.Form, Example("master.csv"), Example("slave.csv"));
         f.Form->ShowResult(catalog::CatalogTable{}, 0); // an earlier result is replaced
         apptest::RunGate gate;
-        f.Form->Search().Runner().SetPollHook(gate.Hook());
+        apptest::Search(*f.Form).Runner().SetPollHook(gate.Hook());
         PressKey(Qt::Key_F5);
 
         // The run holds at its first cancel point with the progress window open.
         QTRY_VERIFY(gate.Reached());
-        TStatusForm& progress = f.Form->Search().StatusForm();
+        TStatusForm& progress = apptest::Search(*f.Form).StatusForm();
         QTRY_VERIFY(progress.isVisible());
         QCOMPARE(progress.windowTitle(), QStringLiteral("Выполнение..."));
         QCOMPARE(progress.findChild<QLabel*>(QStringLiteral("lbOperation"))->text(),
@@ -204,7 +204,7 @@ class SearchTest : public QObject
         QCOMPARE(progress.findChild<QLabel*>(QStringLiteral("lbFound"))->text(),
                  QStringLiteral("В результат будет добавлено:  0"));
         QVERIFY(!Central(*f.Form)->isEnabled());
-        QVERIFY(f.Form->Search().IsRunning());
+        QVERIFY(apptest::Search(*f.Form).IsRunning());
 
         // A second F5 during the run does nothing.
         QTest::keyClick(f.Form.get(), Qt::Key_F5);
@@ -221,21 +221,21 @@ class SearchTest : public QObject
         else
             QTest::keyClick(f.Form.get(), Qt::Key_Space); // the main window has no control to focus now
         // At once, while the run still waits: the window is usable and the progress window gone.
-        QVERIFY(f.Form->Search().IsRunning());
+        QVERIFY(apptest::Search(*f.Form).IsRunning());
         QVERIFY(!progress.isVisible());
         QVERIFY(Central(*f.Form)->isEnabled());
-        QVERIFY(f.Form->Search().Runner().CancelPending());
+        QVERIFY(apptest::Search(*f.Form).Runner().CancelPending());
 
         gate.Open();
-        QTRY_VERIFY(!f.Form->Search().IsRunning());
+        QTRY_VERIFY(!apptest::Search(*f.Form).IsRunning());
         QCOMPARE(f.Dialogs->Messages.size(), std::size_t{1});
         QCOMPARE(f.Dialogs->Messages[0].Kind, app::MessageKind::Warning);
         QVERIFY(f.Dialogs->Messages[0].Text.startsWith(QStringLiteral("Отменено пользователем!\n\rВремя операции:  ")));
-        const catalog::CatalogTable& result = f.Form->ResultModel().Table();
+        const catalog::CatalogTable& result = apptest::ResultModel(*f.Form).Table();
         QCOMPARE(result.RowCount(), 2); // the header and the spare row
         QCOMPARE(result.Cell(result.ColCount() - 1, 0), std::string("Reason"));
         QCOMPARE(result.Cell(1, 0), std::string("1"));
-        QCOMPARE(f.Form->ResultStatus().Rows(), 0);
+        QCOMPARE(apptest::ResultStatus(*f.Form).Rows(), 0);
     }
 
     void ClosingTheWindowDuringARunStopsItFirst()
@@ -244,12 +244,12 @@ class SearchTest : public QObject
         ShowAndActivate(*f.Form);
         LoadExamples(*f.Form, Example("master.csv"), Example("slave.csv"));
         apptest::RunGate gate;
-        f.Form->Search().Runner().SetPollHook(gate.Hook());
+        apptest::Search(*f.Form).Runner().SetPollHook(gate.Hook());
         PressKey(Qt::Key_F5);
         QTRY_VERIFY(gate.Reached());
         QVERIFY(!f.Form->close()); // not yet: the run ends first
         QVERIFY(f.Form->isVisible());
-        QVERIFY(f.Form->Search().Runner().CancelPending());
+        QVERIFY(apptest::Search(*f.Form).Runner().CancelPending());
         gate.Open();
         QTRY_VERIFY(!f.Form->isVisible());
         QVERIFY(f.Dialogs->Messages[0].Text.startsWith(QStringLiteral("Отменено пользователем!")));
@@ -282,16 +282,16 @@ class SearchTest : public QObject
         FormFixture f(list ? Prepare({}) : std::function<void(const QString&)>());
         ShowAndActivate(*f.Form);
         if (master)
-            QVERIFY(f.Form->Loader().LoadCatalogFile(f.Form->MasterPanel(), Example("master.csv")));
+            QVERIFY(apptest::Loader(*f.Form).LoadCatalogFile(apptest::MasterPanel(*f.Form), Example("master.csv")));
         if (slave)
-            QVERIFY(f.Form->Loader().LoadCatalogFile(f.Form->SlavePanel(), Example("slave.csv")));
+            QVERIFY(apptest::Loader(*f.Form).LoadCatalogFile(apptest::SlavePanel(*f.Form), Example("slave.csv")));
         auto* pages = f.Form->findChild<QTabWidget*>(QStringLiteral("pc_1"));
         pages->setCurrentIndex(2);
         f.Form->findChild<QComboBox*>(QStringLiteral("cbMode"))->setCurrentIndex(mode);
         PressKey(Qt::Key_F5);
         QCOMPARE(f.Dialogs->MessageTexts(), QStringList{warning});
         QCOMPARE(f.Dialogs->Messages[0].Kind, app::MessageKind::Warning);
-        QVERIFY(!f.Form->Search().IsRunning());
+        QVERIFY(!apptest::Search(*f.Form).IsRunning());
         QCOMPARE(pages->currentIndex(), page == 1 ? 1 : 2); // only the search-list warning moves
         if (page == 1)
             QTRY_COMPARE(QApplication::focusWidget(), f.Form->findChild<QLineEdit*>(QStringLiteral("edAddSearchArt")));
@@ -309,13 +309,13 @@ class SearchTest : public QObject
         before.SetRowCount(4);
         before.SetCell(1, 1, "kept");
         f.Form->ShowResult(before, 3);
-        f.Form->ResultStatus().MarkSaved(QStringLiteral("/r.csv")); // no question before the run
+        apptest::ResultStatus(*f.Form).MarkSaved(QStringLiteral("/r.csv")); // no question before the run
         PressKey(Qt::Key_F5);
-        QTRY_VERIFY(!f.Form->Search().IsRunning());
+        QTRY_VERIFY(!apptest::Search(*f.Form).IsRunning());
         QVERIFY(f.Dialogs->Messages.empty());
-        QVERIFY(!f.Form->Search().StatusForm().isVisible());
-        QCOMPARE(f.Form->ResultModel().Table().Cell(1, 1), std::string("kept"));
-        QCOMPARE(f.Form->ResultStatus().Rows(), 3);
+        QVERIFY(!apptest::Search(*f.Form).StatusForm().isVisible());
+        QCOMPARE(apptest::ResultModel(*f.Form).Table().Cell(1, 1), std::string("kept"));
+        QCOMPARE(apptest::ResultStatus(*f.Form).Rows(), 3);
         QVERIFY(Central(*f.Form)->isEnabled());
     }
 
@@ -346,7 +346,7 @@ class SearchTest : public QObject
         if (answer != 0)
             f.Dialogs->QuestionAnswers.push_back(static_cast<QMessageBox::StandardButton>(answer));
         PressKey(Qt::Key_F5);
-        QTRY_VERIFY(!f.Form->Search().IsRunning());
+        QTRY_VERIFY(!apptest::Search(*f.Form).IsRunning());
         if (answer != 0) {
             QCOMPARE(f.Dialogs->Questions.size(), std::size_t{1});
             QCOMPARE(f.Dialogs->Questions[0].first, QStringLiteral("Запрос"));

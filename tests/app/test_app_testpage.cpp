@@ -147,8 +147,8 @@ class TestPageTest : public QObject
         table.SetRowCount(3);
         table.SetRowTexts(1, {"1", "Кино"_w.data(), "Gold"});
         table.SetRowTexts(2, {"2", "ABBA", "Hits"});
-        f.Form->MasterPanel().Model().SetTable(table);
-        app::CatalogGrid* grid = f.Form->MasterPanel().Grid();
+        apptest::MasterPanel(*f.Form).Model().SetTable(table);
+        app::CatalogGrid* grid = apptest::MasterPanel(*f.Form).Grid();
         grid->setFocus();
         QTRY_VERIFY(grid->hasFocus());
         const QAbstractItemModel* model = grid->model();
@@ -173,7 +173,7 @@ class TestPageTest : public QObject
     void AboutShowsItsTextsAndOpensItsLinks()
     {
         FormFixture f;
-        TAboutForm& about = f.Form->About();
+        TAboutForm& about = apptest::About(*f.Form);
         QCOMPARE(about.windowTitle(), QStringLiteral("О программе"));
         QCOMPARE(about.size(), QSize(401, 119));
         QCOMPARE(about.findChild<QLabel*>(QStringLiteral("L1"))->text(), QStringLiteral("Kelvatra: Orvantis v.2.3b "));
@@ -198,7 +198,7 @@ class TestPageTest : public QObject
     void MessengerNumberGoesToTheClipboardUnlessItIsBusy()
     {
         FormFixture f;
-        TAboutForm& about = f.Form->About();
+        TAboutForm& about = apptest::About(*f.Form);
         auto* icq = about.findChild<QPushButton*>(QStringLiteral("L6"));
         QApplication::clipboard()->clear();
         QTest::mouseClick(icq, Qt::LeftButton);
@@ -217,7 +217,7 @@ class TestPageTest : public QObject
         TMainForm& form = *f.Form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        TAboutForm& about = form.About();
+        TAboutForm& about = apptest::About(form);
         for (const QPoint at : {QPoint(40, 30), QPoint(300, 200)}) {
             form.move(at);
             QTRY_COMPARE(form.pos(), at);

@@ -75,13 +75,13 @@ class TransfersTest : public QObject
     void DroppingLoadsOnlyTheFirstFile()
     {
         FormFixture f;
-        QAbstractItemModelTester tester(&f.Form->SlavePanel().Model(),
+        QAbstractItemModelTester tester(&apptest::SlavePanel(*f.Form).Model(),
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
         const QString first = f.Path(QStringLiteral("first.csv"));
         apptest::WriteFile(first, Catalogue);
         apptest::WriteFile(f.Path(QStringLiteral("second.csv")), Other);
         apptest::WriteFile(f.Path(QStringLiteral("third.csv")), Other);
-        app::CatalogPanel& slave = f.Form->SlavePanel();
+        app::CatalogPanel& slave = apptest::SlavePanel(*f.Form);
         QVERIFY(Drop(slave.Grid(), {first, f.Path(QStringLiteral("second.csv")), f.Path(QStringLiteral("third.csv"))}));
         QCOMPARE(slave.FilePath(), first);
         QCOMPARE(slave.Bar()->Text(0), QStringLiteral("3"));
@@ -92,7 +92,7 @@ class TransfersTest : public QObject
     void DroppedShortcutsLoadTheirTargets()
     {
         FormFixture f;
-        app::CatalogPanel& master = f.Form->MasterPanel();
+        app::CatalogPanel& master = apptest::MasterPanel(*f.Form);
         const QString target = f.Path(QStringLiteral("Lists/cat.csv"));
         QDir(f.Folder.path()).mkpath(QStringLiteral("Lists"));
         apptest::WriteFile(target, Catalogue);
@@ -150,10 +150,10 @@ class TransfersTest : public QObject
         QFile::link(f.Path(QStringLiteral("loop.csv")), f.Path(QStringLiteral("loop.csv")));
         apptest::WriteFile(f.Path(QStringLiteral("notes.txt")), "not a catalogue");
 
-        app::CatalogPanel& slave = f.Form->SlavePanel();
+        app::CatalogPanel& slave = apptest::SlavePanel(*f.Form);
         const QString loaded = f.Path(QStringLiteral("loaded.csv"));
         apptest::WriteFile(loaded, Catalogue);
-        QVERIFY(f.Form->Loader().LoadCatalogFile(slave, loaded));
+        QVERIFY(apptest::Loader(*f.Form).LoadCatalogFile(slave, loaded));
         const QString droppedPath = f.Path(dropped);
         QVERIFY(Drop(slave.Grid(), {droppedPath}));
 
@@ -168,7 +168,7 @@ class TransfersTest : public QObject
     void DropsOfSymbolicLinksAndNonFiles()
     {
         FormFixture f;
-        app::CatalogPanel& master = f.Form->MasterPanel();
+        app::CatalogPanel& master = apptest::MasterPanel(*f.Form);
         const QString target = f.Path(QStringLiteral("cat.csv"));
         apptest::WriteFile(target, Catalogue);
         const QString link = f.Path(QStringLiteral("my catalogue"));
@@ -215,7 +215,7 @@ class TransfersTest : public QObject
     {
         FormFixture f;
         auto* field = f.Form->findChild<QLineEdit*>(QStringLiteral("edPathMyCat"));
-        app::CatalogPanel& slave = f.Form->SlavePanel();
+        app::CatalogPanel& slave = apptest::SlavePanel(*f.Form);
         auto* load = f.Form->findChild<QToolButton*>(QStringLiteral("btLoadMyCatToSlave"));
 
         field->setText(f.Path(QStringLiteral("missing.csv")));
@@ -227,7 +227,7 @@ class TransfersTest : public QObject
         // A failed load leaves the side's path alone.
         const QString earlier = f.Path(QStringLiteral("earlier.csv"));
         apptest::WriteFile(earlier, Other);
-        QVERIFY(f.Form->Loader().LoadCatalogFile(slave, earlier));
+        QVERIFY(apptest::Loader(*f.Form).LoadCatalogFile(slave, earlier));
         const QString broken = f.Path(QStringLiteral("broken.xls"));
         apptest::WriteFile(broken, "not a workbook");
         field->setText(broken);
@@ -259,7 +259,7 @@ class TransfersTest : public QObject
         FormFixture f;
         f.Form->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.Form.get()));
-        app::CatalogPanel& master = f.Form->MasterPanel();
+        app::CatalogPanel& master = apptest::MasterPanel(*f.Form);
         QAbstractItemModelTester tester(&master.Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         auto* copy = f.Form->findChild<QToolButton*>(QStringLiteral("btCopyToMaster"));
 
@@ -279,7 +279,7 @@ class TransfersTest : public QObject
 
         const QString loaded = f.Path(QStringLiteral("cat.csv"));
         apptest::WriteFile(loaded, Catalogue);
-        QVERIFY(f.Form->Loader().LoadCatalogFile(master, loaded));
+        QVERIFY(apptest::Loader(*f.Form).LoadCatalogFile(master, loaded));
         f.Dialogs->QuestionAnswers = {QMessageBox::No, QMessageBox::Yes};
         QTest::mouseClick(copy, Qt::LeftButton);
         QCOMPARE(f.Dialogs->Questions.at(0),
@@ -323,8 +323,8 @@ class TransfersTest : public QObject
         f.Dialogs->QuestionAnswers = {QMessageBox::Yes};
         QTest::mouseClick(f.Form->findChild<QToolButton*>(QStringLiteral("btCopyToSlave")), Qt::LeftButton);
         QCOMPARE(f.Dialogs->Questions.at(0).second, QStringLiteral("Копировать из Результата в Slave?"));
-        QCOMPARE(f.Form->SlavePanel().Bar()->Text(0), QStringLiteral("1"));
-        QCOMPARE(f.Form->SlavePanel().Model().index(0, 0).data().toString(), QStringLiteral("Kino"));
+        QCOMPARE(apptest::SlavePanel(*f.Form).Bar()->Text(0), QStringLiteral("1"));
+        QCOMPARE(apptest::SlavePanel(*f.Form).Model().index(0, 0).data().toString(), QStringLiteral("Kino"));
     }
 };
 

@@ -6,13 +6,17 @@
 #include "AppTestSupport.h"
 #include "catalogue/CatalogLoader.h"
 #include "catalogue/CatalogPanel.h"
+#include "core/settings/Settings.h"
 #include "core/text/Cp1251.h"
 #include "grid/CatalogGrid.h"
 #include "grid/CatalogTableModel.h"
 #include "grid/StatusPanels.h"
 #include "platform/Translations.h"
+#include "settings/SettingBinding.h"
+#include "settings/SettingsModel.h"
 #include "window/CollapsibleSplitter.h"
-#include "window/KeyTable.h"
+#include "window/HelpCommand.h"
+#include "window/Shortcuts.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -223,20 +227,20 @@ class WindowTest : public QObject
         QCOMPARE(grid->currentIndex().row(), 0);
     }
 
-    void KeyTableMatchesModifiersAndLayouts()
+    void ShortcutsMatchesModifiersAndLayouts()
     {
-        using app::KeyTable;
-        QCOMPARE(KeyTable::LatinKey(0x0424), int('A')); // Ф
-        QCOMPARE(KeyTable::LatinKey(0x042F), int('Z')); // Я
-        QCOMPARE(KeyTable::LatinKey(0x0421), int('C')); // С
-        QCOMPARE(KeyTable::LatinKey(int(Qt::Key_F5)), int(Qt::Key_F5));
+        using app::Shortcuts;
+        QCOMPARE(Shortcuts::LatinKey(0x0424), int('A')); // Ф
+        QCOMPARE(Shortcuts::LatinKey(0x042F), int('Z')); // Я
+        QCOMPARE(Shortcuts::LatinKey(0x0421), int('C')); // С
+        QCOMPARE(Shortcuts::LatinKey(int(Qt::Key_F5)), int(Qt::Key_F5));
         QWidget window;
-        KeyTable keys(&window);
+        Shortcuts keys(&window);
         QStringList acted;
-        keys.Add({Qt::Key_C, KeyTable::Modifiers::Ctrl, {}, [&] { acted << QStringLiteral("copy"); }});
-        keys.Add({Qt::Key_C, KeyTable::Modifiers::CtrlAlt, {}, [&] { acted << QStringLiteral("copy back"); }});
-        keys.Add({Qt::Key_Delete, KeyTable::Modifiers::NoCtrl, {}, [&] { acted << QStringLiteral("del"); }});
-        keys.Add({Qt::Key_Space, KeyTable::Modifiers::Any, {}, [&] { acted << QStringLiteral("stop"); }, true});
+        keys.Add({Qt::Key_C, Shortcuts::Modifiers::Ctrl, {}, [&] { acted << QStringLiteral("copy"); }});
+        keys.Add({Qt::Key_C, Shortcuts::Modifiers::CtrlAlt, {}, [&] { acted << QStringLiteral("copy back"); }});
+        keys.Add({Qt::Key_Delete, Shortcuts::Modifiers::NoCtrl, {}, [&] { acted << QStringLiteral("del"); }});
+        keys.Add({Qt::Key_Space, Shortcuts::Modifiers::Any, {}, [&] { acted << QStringLiteral("stop"); }, true});
         bool running = true;
         keys.SetRunning([&] { return running; });
         const auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
@@ -331,6 +335,27 @@ class WindowTest : public QObject
         }
     }
 
+    // Each setting with a control is bound, once, to the control of its name.
+    void EverySettingWithAControlIsBoundToIt()
+    {
+        FormFixture f;
+        const auto* page = f.Form->findChild<app::SettingBinding*>(QStringLiteral("PageSettings"));
+        const auto* window = f.Form->findChild<app::SettingBinding*>(QStringLiteral("WindowSettings"));
+        QVERIFY(page != nullptr && window != nullptr);
+        int bound = 0;
+        for (const settings::SettingDescriptor& setting : settings::SettingsTable()) {
+            if (setting.Control.empty() || setting.Kind == settings::SettingKind::Path)
+                continue;
+            const QString name = QString::fromLatin1(setting.Control.data(), qsizetype(setting.Control.size()));
+            QWidget* inPage = page->ControlOf(setting);
+            QWidget* inWindow = window->ControlOf(setting);
+            QVERIFY2((inPage == nullptr) != (inWindow == nullptr), qPrintable(name));
+            QCOMPARE((inPage != nullptr ? inPage : inWindow)->objectName(), name);
+            ++bound;
+        }
+        QCOMPARE(page->Count() + window->Count(), bound);
+    }
+
     void SidePanelsFollowTheStoredSwitches()
     {
         FormFixture f([](const QString& folder) {
@@ -367,12 +392,11 @@ class WindowTest : public QObject
         QFETCH(bool, needArtBitr);
         QFETCH(bool, enabled);
         FormFixture f;
-        QVERIFY(f.Form->Loader().LoadCatalogFile(f.Form->MasterPanel(), Example("master.csv")));
-        QVERIFY(f.Form->Loader().LoadCatalogFile(f.Form->SlavePanel(), Example("slave.csv")));
-        {
-            const QSignalBlocker quiet(Find(*f.Form, QStringLiteral("cbMode")));
-            Find<QComboBox>(*f.Form, QStringLiteral("cbMode"))->setCurrentIndex(mode);
-        }
+        QVERIFY(apptest::Loader(*f.Form).LoadCatalogFile(apptest::MasterPanel(*f.Form), Example("master.csv")));
+        QVERIFY(apptest::Loader(*f.Form).LoadCatalogFile(apptest::SlavePanel(*f.Form), Example("slave.csv")));
+        // The operation set as a stored setting is: shown without cbModeChange.
+        apptest::Settings(*f.Form).SetIndex(&settings::Options::ModeOfSearch, mode);
+        QCOMPARE(Find<QComboBox>(*f.Form, QStringLiteral("cbMode"))->currentIndex(), mode);
         // The switches' clicks run ApplyBitrateControls.
         auto* work = Find<QCheckBox>(*f.Form, QStringLiteral("chbWork2Bitr"));
         auto* need = Find<QCheckBox>(*f.Form, QStringLiteral("chbCheckBitrNeedArt"));
@@ -428,12 +452,12 @@ class WindowTest : public QObject
         FormFixture f;
         const QString own = f.Path(QStringLiteral("help.html"));
         const QString installed = f.Path(QStringLiteral("share/help.html"));
-        QCOMPARE(f.Form->HelpFile(), own); // neither: the message names the program folder's file
+        QCOMPARE(apptest::Help(*f.Form).File(), own); // neither: the message names the program folder's file
         QVERIFY(QDir(f.Folder.path()).mkdir(QStringLiteral("share")));
         apptest::WriteFile(installed, "<html></html>");
-        QCOMPARE(f.Form->HelpFile(), installed);
+        QCOMPARE(apptest::Help(*f.Form).File(), installed);
         apptest::WriteFile(own, "<html></html>");
-        QCOMPARE(f.Form->HelpFile(), own);
+        QCOMPARE(apptest::Help(*f.Form).File(), own);
         // The page shipped with the program is Russian and covers the operations and the example.
         const QByteArray page = apptest::ReadFile(QStringLiteral(ORVANTIS_HELP_FILE));
         QVERIFY(page.contains("<html lang=\"ru\">"));
@@ -456,15 +480,15 @@ class WindowTest : public QObject
     {
         FormFixture f;
         f.Form->OpenFiles({Example("master.csv"), Example("slave.xls"), Example("slave.csv")});
-        QCOMPARE(f.Form->MasterPanel().ShownPath(), QDir::toNativeSeparators(Example("master.csv")));
-        QCOMPARE(f.Form->SlavePanel().ShownPath(), QDir::toNativeSeparators(Example("slave.xls")));
+        QCOMPARE(apptest::MasterPanel(*f.Form).ShownPath(), QDir::toNativeSeparators(Example("master.csv")));
+        QCOMPARE(apptest::SlavePanel(*f.Form).ShownPath(), QDir::toNativeSeparators(Example("slave.xls")));
         QVERIFY(f.Dialogs->Messages.empty());
 
         FormFixture missing;
         const QString gone = missing.Path(QStringLiteral("gone.csv"));
         missing.Form->OpenFiles({gone});
         QCOMPARE(missing.Dialogs->MessageTexts(), QStringList{QStringLiteral("Не могу открыть файл: ") + gone});
-        QCOMPARE(missing.Form->MasterPanel().Model().Table().RowCount(), 2);
+        QCOMPARE(apptest::MasterPanel(*missing.Form).Model().Table().RowCount(), 2);
     }
 
     void QtsOwnTextsAreRussian()

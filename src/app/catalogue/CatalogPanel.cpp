@@ -7,6 +7,7 @@
 #include "grid/CatalogTableModel.h"
 #include "grid/GridPane.h"
 #include "grid/StatusPanels.h"
+#include "settings/SettingsModel.h"
 #include "window/RefuseTyping.h"
 
 #include <QCheckBox>
@@ -45,8 +46,8 @@ QLabel* StripLabel(const QString& text, QWidget* parent)
 
 } // namespace
 
-CatalogPanel::CatalogPanel(CatalogSide side, SettingsProbe settings, QWidget* parent)
-    : QWidget(parent), m_side(side), m_settings(std::move(settings))
+CatalogPanel::CatalogPanel(CatalogSide side, const SettingsModel& settings, QWidget* parent)
+    : QWidget(parent), m_side(side), m_settings(settings)
 {
     const QString name = IsMaster() ? QStringLiteral("Master") : QStringLiteral("Slave");
     setObjectName(IsMaster() ? QStringLiteral("P4") : QStringLiteral("P2"));
@@ -100,7 +101,7 @@ CatalogPanel::CatalogPanel(CatalogSide side, SettingsProbe settings, QWidget* pa
     // The detection follows a column deletion when switched on, and a double click on a cell always.
     connect(m_frame, &GridPane::ColumnsDeleted, this, [this] {
         RunCommand([&] {
-            if (m_settings.AutoSetNumCols())
+            if (m_settings.Options().AutoSetBitrateCol)
                 AutoSetColumnNumbers();
         });
     });
@@ -231,7 +232,7 @@ void CatalogPanel::AfterCatalogLoad(const QString& path)
     }
     catalog::SideColumns columns = m_columns;
     columns.Album.Enabled = true;
-    catalog::ColumnsAfterLoad(columns, table, m_settings.AutoSetNumCols());
+    catalog::ColumnsAfterLoad(columns, table, m_settings.Options().AutoSetBitrateCol);
     ShowColumns(columns);
     m_grid->FitColumnWidths();
 }
@@ -273,7 +274,7 @@ void CatalogPanel::StructureChange(int index)
     if (index < 0)
         return;
     catalog::SideColumns columns = m_columns;
-    catalog::ApplyStructureChange(columns, m_model->Table(), index, m_settings.AutoSetNumCols());
+    catalog::ApplyStructureChange(columns, m_model->Table(), index, m_settings.Options().AutoSetBitrateCol);
     ShowColumns(columns);
 }
 
@@ -317,7 +318,7 @@ void CatalogPanel::NumberChange(Number number, int value)
     NumberOf(number).Set(value);
     if (value == 0)
         return;
-    if (number == Bitrate && !m_settings.Work2Bitr())
+    if (number == Bitrate && !m_settings.Options().Work2Bitr)
         return;
     m_grid->SelectWholeColumn(value);
 }

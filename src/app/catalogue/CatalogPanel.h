@@ -1,5 +1,8 @@
 #pragma once
 
+// Wing "catalogue": the two sides (this panel), loading a file into a side, copying between the
+// sides and the result, the own catalogue and dropped files.
+//
 // One catalogue side of the catalogue page (Master above, Slave below): the header strip with the
 // file buttons, the structure selector and the three column numbers, the table, the sheet tab
 // strip and the status bar. Owns the side's table model, its column numbers and its file path.
@@ -9,7 +12,6 @@
 #include <QStringList>
 #include <QWidget>
 #include <array>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -25,6 +27,7 @@ class CatalogGrid;
 class CatalogTableModel;
 class FileDropTarget;
 class GridPane;
+class SettingsModel;
 class StatusPanels;
 
 enum class CatalogSide
@@ -37,14 +40,8 @@ class CatalogPanel final : public QWidget
 {
     Q_OBJECT
   public:
-    // What the panel reads from the settings controls when it needs it.
-    struct SettingsProbe
-    {
-        std::function<bool()> AutoSetNumCols; // chbAutoSetNumCols
-        std::function<bool()> Work2Bitr;      // chbWork2Bitr
-    };
-
-    CatalogPanel(CatalogSide side, SettingsProbe settings, QWidget* parent = nullptr);
+    // settings (AutoSetBitrateCol, Work2Bitr) are read when needed; they outlive the panel.
+    CatalogPanel(CatalogSide side, const SettingsModel& settings, QWidget* parent = nullptr);
 
     CatalogSide Side() const noexcept { return m_side; }
     bool IsMaster() const noexcept { return m_side == CatalogSide::Master; }
@@ -120,7 +117,7 @@ class CatalogPanel final : public QWidget
     catalog::ColumnNumber& NumberOf(Number number);
 
     CatalogSide m_side;
-    SettingsProbe m_settings;
+    const SettingsModel& m_settings;
     CatalogTableModel* m_model = nullptr;
     CatalogGrid* m_grid = nullptr;
     GridPane* m_frame = nullptr;

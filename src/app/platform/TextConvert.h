@@ -1,5 +1,8 @@
 #pragma once
 
+// Wing "platform": the desktop's services behind small functions: text and path conversion, the
+// clipboard, the shell, regional formats and Qt's own translations.
+//
 // The one crossing between the core's Windows-1251 text and Qt's UTF-16 strings.
 
 #include <QString>

@@ -2,6 +2,7 @@
 
 #include "AppTexts.h"
 #include "RunCommand.h"
+#include "catalogue/CatalogPanel.h"
 #include "core/text/Texts.h"
 #include "grid/CatalogGrid.h"
 #include "grid/CatalogTableModel.h"
@@ -9,6 +10,7 @@
 #include "search/ResultState.h"
 #include "search/SearchRunner.h"
 #include "search/TStatusForm.h"
+#include "settings/SettingsModel.h"
 #include "window/UserDialogs.h"
 
 #include <QApplication>
@@ -42,28 +44,46 @@ void SearchCommand::btSearchClick()
     if (IsRunning())
         return;
     const ResultState& state = *m_window.State;
-    if (m_window.AskBeforeSearch() && !state.Saved() && state.HasContent()) {
+    if (m_window.Settings->Options().CloseQuery && !state.Saved() && state.HasContent()) {
         const auto answer =
             m_window.Dialogs->Question(ToQString(orvantis::texts::QuestionCaption), texts::SearchUnsavedQuestion(),
                                        QMessageBox::Yes | QMessageBox::No);
         if (answer == QMessageBox::Yes) {
-            m_window.SaveFromResultPage();
+            emit SaveWanted();
             return;
         }
     }
-    std::optional<search::SearchRequest> request = m_window.Snapshot();
+    std::optional<search::SearchRequest> request = Snapshot();
     if (!request)
         return;
     if (const auto failure = search::ValidateSearch(request->Mode, request->Master.Table.get(),
                                                     request->Slave.Table.get(), request->SearchList)) {
         m_window.Dialogs->Message(ToQString(failure->Warning), MessageKind::Warning);
         if (failure->Then == search::AfterWarning::FocusSearchListEntry)
-            m_window.ShowSearchListEntry();
+            emit SearchListEntryWanted();
         return;
     }
-    m_window.ShowCataloguePage();
+    emit RunStarting();
     SetRunning(true);
     m_runner->Start(std::move(*request));
+}
+
+std::optional<search::SearchRequest> SearchCommand::Snapshot() const
+{
+    const settings::Options& options = m_window.Settings->Options();
+    if (options.ModeOfSearch < 0 || options.ModeOfSearch > static_cast<int>(search::SearchMode::SearchListArtists))
+        return std::nullopt; // no operation selected
+    search::SearchRequest request;
+    request.Mode = static_cast<search::SearchMode>(options.ModeOfSearch);
+    for (CatalogPanel* side : {m_window.Master, m_window.Slave}) {
+        search::SideSnapshot snapshot = search::MakeSideSnapshot(side->Model().Shared(), FromQString(side->ShownPath()),
+                                                                 side->Columns(), side->Structure());
+        (side->IsMaster() ? request.Master : request.Slave) = std::move(snapshot);
+    }
+    request.Options = options;
+    request.IgnoreList = m_window.Settings->IgnoreEntries();
+    request.SearchList = m_window.Settings->SearchEntries();
+    return request;
 }
 
 void SearchCommand::RequestCancel()

@@ -1,5 +1,8 @@
 #pragma once
 
+// Wing "search": this command, the runner on its worker thread, the progress window, and the
+// result's state and saving.
+//
 // The search command of the main window (the search button and F5): the question about an unsaved
 // result, the start checks, the run on a worker with its progress window, and the end of the run
 // (result table, status, final message). One run at a time; the window's central part is disabled
@@ -8,7 +11,6 @@
 #include "core/search/Search.h"
 
 #include <QObject>
-#include <functional>
 #include <optional>
 
 class QWidget;
@@ -17,9 +19,11 @@ class TStatusForm;
 namespace orvantis::app {
 
 class CatalogGrid;
+class CatalogPanel;
 class CatalogTableModel;
 class ResultState;
 class SearchRunner;
+class SettingsModel;
 class UserDialogs;
 
 class SearchCommand final : public QObject
@@ -34,12 +38,10 @@ class SearchCommand final : public QObject
         ResultState* State = nullptr;
         CatalogTableModel* Result = nullptr;
         CatalogGrid* ResultGrid = nullptr;
-        std::function<bool()> AskBeforeSearch;     // chbCloseQuery
-        std::function<void()> SaveFromResultPage;  // result page to the front, then the save command
-        std::function<void()> ShowCataloguePage;   // before a run starts
-        std::function<void()> ShowSearchListEntry; // settings page, focus in the artist field
-        // The snapshot of the window for a run; nothing when no operation is selected.
-        std::function<std::optional<search::SearchRequest>()> Snapshot;
+        // A run's operation, settings and lists (CloseQuery: the question about an unsaved result).
+        const SettingsModel* Settings = nullptr;
+        CatalogPanel* Master = nullptr; // the two sides' tables, columns and structures
+        CatalogPanel* Slave = nullptr;
     };
 
     SearchCommand(Window window, QObject* parent = nullptr);
@@ -56,10 +58,18 @@ class SearchCommand final : public QObject
     TStatusForm& StatusForm() noexcept { return *m_status; }
 
   signals:
+    // The user wants the unsaved result saved first: result page to the front, then the save command.
+    void SaveWanted();
+    // A run is about to start: the catalogue page to the front.
+    void RunStarting();
+    // The search list is empty: settings page, focus in the artist field.
+    void SearchListEntryWanted();
     // After the final message of a run has been closed (also for a run that did not start).
     void RunEnded();
 
   private:
+    // The snapshot of the window for a run; nothing when no operation is selected.
+    std::optional<search::SearchRequest> Snapshot() const;
     void OnStop();
     void OnFinished();
     void SetRunning(bool running);

@@ -19,6 +19,7 @@ NumberField::NumberField(QWidget* parent) : QAbstractSpinBox(parent)
 {
     setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 28);
     connect(this, &QAbstractSpinBox::editingFinished, this, &NumberField::Clamp);
+    connect(lineEdit(), &QLineEdit::textChanged, this, &NumberField::TextChanged);
 }
 
 void NumberField::SetRange(int minimum, int maximum)

@@ -30,6 +30,10 @@ class NumberField final : public QAbstractSpinBox
 
     void stepBy(int steps) override;
 
+  signals:
+    // Every change of the text shown, typed or set.
+    void TextChanged(const QString& text);
+
   protected:
     StepEnabled stepEnabled() const override;
     QValidator::State validate(QString& input, int& pos) const override;

@@ -6,18 +6,18 @@
 
 namespace orvantis::app {
 
-namespace {
-
-QList<QRadioButton*> ItemsOf(const QGroupBox* group)
+QList<QRadioButton*> RadioGroupItems(const QGroupBox* group)
 {
-    return group->findChildren<QRadioButton*>(QString(), Qt::FindDirectChildrenOnly);
+    QList<QRadioButton*> items;
+    for (QObject* child : group->children())
+        if (auto* item = qobject_cast<QRadioButton*>(child))
+            items.append(item);
+    return items;
 }
-
-} // namespace
 
 int RadioGroupIndex(const QGroupBox* group)
 {
-    const QList<QRadioButton*> items = ItemsOf(group);
+    const QList<QRadioButton*> items = RadioGroupItems(group);
     for (qsizetype i = 0; i < items.size(); ++i)
         if (items[i]->isChecked())
             return static_cast<int>(i);
@@ -26,7 +26,7 @@ int RadioGroupIndex(const QGroupBox* group)
 
 void SetRadioGroupIndex(QGroupBox* group, int index)
 {
-    const QList<QRadioButton*> items = ItemsOf(group);
+    const QList<QRadioButton*> items = RadioGroupItems(group);
     if (index >= 0 && index < items.size()) {
         items[index]->setChecked(true);
         return;

@@ -2,10 +2,11 @@
 
 #include "core/settings/ProgramFiles.h"
 #include "core/text/Texts.h"
+#include "platform/FilePaths.h"
 #include "platform/TextConvert.h"
 #include "settings/NumberField.h"
-#include "settings/RadioGroup.h"
-#include "settings/SettingControls.h"
+#include "settings/SettingBinding.h"
+#include "settings/SettingsModel.h"
 #include "settings/UpperCaseValidator.h"
 #include "ui_ArtistSearchSettingsTab.h"
 #include "ui_DiffSettingsTab.h"
@@ -15,10 +16,10 @@
 #include "ui_TestSettingsTab.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <filesystem>
 
@@ -27,11 +28,6 @@ namespace settings = orvantis::settings;
 namespace texts = orvantis::texts;
 
 namespace {
-
-std::filesystem::path FsPath(const QString& path)
-{
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-}
 
 // "TXT - files|*.txt" as Qt writes it: "TXT - files (*.txt)".
 QString QtFilter(std::string_view filter)
@@ -61,10 +57,10 @@ QString FirstEntry(const std::vector<std::string>& entries)
 
 } // namespace
 
-TSettingsPage::TSettingsPage(QWidget* parent)
+TSettingsPage::TSettingsPage(orvantis::app::SettingsModel& model, QWidget* parent)
     : QWidget(parent), m_ui(std::make_unique<Ui::TSettingsPage>()), m_diff(std::make_unique<Ui::DiffSettingsTab>()),
       m_dup(std::make_unique<Ui::DupSettingsTab>()), m_artists(std::make_unique<Ui::ArtistSearchSettingsTab>()),
-      m_misc(std::make_unique<Ui::MiscSettingsTab>()), m_test(std::make_unique<Ui::TestSettingsTab>())
+      m_misc(std::make_unique<Ui::MiscSettingsTab>()), m_test(std::make_unique<Ui::TestSettingsTab>()), m_model(model)
 {
     m_ui->setupUi(this);
     m_diff->setupUi(m_ui->tsDiff);
@@ -80,7 +76,7 @@ TSettingsPage::TSettingsPage(QWidget* parent)
         return QFileDialog::getOpenFileName(this, title, folder, filter);
     };
 
-    m_controls = std::make_unique<orvantis::app::SettingControls>(QList<QWidget*>{this});
+    BindSettings();
     ConnectLists();
     ConnectSwitches();
     ApplyBitrateControls();
@@ -109,6 +105,52 @@ QWidget* TSettingsPage::TestPage() const
     return m_ui->tsTest;
 }
 
+orvantis::app::TestPageControls TSettingsPage::TestPageControls() const
+{
+    return {{m_test->edTestAlb_1, m_test->edTestAlb_2},
+            {m_test->lbCode_1, m_test->lbCode_2},
+            {m_test->lbResult_1, m_test->lbResult_2, m_test->lbResult_3},
+            m_test->btTest};
+}
+
+void TSettingsPage::BindSettings()
+{
+    using O = settings::Options;
+    m_binding = new orvantis::app::SettingBinding(m_model, this);
+    m_binding->setObjectName(QStringLiteral("PageSettings"));
+    orvantis::app::SettingBinding& bind = *m_binding;
+    bind.Bind(&O::IgnoreWordsDiff, m_diff->chbIgnoreTypeDiff);
+    bind.Bind(&O::DiffMatchPercent, m_diff->seDiffMatchPercent);
+    bind.Bind(&O::Work2Bitr, m_diff->chbWork2Bitr);
+    bind.Bind(&O::OgrBitrMin, m_diff->chbOgrBitr);
+    bind.Bind(&O::MinBitrate, m_diff->seOgrBitr);
+    bind.Bind(&O::BestBitrateInSlave, m_diff->seOgrBitr2);
+    bind.Bind(&O::BestBitrateValue, m_diff->seBestBitrate);
+    bind.Bind(&O::OgrBitrBest, m_diff->chbOgrBitr2);
+    bind.Bind(&O::MinBitrateIfFound, m_diff->seOgrBitrMin);
+    bind.Bind(&O::LookFavorites, m_diff->chbLookFavorites);
+    bind.Bind(&O::BestBitrate, m_diff->chbBestBitrate);
+    bind.Bind(&O::DiffGreedMode, m_diff->chbDiffGreedMode);
+    bind.Bind(&O::UnknBitrtWish, m_diff->rgUnknBitrtWish);
+    bind.Bind(&O::IgnoreWordsDup, m_dup->chbIgnoreTypeDup);
+    bind.Bind(&O::DupMatchPercent, m_dup->seDupMatchPercent);
+    bind.Bind(&O::DupGreedMode, m_dup->chbDupGreedMode);
+    bind.Bind(&O::SearchMatchPercent, m_artists->seNeedMatchPercent);
+    bind.Bind(&O::MinBitrForSearchArtists, m_artists->seNeedBitrValue);
+    bind.Bind(&O::SeeNeedArtBitrate, m_artists->chbNeedArtBitr);
+    bind.Bind(&O::GreedModeSearchArt, m_artists->chbGreedModeSearchArt);
+    bind.Bind(&O::CheckBitrNeedArt, m_artists->chbCheckBitrNeedArt);
+    bind.Bind(&O::UnknBitrNeedArt, m_artists->rgUnknBitrNeedArt);
+    bind.Bind(&O::FindType, m_misc->chbFind);
+    bind.Bind(&O::OpenFile, m_misc->chbOpenFile);
+    bind.Bind(&O::CloseQuery, m_misc->chbCloseQuery);
+    bind.Bind(&O::AllHintsHide, m_misc->chbDisableHints);
+    bind.Bind(&O::GridHintsHide, m_misc->chbDisableGridHints);
+    bind.Bind(&O::SimpleGridView, m_misc->chbGridView);
+    bind.Bind(&O::AutoSetBitrateCol, m_misc->chbAutoSetNumCols);
+    bind.Bind(&O::Test_IgnoreValues, m_test->cbTest_IgnoreValues);
+}
+
 void TSettingsPage::ConnectLists()
 {
     m_ui->edAlbTypes->setValidator(new orvantis::app::UpperCaseValidator(m_ui->edAlbTypes));
@@ -125,84 +167,64 @@ void TSettingsPage::ConnectLists()
 
 void TSettingsPage::ConnectSwitches()
 {
-    // toggled, not clicked: a switch set by the program runs its handler too, as at start-up.
-    for (QCheckBox* bitrateSwitch : {m_diff->chbWork2Bitr, m_artists->chbCheckBitrNeedArt}) {
-        connect(bitrateSwitch, &QCheckBox::toggled, this, [this] {
-            ApplyBitrateControls();
-            emit BitrateSwitchToggled();
-        });
-    }
-    connect(m_misc->chbAutoSetNumCols, &QCheckBox::toggled, this, [this](bool checked) {
-        if (checked)
-            emit AutoSetNumColsTurnedOn();
+    connect(&m_model, &orvantis::app::SettingsModel::BitrateSwitchToggled, this, &TSettingsPage::ApplyBitrateControls);
+    connect(&m_model, &orvantis::app::SettingsModel::Changed, this, [this](const settings::SettingDescriptor& setting) {
+        if (setting.Text == &settings::Options::MyCatPath)
+            ShowMyCatPath();
     });
-    connect(m_misc->chbFind, &QCheckBox::toggled, this, &TSettingsPage::FindTypeToggled);
-    connect(m_misc->chbGridView, &QCheckBox::toggled, this, &TSettingsPage::GridViewToggled);
-    connect(m_misc->chbDisableGridHints, &QCheckBox::toggled, this, &TSettingsPage::GridHintsToggled);
-    connect(m_misc->chbDisableHints, &QCheckBox::toggled, this, &TSettingsPage::ControlHintsToggled);
     connect(m_misc->edPathMyCat, &QLineEdit::textChanged, this, &TSettingsPage::edPathMyCatChange);
     connect(m_misc->btPathMyCat, &QToolButton::clicked, this, &TSettingsPage::PathMyCatRequested);
 }
 
-void TSettingsPage::SetOptions(const settings::Options& o)
+void TSettingsPage::ShowMyCatPath()
 {
-    // The path is kept in any case; the field shows it only when the file is there. It comes
-    // before the switches, as in the settings file.
-    const bool exists = std::filesystem::is_regular_file(settings::PathFromText(o.MyCatPath));
-    m_misc->edPathMyCat->setText(exists ? ToQString(o.MyCatPath) : QString());
-    m_myCatPath = o.MyCatPath;
-    m_controls->Show(o);
-}
-
-void TSettingsPage::StoreOptions(settings::Options& o) const
-{
-    m_controls->Take(o);
-    o.MyCatPath = m_myCatPath;
+    // A path put in from outside is kept in any case; the field shows it only when the file is there.
+    const std::string& path = m_model.Options().MyCatPath;
+    if (FromQString(m_misc->edPathMyCat->text()) == path)
+        return;
+    const bool exists = std::filesystem::is_regular_file(settings::PathFromText(path));
+    const QSignalBlocker quiet(m_misc->edPathMyCat);
+    m_misc->edPathMyCat->setText(exists ? ToQString(path) : QString());
 }
 
 void TSettingsPage::ApplyBitrateControls()
 {
-    const bool searchArtists = m_artists->chbCheckBitrNeedArt->isChecked();
+    const settings::Options& options = m_model.Options();
     for (QWidget* control : std::initializer_list<QWidget*>{m_artists->chbNeedArtBitr, m_artists->seNeedBitrValue,
                                                             m_artists->rgUnknBitrNeedArt})
-        control->setEnabled(searchArtists);
-    const bool missing = m_diff->chbWork2Bitr->isChecked();
+        control->setEnabled(options.CheckBitrNeedArt);
     for (QWidget* control : std::initializer_list<QWidget*>{
              m_diff->lb11, m_diff->rgUnknBitrtWish, m_diff->chbOgrBitr, m_diff->chbOgrBitr2, m_diff->chbBestBitrate,
              m_diff->seOgrBitr, m_diff->seOgrBitr2, m_diff->seOgrBitrMin, m_diff->seBestBitrate})
-        control->setEnabled(missing);
+        control->setEnabled(options.Work2Bitr);
 }
 
 void TSettingsPage::edPathMyCatChange(const QString& text)
 {
-    m_myCatPath = FromQString(text);
-    emit MyCatPathChanged(text);
+    m_model.SetPath(&settings::Options::MyCatPath, FromQString(text));
 }
 
 void TSettingsPage::SetMyCatPath(const std::string& path)
 {
-    m_misc->edPathMyCat->setText(ToQString(path));
-    m_myCatPath = path;
+    {
+        const QSignalBlocker quiet(m_misc->edPathMyCat);
+        m_misc->edPathMyCat->setText(ToQString(path));
+    }
+    m_model.SetPath(&settings::Options::MyCatPath, path);
 }
 
 // ---- The two lists ----
 
-void TSettingsPage::SetIgnoreEntries(std::vector<std::string> entries)
+void TSettingsPage::ShowLists()
 {
-    m_ignore = settings::IgnoreList(std::move(entries));
-    ShowIgnoreList(m_ignore.Entries().empty() ? -1 : 0);
-}
-
-void TSettingsPage::SetSearchEntries(std::vector<std::string> entries)
-{
-    m_search = settings::SearchList(std::move(entries));
-    ShowSearchList(m_search.Entries().empty() ? -1 : 0);
+    ShowIgnoreList(m_model.IgnoreEntries().empty() ? -1 : 0);
+    ShowSearchList(m_model.SearchEntries().empty() ? -1 : 0);
 }
 
 void TSettingsPage::ShowIgnoreList(int selected)
 {
     m_fillingLists = true;
-    Fill(m_ui->LB_Ignor, m_ignore.Entries());
+    Fill(m_ui->LB_Ignor, m_model.IgnoreEntries());
     if (m_ui->LB_Ignor->count() > 0)
         m_ui->LB_Ignor->scrollToItem(m_ui->LB_Ignor->item(m_ui->LB_Ignor->count() - 1), QListWidget::PositionAtTop);
     m_ui->LB_Ignor->setCurrentRow(selected);
@@ -212,21 +234,21 @@ void TSettingsPage::ShowIgnoreList(int selected)
 void TSettingsPage::ShowSearchList(int selected)
 {
     m_fillingLists = true;
-    Fill(m_ui->lbSearchArt, m_search.Entries());
+    Fill(m_ui->lbSearchArt, m_model.SearchEntries());
     m_ui->lbSearchArt->setCurrentRow(selected);
     m_fillingLists = false;
 }
 
 void TSettingsPage::ShowFirstEntries()
 {
-    m_ui->edAlbTypes->setText(FirstEntry(m_ignore.Entries()));
-    m_ui->edAddSearchArt->setText(FirstEntry(m_search.Entries()));
+    m_ui->edAlbTypes->setText(FirstEntry(m_model.IgnoreEntries()));
+    m_ui->edAddSearchArt->setText(FirstEntry(m_model.SearchEntries()));
     RefreshSearchListCaption();
 }
 
 void TSettingsPage::RefreshSearchListCaption()
 {
-    m_ui->lbSearchList->setText(ToQString(settings::SearchListCaption(m_search.Entries().size())));
+    m_ui->lbSearchList->setText(ToQString(settings::SearchListCaption(m_model.SearchEntries().size())));
 }
 
 void TSettingsPage::Warn(std::string_view cp1251Text)
@@ -237,7 +259,7 @@ void TSettingsPage::Warn(std::string_view cp1251Text)
 
 void TSettingsPage::btAddWordClick()
 {
-    const settings::ListEdit edit = m_ignore.Add(FromQString(m_ui->edAlbTypes->text()));
+    const settings::ListEdit edit = m_model.IgnoreWords().Add(FromQString(m_ui->edAlbTypes->text()));
     if (!edit.Message.empty()) {
         Warn(edit.Message);
         if (edit.Message == texts::EmptyEntryField)
@@ -249,8 +271,8 @@ void TSettingsPage::btAddWordClick()
 
 void TSettingsPage::btDelWordClick()
 {
-    ShowIgnoreList(m_ignore.Remove(m_ui->LB_Ignor->currentRow()));
-    m_ui->edAlbTypes->setText(FirstEntry(m_ignore.Entries()));
+    ShowIgnoreList(m_model.IgnoreWords().Remove(m_ui->LB_Ignor->currentRow()));
+    m_ui->edAlbTypes->setText(FirstEntry(m_model.IgnoreEntries()));
 }
 
 void TSettingsPage::LB_IgnorClick()
@@ -262,7 +284,7 @@ void TSettingsPage::LB_IgnorClick()
 
 void TSettingsPage::btAddArtClick()
 {
-    const settings::ListEdit edit = m_search.Add(FromQString(m_ui->edAddSearchArt->text()));
+    const settings::ListEdit edit = m_model.SearchArtists().Add(FromQString(m_ui->edAddSearchArt->text()));
     if (!edit.Message.empty()) {
         Warn(edit.Message);
         if (edit.Message == texts::EmptyEntryField)
@@ -275,8 +297,8 @@ void TSettingsPage::btAddArtClick()
 
 void TSettingsPage::btDelArtClick()
 {
-    ShowSearchList(m_search.Remove(m_ui->lbSearchArt->currentRow()));
-    m_ui->edAddSearchArt->setText(FirstEntry(m_search.Entries()));
+    ShowSearchList(m_model.SearchArtists().Remove(m_ui->lbSearchArt->currentRow()));
+    m_ui->edAddSearchArt->setText(FirstEntry(m_model.SearchEntries()));
     RefreshSearchListCaption();
 }
 
@@ -299,7 +321,7 @@ void TSettingsPage::btAddFromFileClick()
                                       : QString();
     if (path.isEmpty())
         return;
-    const orvantis::Result<std::size_t> added = m_search.AddFromFile(FsPath(path));
+    const orvantis::Result<std::size_t> added = m_model.SearchArtists().AddFromFile(orvantis::app::ToFsPath(path));
     if (!added)
         Warn(added.error().Detail);
     else if (*added > 0)

@@ -3,6 +3,7 @@
 #include "core/matching/Normalize.h"
 #include "core/matching/Similarity.h"
 #include "platform/TextConvert.h"
+#include "settings/SettingsModel.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -16,13 +17,6 @@ namespace {
 
 const QString CodePrefix = QStringLiteral("Code: ");
 
-template <typename T> T* Child(QWidget* page, const char* name)
-{
-    T* child = page->findChild<T*>(QLatin1String(name));
-    Q_ASSERT(child != nullptr);
-    return child;
-}
-
 QString CodeLine(const QString& text)
 {
     return CodePrefix + ToQString(matching::CharCodeString(FromQString(text)));
@@ -30,22 +24,20 @@ QString CodeLine(const QString& text)
 
 } // namespace
 
-TestPage::TestPage(QWidget* page, IgnoreEntriesProbe ignoreEntries, QObject* parent)
-    : QObject(parent), m_ignoreEntries(std::move(ignoreEntries))
+TestPage::TestPage(const TestPageControls& controls, const SettingsModel& settings, QObject* parent)
+    : QObject(parent), m_settings(settings)
 {
-    m_values[0] = {Child<QLineEdit>(page, "edTestAlb_1"), Child<QLabel>(page, "lbCode_1")};
-    m_values[1] = {Child<QLineEdit>(page, "edTestAlb_2"), Child<QLabel>(page, "lbCode_2")};
-    m_ignore = Child<QCheckBox>(page, "cbTest_IgnoreValues");
-    m_results[0] = Child<QLabel>(page, "lbResult_1");
-    m_results[1] = Child<QLabel>(page, "lbResult_2");
-    m_results[2] = Child<QLabel>(page, "lbResult_3");
+    for (int i = 0; i < 2; ++i)
+        m_values[i] = {controls.Values[i], controls.Codes[i]};
+    for (int i = 0; i < 3; ++i)
+        m_results[i] = controls.Results[i];
     for (const Value& value : m_values) {
         // Mouse moves without a button held reach the field only with tracking on.
         value.Edit->setMouseTracking(true);
         value.Edit->installEventFilter(this);
         connect(value.Edit, &QLineEdit::textChanged, this, [this, value] { edTestAlbChange(value); });
     }
-    connect(Child<QPushButton>(page, "btTest"), &QPushButton::clicked, this, &TestPage::btTestClick);
+    connect(controls.Run, &QPushButton::clicked, this, &TestPage::btTestClick);
 }
 
 void TestPage::edTestAlbChange(const Value& value)
@@ -89,8 +81,8 @@ void TestPage::btTestClick()
     for (const Value& value : m_values)
         edTestAlbChange(value);
 
-    const bool ignore = m_ignore->isChecked();
-    const std::vector<std::string>& ignoreList = m_ignoreEntries();
+    const bool ignore = m_settings.Options().Test_IgnoreValues;
+    const std::vector<std::string>& ignoreList = m_settings.IgnoreEntries();
     const std::string d = matching::NormalizeTestValue(FromQString(m_values[0].Edit->text()), ignore, ignoreList);
     const std::string e = matching::NormalizeTestValue(FromQString(m_values[1].Edit->text()), ignore, ignoreList);
     if (d == matching::EmptyMark || e == matching::EmptyMark)

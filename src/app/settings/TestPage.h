@@ -1,14 +1,11 @@
 #pragma once
 
 // The test page (tab "ТЕСТ"): two values, the character codes under each, and "Тест!" that
-// normalises both and shows the three similarity results. The controls are the page's own; this
-// controller finds them by object name and gives them their behaviour.
+// normalises both and shows the three similarity results. The controls are the settings page's;
+// this controller is handed them and gives them their behaviour.
 
 #include <QObject>
 #include <QString>
-#include <functional>
-#include <string>
-#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -17,14 +14,23 @@ class QPushButton;
 
 namespace orvantis::app {
 
+class SettingsModel;
+
+// The controls of the sub-page "ТЕСТ".
+struct TestPageControls
+{
+    QLineEdit* Values[2];
+    QLabel* Codes[2];
+    QLabel* Results[3];
+    QPushButton* Run;
+};
+
 class TestPage final : public QObject
 {
     Q_OBJECT
   public:
-    // The ignore list in list order, read when a test runs.
-    using IgnoreEntriesProbe = std::function<const std::vector<std::string>&()>;
-
-    TestPage(QWidget* page, IgnoreEntriesProbe ignoreEntries, QObject* parent = nullptr);
+    // The ignore list and the switch "ignore values" are the model's, read when a test runs.
+    TestPage(const TestPageControls& controls, const SettingsModel& settings, QObject* parent = nullptr);
 
     // Copy2Test1Click / Copy2Test2Click: value 1 or 2 takes text, then its code line shows only
     // "Code: ".
@@ -45,9 +51,8 @@ class TestPage final : public QObject
     void edTestAlbChange(const Value& value);
     void edTestAlbMouseMove(const Value& value);
 
-    IgnoreEntriesProbe m_ignoreEntries;
+    const SettingsModel& m_settings;
     Value m_values[2];
-    QCheckBox* m_ignore = nullptr;
     QLabel* m_results[3] = {};
 };
 

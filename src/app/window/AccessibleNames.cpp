@@ -18,11 +18,21 @@ bool IsInputField(const QWidget* widget)
            qobject_cast<const QComboBox*>(widget) != nullptr || qobject_cast<const QListWidget*>(widget) != nullptr;
 }
 
-// The text of a label whose buddy is the field.
-QString BuddyCaption(const QWidget* root, const QWidget* field)
+// Every widget inside root, depth first in the order of creation.
+void CollectWidgets(const QObject* root, QList<QWidget*>& widgets)
 {
-    for (const QLabel* label : root->findChildren<QLabel*>())
-        if (label->buddy() == field) {
+    for (QObject* child : root->children()) {
+        if (auto* widget = qobject_cast<QWidget*>(child))
+            widgets.append(widget);
+        CollectWidgets(child, widgets);
+    }
+}
+
+// The text of a label whose buddy is the field.
+QString BuddyCaption(const QList<QWidget*>& widgets, const QWidget* field)
+{
+    for (const QWidget* widget : widgets)
+        if (const auto* label = qobject_cast<const QLabel*>(widget); label != nullptr && label->buddy() == field) {
             QString caption = label->text().remove(QLatin1Char('&')).trimmed();
             if (caption.endsWith(QLatin1Char('>'))) // "СТРУКТУРА >": the arrow only points at the field
                 caption.chop(1);
@@ -35,7 +45,9 @@ QString BuddyCaption(const QWidget* root, const QWidget* field)
 
 void NameControlsForAccessibility(QWidget* root)
 {
-    for (QWidget* widget : root->findChildren<QWidget*>()) {
+    QList<QWidget*> widgets;
+    CollectWidgets(root, widgets);
+    for (QWidget* widget : widgets) {
         if (!widget->accessibleName().isEmpty())
             continue;
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
@@ -47,7 +59,7 @@ void NameControlsForAccessibility(QWidget* root)
         if (!IsInputField(widget) || qobject_cast<QComboBox*>(widget->parentWidget()) != nullptr ||
             qobject_cast<QAbstractSpinBox*>(widget->parentWidget()) != nullptr)
             continue;
-        QString name = BuddyCaption(root, widget);
+        QString name = BuddyCaption(widgets, widget);
         if (name.isEmpty())
             name = widget->toolTip();
         if (!name.isEmpty())

@@ -1,14 +1,14 @@
 #pragma once
 
+// Wing "window": the main window and what it wires together besides the other wings: shortcuts,
+// help, the result's sums, the tables' look, the panel layout, the bitrate rule, dialogs and About.
+//
 // The main window: the command strip, the catalogue page (Master above, Slave below), the settings
-// page and the result page. It owns the settings record and the result's state, wires the
-// controls to the controllers (loading, search, saving) through one keyboard table, and runs
-// start-up and shut-down of the workspace.
+// page and the result page. It builds them, owns the settings model and the result's state, wires
+// the controls to the controllers (loading, search, saving, grid commands, shortcuts, sums, table
+// look, layout) and runs start-up and shut-down of the workspace.
 
 #include "core/catalog/CatalogTable.h"
-#include "core/search/Search.h"
-#include "core/settings/Options.h"
-#include "core/settings/ProgramFiles.h"
 #include "core/text/RegionalFormats.h"
 #include "window/UserDialogs.h"
 
@@ -22,6 +22,7 @@ class TMainForm;
 }
 
 namespace orvantis::app {
+class BitrateRule;
 class CatalogLoader;
 class CatalogPanel;
 class CatalogTableModel;
@@ -29,11 +30,16 @@ class CatalogTransfers;
 class ControlHints;
 class GridCommands;
 class GridPane;
-class KeyTable;
+class HelpCommand;
+class PanelLayout;
 class ResultSaver;
 class ResultState;
+class ResultSums;
 class SearchCommand;
-class SettingControls;
+class SettingBinding;
+class SettingsModel;
+class Shortcuts;
+class TableLook;
 class TestPage;
 } // namespace orvantis::app
 
@@ -56,34 +62,11 @@ class TMainForm final : public QMainWindow
     explicit TMainForm(Environment environment = {}, QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    const QString& ProgramFolder() const noexcept { return m_programFolder; }
-    orvantis::app::CatalogPanel& MasterPanel() noexcept { return *m_master; }
-    orvantis::app::CatalogPanel& SlavePanel() noexcept { return *m_slave; }
-    orvantis::app::CatalogTableModel& ResultModel() noexcept { return *m_resultModel; }
-    orvantis::app::ResultState& ResultStatus() noexcept { return *m_result; }
-    orvantis::app::CatalogLoader& Loader() noexcept { return *m_loader; }
-    orvantis::app::ResultSaver& Saver() noexcept { return *m_saver; }
-    orvantis::app::SearchCommand& Search() noexcept { return *m_search; }
-    // The keyboard commands of the window; the grid commands add their rows here.
-    orvantis::app::KeyTable& Keys() noexcept { return *m_keys; }
-    // The grid commands: the result's frame, the commands on the focused table, the transfers into
-    // a side, the About window.
-    orvantis::app::GridPane& ResultFrame() noexcept { return *m_resultFrame; }
-    orvantis::app::GridCommands& TableCommands() noexcept { return *m_gridCommands; }
-    orvantis::app::CatalogTransfers& Transfers() noexcept { return *m_transfers; }
-    TAboutForm& About() noexcept { return *m_about; }
-
-    // The settings as the controls show them now (paths as the workspace keeps them).
-    const orvantis::settings::Options& CurrentOptions();
-
     // Puts a finished result into RezultGrid; resultRows is what panel 0 of RezultBar shows.
     void ShowResult(orvantis::catalog::CatalogTable table, int resultRows);
     // Files named on the command line: the first opens as Master, the second as Slave, as if
     // chosen in the open dialogs.
     void OpenFiles(const QStringList& paths);
-    // The help file F1 opens: help.html in the program folder, else in the data folder; the
-    // program folder's path when neither exists.
-    QString HelpFile() const;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -91,45 +74,31 @@ class TMainForm final : public QMainWindow
     void showEvent(QShowEvent* event) override;
 
   private:
-    void BuildCommands();
-    void BuildKeyTable();
-    void BuildResultPage();
-    void BuildSettingsPage();
-    void ConnectSide(orvantis::app::CatalogPanel& side);
-    orvantis::app::CatalogPanel* FocusedSide() const;
-    std::optional<orvantis::search::SearchRequest> Snapshot();
-
     void FormCreate();
-    void FormDestroy();
-    // The grid commands of the three tables, the test page, the About window, the own catalogue,
-    // dropped files and copying the result back (TMainFormTables.cpp).
+    void BuildSides();
+    void BuildSettingsPage();
+    void BindWindowSettings();
+    void BuildCommands();
+    void BuildSearch();
+    void BuildResultPage();
     void BuildTableCommands();
-    void ApplyTableSettings();
-    void btInfoClick();
-    void LoadLists();
+    void ConnectSide(orvantis::app::CatalogPanel& side);
+    void BuildShortcuts();
     void ReadSettings();
-    bool WriteSettings();
+    void ApplyStartState();
 
+    void FormDestroy();
+    bool WriteSettings();
     void btSaveClick();
-    void ShowHelp();
-    void btCalcClick();
-    void cbModeChange(int index);
-    void ApplyBitrateControls();
-    void ApplyGridLook();
-    void ApplyGridHints();
-    void SumSelectedCells();
+    void btInfoClick();
     void pc_1Change(int index);
-    // Height of the Master half from the page height (less margin), then even column widths.
-    void RelayoutPanels(int margin = 35);
 
     std::unique_ptr<Ui::TMainForm> m_ui;
     std::unique_ptr<orvantis::app::UserDialogs> m_dialogs;
     orvantis::text::RegionalFormats m_formats;
     QString m_programFolder;
     QString m_dataFolder;
-    orvantis::settings::ProgramFiles m_files; // where the settings and lists are kept
-    orvantis::settings::Options m_options;
-    std::unique_ptr<orvantis::app::SettingControls> m_controls; // the window's own setting controls
+    orvantis::app::SettingsModel* m_settings = nullptr; // the options, the lists, where they are kept
     orvantis::app::CatalogPanel* m_master = nullptr;
     orvantis::app::CatalogPanel* m_slave = nullptr;
     orvantis::app::CatalogTableModel* m_resultModel = nullptr;
@@ -137,8 +106,13 @@ class TMainForm final : public QMainWindow
     orvantis::app::CatalogLoader* m_loader = nullptr;
     orvantis::app::ResultSaver* m_saver = nullptr;
     orvantis::app::SearchCommand* m_search = nullptr;
-    orvantis::app::KeyTable* m_keys = nullptr;
+    orvantis::app::Shortcuts* m_keys = nullptr;
     orvantis::app::ControlHints* m_hints = nullptr;
+    orvantis::app::HelpCommand* m_help = nullptr;
+    orvantis::app::ResultSums* m_sums = nullptr;
+    orvantis::app::TableLook* m_look = nullptr;
+    orvantis::app::PanelLayout* m_layout = nullptr;
+    orvantis::app::BitrateRule* m_bitrates = nullptr;
     orvantis::app::GridPane* m_resultFrame = nullptr;
     orvantis::app::GridCommands* m_gridCommands = nullptr;
     orvantis::app::TestPage* m_testPage = nullptr;

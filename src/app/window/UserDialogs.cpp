@@ -4,8 +4,9 @@
 #include "core/formats/SavePaths.h"
 #include "platform/Shell.h"
 
+#include <QDir>
 #include <QFileDialog>
-#include <QLineEdit>
+#include <QFileInfo>
 
 namespace orvantis::app {
 
@@ -44,15 +45,16 @@ std::optional<SaveChoice> QtDialogs::ChooseFileToSave(const QString& folder, Sav
     dialog.selectNameFilter(type == SaveType::Csv ? csv : type == SaveType::Xlsx ? xlsx : xls);
     dialog.selectFile(texts::ProposedResultName() + ExtensionOf(type));
     // SDTypeChange: the name in the box takes the extension of the newly chosen type.
+    // The name as typed is what the dialog would save to, relative to the folder it shows (the
+    // folder itself while the name is empty).
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, typeOf](const QString& filter) {
-        auto* nameBox = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        const QString current = nameBox != nullptr ? nameBox->text() : QString();
+        const QStringList chosen = dialog.selectedFiles();
+        const QString path = chosen.isEmpty() ? QString() : chosen.constFirst();
+        const QString current =
+            path.isEmpty() || QFileInfo(path).isDir() ? QString() : dialog.directory().relativeFilePath(path);
         const QString renamed = QString::fromStdString(
             catalog::SwapSaveExtension(current.toStdString(), ExtensionOf(typeOf(filter)).toStdString()));
-        if (nameBox != nullptr)
-            nameBox->setText(renamed);
-        else
-            dialog.selectFile(renamed);
+        dialog.selectFile(renamed);
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include "core/settings/Settings.h"
 #include "platform/TextConvert.h"
 #include "settings/NumberField.h"
+#include "settings/SettingsModel.h"
 #include "settings/TSettingsPage.h"
 
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <memory>
 
 using orvantis::app::NumberField;
+using orvantis::app::SettingsModel;
 namespace settings = orvantis::settings;
 
 namespace {
@@ -28,7 +30,8 @@ namespace {
 // A page whose warnings and file dialogs are recorded and answered by the test.
 struct PageFixture
 {
-    std::unique_ptr<TSettingsPage> Page = std::make_unique<TSettingsPage>();
+    SettingsModel Model;
+    std::unique_ptr<TSettingsPage> Page = std::make_unique<TSettingsPage>(Model);
     QStringList Warnings;
     QString FileAnswer;
     QStringList DialogRequests; // title | folder | filter
@@ -99,7 +102,8 @@ class SettingsPageTest : public QObject
         PageFixture f;
         std::vector<std::string> loaded = {"CD", "DELUXE EDITION", "Live", "", "EP"};
         settings::SortByLength(loaded); // as loaded from the file
-        f.Page->SetIgnoreEntries(loaded);
+        f.Model.IgnoreWords() = settings::IgnoreList(loaded);
+        f.Page->ShowLists();
         QCOMPARE(f.Items("LB_Ignor"), (Strings({"DELUXE EDITION", "Live", "EP", "CD"})));
 
         f.Type("edAlbTypes", QStringLiteral("remastered"));
@@ -127,13 +131,14 @@ class SettingsPageTest : public QObject
         QCOMPARE(f.Items("LB_Ignor"), (Strings({"DELUXE EDITION", "REMASTERED", "CD", "EP"})));
         QCOMPARE(list->currentRow(), 0);
         QCOMPARE(f.Find<QLineEdit>("edAlbTypes")->text(), QStringLiteral("DELUXE EDITION"));
-        QCOMPARE(f.Page->IgnoreEntries(), (std::vector<std::string>{"DELUXE EDITION", "REMASTERED", "CD", "EP"}));
+        QCOMPARE(f.Model.IgnoreEntries(), (std::vector<std::string>{"DELUXE EDITION", "REMASTERED", "CD", "EP"}));
     }
 
     void SearchListKeepsOrderAndCaptionCounts()
     {
         PageFixture f;
-        f.Page->SetSearchEntries({"ABBA", "Queen"});
+        f.Model.SearchArtists() = settings::SearchList({"ABBA", "Queen"});
+        f.Page->ShowLists();
         f.Page->ShowFirstEntries();
         QCOMPARE(f.Caption(), QStringLiteral("Поисковый список [2]"));
         QCOMPARE(f.Find<QLineEdit>("edAddSearchArt")->text(), QStringLiteral("ABBA"));
@@ -165,7 +170,8 @@ class SettingsPageTest : public QObject
         PageFixture f;
         QTemporaryDir dir;
         f.Page->SetProgramFolder(dir.filePath(QStringLiteral("program")));
-        f.Page->SetSearchEntries({"C"});
+        f.Model.SearchArtists() = settings::SearchList({"C"});
+        f.Page->ShowLists();
         WriteFile(dir.filePath(QStringLiteral("list.TXT")), "b\r\nA\r\na\r\n");
         f.FileAnswer = dir.filePath(QStringLiteral("list.TXT"));
         f.Click("btAddFromFile");
@@ -196,11 +202,9 @@ class SettingsPageTest : public QObject
 
         settings::Options options = settings::DefaultOptions("/p");
         options.DiffMatchPercent = "5";
-        f.Page->SetOptions(options);
+        f.Model.Load(options);
         QCOMPARE(percent->Text(), QStringLiteral("5"));
-        settings::Options stored;
-        f.Page->StoreOptions(stored);
-        QCOMPARE(stored.DiffMatchPercent.Text(), std::string("5"));
+        QCOMPARE(f.Model.Options().DiffMatchPercent.Text(), std::string("5"));
 
         percent->setFocus();
         QTest::keyClicks(percent, QStringLiteral("0"));
@@ -226,7 +230,7 @@ class SettingsPageTest : public QObject
         options.Work2Bitr = true;
         options.OgrBitrBest = true;
         options.BestBitrate = true; // as if the file held both: the later one wins
-        f.Page->SetOptions(options);
+        f.Model.Load(options);
         QCOMPARE((std::pair{boundary->isChecked(), gain->isChecked()}), (std::pair{false, true}));
         QTest::mouseClick(boundary, Qt::LeftButton);
         QCOMPARE((std::pair{boundary->isChecked(), gain->isChecked()}), (std::pair{true, false}));
@@ -237,7 +241,7 @@ class SettingsPageTest : public QObject
     void BitrateSwitchesEnableTheirControls()
     {
         PageFixture f;
-        QSignalSpy toggled(f.Page.get(), &TSettingsPage::BitrateSwitchToggled);
+        QSignalSpy toggled(&f.Model, &SettingsModel::BitrateSwitchToggled);
         const char* const missing[] = {"chbOgrBitr",    "chbOgrBitr2", "chbBestBitrate",
                                        "seOgrBitr",     "seOgrBitr2",  "seOgrBitrMin",
                                        "seBestBitrate", "lb11",        "rgUnknBitrtWish"};
@@ -259,11 +263,11 @@ class SettingsPageTest : public QObject
     {
         PageFixture f;
         QTemporaryDir dir;
-        QSignalSpy autoSet(f.Page.get(), &TSettingsPage::AutoSetNumColsTurnedOn);
+        QSignalSpy autoSet(&f.Model, &SettingsModel::AutoSetNumColsTurnedOn);
 
         // A first run: the defaults replace the design values and run the handlers.
         const settings::Options defaults = settings::DefaultOptions("/p");
-        f.Page->SetOptions(defaults);
+        f.Model.Load(defaults);
         QCOMPARE(autoSet.count(), 1);
         QCOMPARE(f.Find<NumberField>("seNeedBitrValue")->Text(), QStringLiteral("128"));
         QVERIFY(f.Find<QCheckBox>("cbTest_IgnoreValues")->isChecked());
@@ -283,36 +287,46 @@ class SettingsPageTest : public QObject
         const QString catalogue = dir.filePath(QStringLiteral("my.csv"));
         WriteFile(catalogue, "a,b\r\n");
         changed.MyCatPath = FromQString(catalogue);
-        f.Page->SetOptions(changed);
+        f.Model.Load(changed);
         QCOMPARE(f.Find<QLineEdit>("edPathMyCat")->text(), catalogue);
+        QCOMPARE(f.Find<NumberField>("seNeedBitrValue")->Text(), QStringLiteral("2000"));
+        QVERIFY(f.Find<QRadioButton>("rgUnknBitrtWish_1")->isChecked());
 
-        // Fields the page does not own stay as the caller had them.
-        settings::Options back = settings::DefaultOptions("/other");
-        back.ModeOfSearch = 2;
-        back.SummMode = 3;
-        back.ShowSlaveRightPanel = false;
-        f.Page->StoreOptions(back);
-        settings::Options expected = changed;
-        expected.LastPathToSave = expected.LastPathMaster = expected.LastPathSlave = "/other";
-        expected.ModeOfSearch = 2;
-        expected.SummMode = 3;
-        expected.ShowSlaveRightPanel = false;
+        // Shown by the controls, the settings come back as they went in.
+        const settings::Options back = f.Model.Options();
         settings::IniFile a;
         settings::IniFile b;
-        settings::StoreSettings(expected, a);
+        settings::StoreSettings(changed, a);
         settings::StoreSettings(back, b);
         QCOMPARE(QByteArray::fromStdString(b.Text()), QByteArray::fromStdString(a.Text()));
         QCOMPARE((std::pair{back.DiffGreedMode, back.UnknBitrtWish}), (std::pair{true, 1}));
 
         // A path that names no file is kept although the field stays empty; typing replaces it.
         changed.MyCatPath = "/no/such/file.xls";
-        f.Page->SetOptions(changed);
+        f.Model.Load(changed);
         QCOMPARE(f.Find<QLineEdit>("edPathMyCat")->text(), QString());
-        f.Page->StoreOptions(back);
-        QCOMPARE(back.MyCatPath, std::string("/no/such/file.xls"));
+        QCOMPARE(f.Model.Options().MyCatPath, std::string("/no/such/file.xls"));
         f.Type("edPathMyCat", QStringLiteral("/x.txt"));
-        f.Page->StoreOptions(back);
-        QCOMPARE(back.MyCatPath, std::string("/x.txt"));
+        QCOMPARE(f.Model.Options().MyCatPath, std::string("/x.txt"));
+    }
+
+    // What a user changes in a control is in the model at once.
+    void ControlsWriteIntoTheModel()
+    {
+        PageFixture f;
+        settings::Options options = settings::DefaultOptions("/p");
+        options.Work2Bitr = true; // enables the radio group
+        f.Model.Load(options);
+        f.Find<QCheckBox>("chbIgnoreTypeDiff")->click();
+        QVERIFY(!f.Model.Options().IgnoreWordsDiff);
+        f.Find<QRadioButton>("rgUnknBitrtWish_1")->click();
+        QCOMPARE(f.Model.Options().UnknBitrtWish, 1);
+        auto* percent = f.Find<NumberField>("seDiffMatchPercent");
+        QTest::keyClicks(percent, QStringLiteral("5"));
+        QCOMPARE(f.Model.Options().DiffMatchPercent.Text(), std::string("905"));
+        QCOMPARE(f.Model.Options().DiffMatchPercent.Value(), 905);
+        percent->Clamp(); // as leaving the field does: the model follows
+        QCOMPARE(f.Model.Options().DiffMatchPercent.Text(), std::string("100"));
     }
 
     void SubPagesInOrder()

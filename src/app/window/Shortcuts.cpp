@@ -1,4 +1,4 @@
-#include "window/KeyTable.h"
+#include "window/Shortcuts.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -17,17 +17,17 @@ constexpr std::array<char, 32> RussianLayout = {
 
 } // namespace
 
-KeyTable::KeyTable(QWidget* window) : QObject(window), m_window(window)
+Shortcuts::Shortcuts(QWidget* window) : QObject(window), m_window(window)
 {
     qApp->installEventFilter(this);
 }
 
-void KeyTable::Add(Row row)
+void Shortcuts::Add(Row row)
 {
     m_rows.push_back(std::move(row));
 }
 
-int KeyTable::LatinKey(int key) noexcept
+int Shortcuts::LatinKey(int key) noexcept
 {
     constexpr int capitalA = 0x0410; // А
     if (key >= capitalA && key < capitalA + static_cast<int>(RussianLayout.size()))
@@ -37,7 +37,7 @@ int KeyTable::LatinKey(int key) noexcept
     return key;
 }
 
-bool KeyTable::Matches(const Row& row, int key, Qt::KeyboardModifiers modifiers) noexcept
+bool Shortcuts::Matches(const Row& row, int key, Qt::KeyboardModifiers modifiers) noexcept
 {
     const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
     const bool alt = modifiers.testFlag(Qt::AltModifier);
@@ -64,7 +64,7 @@ bool KeyTable::Matches(const Row& row, int key, Qt::KeyboardModifiers modifiers)
     return key == row.Key;
 }
 
-void KeyTable::Dispatch(const QKeyEvent& event)
+void Shortcuts::Dispatch(const QKeyEvent& event)
 {
     const bool running = m_running && m_running();
     for (const Row& row : m_rows) {
@@ -75,7 +75,7 @@ void KeyTable::Dispatch(const QKeyEvent& event)
     }
 }
 
-bool KeyTable::eventFilter(QObject* watched, QEvent* event)
+bool Shortcuts::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;

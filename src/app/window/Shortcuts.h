@@ -1,9 +1,9 @@
 #pragma once
 
-// The main window's keyboard commands as one table. Every key press inside the window is looked
-// at before the focused control gets it; all rows that match act, in table order, and the key then
-// still reaches the focused control. "Ctrl" rows match whatever the state of Shift and Alt; a
-// Ctrl row also matches the letter at the same place of the Russian layout (Ctrl+Ы is Ctrl+S).
+// Keyboard shortcuts of a window as rows of key, modifiers, condition and action. Every key press
+// inside the window is looked at before the focused control gets it; all rows that match act, in table order, and the
+// key then still reaches the focused control. "Ctrl" rows match whatever the state of Shift and Alt; a Ctrl row also
+// matches the letter at the same place of the Russian layout (Ctrl+Ы is Ctrl+S).
 
 #include <QObject>
 #include <functional>
@@ -14,7 +14,7 @@ class QWidget;
 
 namespace orvantis::app {
 
-class KeyTable final : public QObject
+class Shortcuts final : public QObject
 {
     Q_OBJECT
   public:
@@ -36,7 +36,7 @@ class KeyTable final : public QObject
     };
 
     // Watches the key presses of window and of the controls inside it.
-    explicit KeyTable(QWidget* window);
+    explicit Shortcuts(QWidget* window);
 
     void Add(Row row);
     // True while a search runs: only rows marked WhileRunning act then.
