@@ -12,7 +12,7 @@
 #include "grid/GridPane.h"
 #include "grid/StatusPanels.h"
 #include "settings/TestPage.h"
-#include "window/UserDialogs.h"
+#include "platform/UserDialogs.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "RunCommand.h"
 
-#include "window/ShowCentredMessage.h"
+#include "platform/ShowCentredMessage.h"
 
 #include <cstdio>
 #include <new>

@@ -237,6 +237,29 @@ void PrintMessage(const std::vector<std::string>& lines)
         std::cout << text::Cp1251ToUtf8(line) << '\n';
 }
 
+// The settings and the two lists the arguments name; false when one of their files is unreadable.
+bool ReadSettingsAndLists(const SearchArgs& args, search::SearchRequest& request)
+{
+    if (!args.SettingsFile.empty()) {
+        if (!Readable(args.SettingsFile))
+            return false;
+        request.Options = settings::ReadSettings(PathOf(args.SettingsFile), "");
+    }
+    request.Options.DiffGreedMode = args.DiffGreedy;
+    request.Options.UnknBitrtWish = args.UnknownBitrateSkip ? 1 : 0;
+    if (!args.IgnoreListFile.empty()) {
+        if (!Readable(args.IgnoreListFile))
+            return false;
+        request.IgnoreList = settings::LoadIgnoreListFile(PathOf(args.IgnoreListFile));
+    }
+    if (!args.SearchListFile.empty()) {
+        if (!Readable(args.SearchListFile))
+            return false;
+        request.SearchList = settings::LoadSearchListFile(PathOf(args.SearchListFile));
+    }
+    return true;
+}
+
 int RunSearchCommand(const SearchArgs& args)
 {
     const search::SearchMode mode = Modes().at(args.Mode);
@@ -246,23 +269,8 @@ int RunSearchCommand(const SearchArgs& args)
     search::SearchRequest request;
     request.Mode = mode;
     request.Engine = args.Engine == "literal" ? search::SearchEngine::Literal : search::SearchEngine::Fast;
-    if (!args.SettingsFile.empty()) {
-        if (!Readable(args.SettingsFile))
-            return ExitUnreadable;
-        request.Options = settings::ReadSettings(PathOf(args.SettingsFile), "");
-    }
-    request.Options.DiffGreedMode = args.DiffGreedy;
-    request.Options.UnknBitrtWish = args.UnknownBitrateSkip ? 1 : 0;
-    if (!args.IgnoreListFile.empty()) {
-        if (!Readable(args.IgnoreListFile))
-            return ExitUnreadable;
-        request.IgnoreList = settings::LoadIgnoreListFile(PathOf(args.IgnoreListFile));
-    }
-    if (!args.SearchListFile.empty()) {
-        if (!Readable(args.SearchListFile))
-            return ExitUnreadable;
-        request.SearchList = settings::LoadSearchListFile(PathOf(args.SearchListFile));
-    }
+    if (!ReadSettingsAndLists(args, request))
+        return ExitUnreadable;
 
     auto master = LoadSide(args.Master, request.Options, formats);
     if (!master)

@@ -4,7 +4,7 @@
 // over a fresh program folder, small files.
 
 #include "window/TMainForm.h"
-#include "window/UserDialogs.h"
+#include "platform/UserDialogs.h"
 
 #include <QByteArray>
 #include <QString>

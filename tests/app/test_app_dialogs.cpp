@@ -2,8 +2,8 @@
 // the modal widget they open.
 
 #include "RunCommand.h"
-#include "window/ShowCentredMessage.h"
-#include "window/UserDialogs.h"
+#include "platform/ShowCentredMessage.h"
+#include "platform/UserDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

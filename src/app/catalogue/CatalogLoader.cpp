@@ -8,8 +8,8 @@
 #include "grid/StatusPanels.h"
 #include "platform/FilePaths.h"
 #include "platform/TextConvert.h"
-#include "window/UserDialogs.h"
-#include "window/WaitCursor.h"
+#include "platform/UserDialogs.h"
+#include "platform/WaitCursor.h"
 
 #include <QDir>
 #include <QFileInfo>

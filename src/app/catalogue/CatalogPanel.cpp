@@ -8,7 +8,7 @@
 #include "grid/GridPane.h"
 #include "grid/StatusPanels.h"
 #include "settings/SettingsModel.h"
-#include "window/RefuseTyping.h"
+#include "platform/RefuseTyping.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -118,6 +118,20 @@ void CatalogPanel::BuildHeaderStrip()
     row->setContentsMargins(3, 1, 3, 1);
     row->setSpacing(3);
 
+    AddCaption(*row, strip, name);
+    AddFileButtons(*row, strip, name);
+    AddStructureAndColumns(*row, strip, name);
+    row->addStretch(1);
+    m_chbPanel = new QCheckBox(strip);
+    m_chbPanel->setObjectName(IsMaster() ? QStringLiteral("chbMPanel") : QStringLiteral("chbSPanel"));
+    m_chbPanel->setToolTip(QStringLiteral("Показать - скрыть боковую панель"));
+    m_chbPanel->setAccessibleName(m_chbPanel->toolTip());
+    row->addWidget(m_chbPanel);
+    static_cast<QVBoxLayout*>(layout())->addWidget(strip);
+}
+
+void CatalogPanel::AddCaption(QHBoxLayout& row, QFrame* strip, const QString& name)
+{
     auto* caption = StripLabel(IsMaster() ? QStringLiteral("MASTER") : QStringLiteral("SLAVE"), strip);
     caption->setObjectName(name + QStringLiteral("Caption"));
     QFont captionFont = caption->font();
@@ -127,15 +141,18 @@ void CatalogPanel::BuildHeaderStrip()
     // Both sides' strips line up whatever the caption.
     caption->setMinimumWidth(QFontMetrics(captionFont).horizontalAdvance(QStringLiteral("MASTER")) + 2);
     caption->setStyleSheet(IsMaster() ? QStringLiteral("color: navy;") : QStringLiteral("color: green;"));
-    row->addWidget(caption);
+    row.addWidget(caption);
+}
 
-    row->addWidget(StripLabel(QStringLiteral("ФАЙЛ >"), strip));
+void CatalogPanel::AddFileButtons(QHBoxLayout& row, QFrame* strip, const QString& name)
+{
+    row.addWidget(StripLabel(QStringLiteral("ФАЙЛ >"), strip));
     m_btOpen = new QToolButton(strip);
     m_btOpen->setObjectName(QStringLiteral("btOpen") + name + QStringLiteral("XLS"));
     m_btOpen->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     m_btOpen->setToolTip(IsMaster() ? QStringLiteral("Загрузить Master-файл [Ctrl+O]")
                                     : QStringLiteral("Загрузить Slave-файл [Ctrl+O]"));
-    row->addWidget(m_btOpen);
+    row.addWidget(m_btOpen);
     m_btView = new QToolButton(strip);
     m_btView->setObjectName(QStringLiteral("btView") + name + QStringLiteral("File"));
     m_btView->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
@@ -146,57 +163,53 @@ void CatalogPanel::BuildHeaderStrip()
     loadMyCat->setObjectName(QStringLiteral("btLoadMyCatTo") + name);
     loadMyCat->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
     loadMyCat->setToolTip(QStringLiteral("Загрузить в ") + name + QStringLiteral(" \"Свой каталог\""));
-    row->addWidget(loadMyCat);
+    row.addWidget(loadMyCat);
     auto* copyFromResult = new QToolButton(strip);
     copyFromResult->setObjectName(QStringLiteral("btCopyTo") + name);
     copyFromResult->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
     copyFromResult->setToolTip(QStringLiteral("Копировать из результата в ") + name);
-    row->addWidget(copyFromResult);
-    row->addWidget(m_btView);
+    row.addWidget(copyFromResult);
+    row.addWidget(m_btView);
     for (QToolButton* button : {loadMyCat, copyFromResult})
         button->setAccessibleName(button->toolTip());
     connect(m_btOpen, &QToolButton::clicked, this, &CatalogPanel::OpenRequested);
     connect(m_btView, &QToolButton::clicked, this, &CatalogPanel::ViewRequested);
     connect(loadMyCat, &QToolButton::clicked, this, &CatalogPanel::LoadMyCatRequested);
     connect(copyFromResult, &QToolButton::clicked, this, &CatalogPanel::CopyFromResultRequested);
+}
 
-    row->addSpacing(4);
+void CatalogPanel::AddStructureAndColumns(QHBoxLayout& row, QFrame* strip, const QString& name)
+{
+    row.addSpacing(4);
     auto* structureLabel = StripLabel(QStringLiteral("СТРУКТУРА >"), strip);
-    row->addWidget(structureLabel);
+    row.addWidget(structureLabel);
     m_cbStructure = new QComboBox(strip);
     structureLabel->setBuddy(m_cbStructure);
     m_cbStructure->setObjectName(QStringLiteral("cb") + name + QStringLiteral("Structure"));
     m_cbStructure->addItems(StructureItems());
     m_cbStructure->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     RefuseTyping(m_cbStructure);
-    row->addWidget(m_cbStructure);
+    row.addWidget(m_cbStructure);
     connect(m_cbStructure, &QComboBox::currentIndexChanged, this,
             [this](int index) { RunCommand([&] { StructureChange(index); }); });
 
-    row->addSpacing(4);
+    row.addSpacing(4);
     static const char* const labels[] = {"[1] >", "[2] >", "[Q] >"};
     static const char* const roles[] = {"Art", "Alb", "Bitr"};
     static const char* const hints[] = {"ARTIST", "ALBUM", "BITRATE"};
     for (int i = 0; i < 3; ++i) {
-        row->addWidget(StripLabel(QString::fromLatin1(labels[i]), strip));
+        row.addWidget(StripLabel(QString::fromLatin1(labels[i]), strip));
         auto* spin = new QSpinBox(strip);
         spin->setObjectName(QStringLiteral("se") + name + QString::fromLatin1(roles[i]));
         spin->setToolTip(QStringLiteral("Номер колонки ") + QString::fromLatin1(hints[i]));
         spin->setRange(1, 1);
         spin->setFixedWidth(44);
         m_numbers[static_cast<std::size_t>(i)] = spin;
-        row->addWidget(spin);
+        row.addWidget(spin);
         const auto number = static_cast<Number>(i);
         connect(spin, &QSpinBox::valueChanged, this,
                 [this, number](int value) { RunCommand([&] { NumberChange(number, value); }); });
     }
-    row->addStretch(1);
-    m_chbPanel = new QCheckBox(strip);
-    m_chbPanel->setObjectName(IsMaster() ? QStringLiteral("chbMPanel") : QStringLiteral("chbSPanel"));
-    m_chbPanel->setToolTip(QStringLiteral("Показать - скрыть боковую панель"));
-    m_chbPanel->setAccessibleName(m_chbPanel->toolTip());
-    row->addWidget(m_chbPanel);
-    static_cast<QVBoxLayout*>(layout())->addWidget(strip);
 }
 
 int CatalogPanel::Structure() const

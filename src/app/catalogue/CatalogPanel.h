@@ -16,6 +16,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QSpinBox;
 class QTabBar;
@@ -110,6 +111,9 @@ class CatalogPanel final : public QWidget
     };
 
     void BuildHeaderStrip();
+    void AddCaption(QHBoxLayout& row, QFrame* strip, const QString& name);
+    void AddFileButtons(QHBoxLayout& row, QFrame* strip, const QString& name);
+    void AddStructureAndColumns(QHBoxLayout& row, QFrame* strip, const QString& name);
     void StructureChange(int index);
     void NumberChange(Number number, int value);
     // Shows the column numbers in the spin fields; a field whose value changes runs its handler.

@@ -12,7 +12,7 @@
 #include "grid/StatusPanels.h"
 #include "platform/FilePaths.h"
 #include "platform/TextConvert.h"
-#include "window/UserDialogs.h"
+#include "platform/UserDialogs.h"
 
 #include <QDir>
 #include <QFileInfo>

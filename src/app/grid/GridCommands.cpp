@@ -7,8 +7,7 @@
 #include "grid/FindPanel.h"
 #include "grid/GridPane.h"
 #include "platform/Clipboard.h"
-#include "settings/TestPage.h"
-#include "window/UserDialogs.h"
+#include "platform/UserDialogs.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -16,9 +15,9 @@
 
 namespace orvantis::app {
 
-GridCommands::GridCommands(std::array<GridPane*, 3> panes, TestPage& testPage, UserDialogs& dialogs,
+GridCommands::GridCommands(std::array<GridPane*, 3> panes, UserDialogs& dialogs,
                            QWidget* menuParent)
-    : QObject(menuParent), m_panes(panes), m_testPage(testPage), m_dialogs(dialogs)
+    : QObject(menuParent), m_panes(panes), m_dialogs(dialogs)
 {
     m_popup = new QMenu(menuParent);
     m_popup->setObjectName(QStringLiteral("Popup"));
@@ -122,7 +121,7 @@ void GridCommands::Copy2Test2Click()
 void GridCommands::CopyToTest(int value)
 {
     if (GridPane* pane = Target())
-        m_testPage.CopyToValue(value, pane->Grid()->SelectedText(catalog::BlockTextStyle::Joined));
+        emit TestValueWanted(value, pane->Grid()->SelectedText(catalog::BlockTextStyle::Joined));
 }
 
 bool GridCommands::ToggleFindPanelOfFocused()

@@ -15,7 +15,6 @@ class QWidget;
 namespace orvantis::app {
 
 class GridPane;
-class TestPage;
 class UserDialogs;
 
 class GridCommands final : public QObject
@@ -23,7 +22,7 @@ class GridCommands final : public QObject
     Q_OBJECT
   public:
     // panes: Master, Slave, result. menuParent owns the context menu.
-    GridCommands(std::array<GridPane*, 3> panes, TestPage& testPage, UserDialogs& dialogs, QWidget* menuParent);
+    GridCommands(std::array<GridPane*, 3> panes, UserDialogs& dialogs, QWidget* menuParent);
 
     // The table with the keyboard focus, or null.
     GridPane* FocusedPane() const;
@@ -43,6 +42,10 @@ class GridCommands final : public QObject
     // Start-up: the find panels take the system theme's colours exactly when on.
     void SetFindPanelsFollowTheme(bool on);
 
+  signals:
+    // "Copy to value 1/2" of the test page: the selected cells, joined, for value 1 or 2.
+    void TestValueWanted(int value, const QString& text);
+
   private:
     void GridRightPressed(GridPane* pane);
     void ContextMenuWanted(GridPane* pane, const QPoint& globalPos);
@@ -51,7 +54,6 @@ class GridCommands final : public QObject
     void CopyToTest(int value);
 
     std::array<GridPane*, 3> m_panes;
-    TestPage& m_testPage;
     UserDialogs& m_dialogs;
     QMenu* m_popup = nullptr;
     std::array<QAction*, 5> m_items{};

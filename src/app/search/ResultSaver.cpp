@@ -8,7 +8,7 @@
 #include "platform/FilePaths.h"
 #include "platform/TextConvert.h"
 #include "search/ResultState.h"
-#include "window/WaitCursor.h"
+#include "platform/WaitCursor.h"
 
 #include <QDir>
 #include <QFileInfo>

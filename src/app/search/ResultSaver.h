@@ -4,7 +4,7 @@
 // question about an unsaved result when the window closes.
 
 #include "core/text/RegionalFormats.h"
-#include "window/UserDialogs.h"
+#include "platform/UserDialogs.h"
 
 #include <QObject>
 #include <QString>

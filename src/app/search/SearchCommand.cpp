@@ -11,7 +11,7 @@
 #include "search/SearchRunner.h"
 #include "search/TStatusForm.h"
 #include "settings/SettingsModel.h"
-#include "window/UserDialogs.h"
+#include "platform/UserDialogs.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -2,7 +2,7 @@
 
 #include "AppTexts.h"
 #include "RunCommand.h"
-#include "window/UserDialogs.h"
+#include "platform/UserDialogs.h"
 
 #include <QDir>
 #include <QFileInfo>

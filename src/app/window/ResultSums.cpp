@@ -6,8 +6,8 @@
 #include "grid/CatalogTableModel.h"
 #include "platform/TextConvert.h"
 #include "settings/SettingsModel.h"
-#include "window/RefuseTyping.h"
-#include "window/UserDialogs.h"
+#include "platform/RefuseTyping.h"
+#include "platform/UserDialogs.h"
 
 #include <QComboBox>
 #include <QLabel>

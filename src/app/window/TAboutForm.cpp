@@ -4,7 +4,7 @@
 #include "platform/Clipboard.h"
 #include "platform/TextConvert.h"
 #include "window/MakerContacts.h"
-#include "window/UserDialogs.h"
+#include "platform/UserDialogs.h"
 
 #include <QApplication>
 #include <QDesktopServices>

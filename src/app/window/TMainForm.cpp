@@ -30,7 +30,7 @@
 #include "window/HelpCommand.h"
 #include "window/KeyBindings.h"
 #include "window/PanelLayout.h"
-#include "window/RefuseTyping.h"
+#include "platform/RefuseTyping.h"
 #include "window/ResultSums.h"
 #include "window/TAboutForm.h"
 #include "window/TableLook.h"
@@ -247,8 +247,9 @@ void TMainForm::BuildTableCommands()
     m_resultFrame->SetPathSource([this] { return m_result->SavedPath(); });
     m_ui->RezultGrid->EnableHeaderSorting(m_formats.DecimalSeparator);
     m_testPage = new orvantis::app::TestPage(m_settingsPage->TestPageControls(), *m_settings, this);
-    m_gridCommands = new orvantis::app::GridCommands({m_master->Frame(), m_slave->Frame(), m_resultFrame}, *m_testPage,
-                                                     *m_dialogs, this);
+    m_gridCommands = new orvantis::app::GridCommands({m_master->Frame(), m_slave->Frame(), m_resultFrame}, *m_dialogs, this);
+    connect(m_gridCommands, &orvantis::app::GridCommands::TestValueWanted, m_testPage,
+            &orvantis::app::TestPage::CopyToValue);
     m_gridCommands->setObjectName(QStringLiteral("TableCommands"));
     // The own catalogue's path is a setting (Windows-1251, as the field shows it).
     const orvantis::app::CatalogTransfers::MyCatAccess myCat{

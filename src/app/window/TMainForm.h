@@ -10,7 +10,7 @@
 
 #include "core/catalog/CatalogTable.h"
 #include "core/text/RegionalFormats.h"
-#include "window/UserDialogs.h"
+#include "platform/UserDialogs.h"
 
 #include <QMainWindow>
 #include <QStringList>

@@ -1,6 +1,7 @@
 #include "core/formats/xls/WorkbookReader.h"
 
 #include "core/formats/xls/Biff8Records.h"
+#include "core/formats/xls/BiffStream.h"
 #include "core/formats/xls/CompoundFile.h"
 #include "core/io/FileRead.h"
 #include "core/text/Cp1251.h"
@@ -15,8 +16,14 @@ namespace orvantis::catalog {
 
 namespace {
 
+using biff::ContinuedReader;
+using biff::ReadInlineString;
+using biff::ReadUnicodeString;
+using biff::RecordCursor;
+using biff::RecordView;
 using biff::U16;
 using biff::U32;
+using biff::WithContinues;
 
 constexpr std::uint32_t NoText = 0xFFFFFFFFu;
 
@@ -32,196 +39,6 @@ bool IsOlderWorkbookStart(std::string_view bytes) noexcept
         return false;
     const std::uint16_t first = U16(bytes.data());
     return first == 0x0009 || first == 0x0209 || first == 0x0409;
-}
-
-struct RecordView
-{
-    std::uint16_t Type = 0;
-    std::string_view Data;
-};
-
-// Walks the records of a stream. A header or body that runs past the end marks the stream damaged.
-class RecordCursor
-{
-  public:
-    RecordCursor(std::string_view stream, std::size_t offset) : m_stream(stream), m_pos(offset) {}
-
-    bool Next(RecordView& record)
-    {
-        if (m_pos >= m_stream.size())
-            return false;
-        if (m_stream.size() - m_pos < 4) {
-            m_damaged = true;
-            return false;
-        }
-        const char* header = m_stream.data() + m_pos;
-        const std::size_t length = U16(header + 2);
-        if (m_stream.size() - m_pos - 4 < length) {
-            m_damaged = true;
-            return false;
-        }
-        record.Type = U16(header);
-        record.Data = m_stream.substr(m_pos + 4, length);
-        m_pos += 4 + length;
-        return true;
-    }
-
-    // The type of the next record without moving, or -1 at the end.
-    int PeekType() const noexcept
-    {
-        if (m_stream.size() < 4 || m_pos > m_stream.size() - 4)
-            return -1;
-        return U16(m_stream.data() + m_pos);
-    }
-
-    bool Damaged() const noexcept { return m_damaged; }
-
-  private:
-    std::string_view m_stream;
-    std::size_t m_pos;
-    bool m_damaged = false;
-};
-
-// Reads across a record and its CONTINUE records. Plain bytes run on from one part to the next;
-// characters of a string carry a fresh compression flag at the start of every continuation.
-class ContinuedReader
-{
-  public:
-    explicit ContinuedReader(std::vector<std::string_view> parts) : m_parts(std::move(parts)) {}
-
-    bool Exhausted() const noexcept { return m_part >= m_parts.size(); }
-
-    // Moves to the next non-empty part when the current one is used up (no flag byte read).
-    void SkipFinishedParts() noexcept
-    {
-        while (m_part < m_parts.size() && m_pos >= m_parts[m_part].size()) {
-            ++m_part;
-            m_pos = 0;
-        }
-    }
-
-    bool Bytes(std::size_t count, char* out)
-    {
-        while (count > 0) {
-            SkipFinishedParts();
-            if (Exhausted())
-                return false;
-            const std::size_t take = std::min(count, m_parts[m_part].size() - m_pos);
-            if (out != nullptr) {
-                std::copy_n(m_parts[m_part].data() + m_pos, take, out);
-                out += take;
-            }
-            m_pos += take;
-            count -= take;
-        }
-        return true;
-    }
-    bool Skip(std::size_t count) { return Bytes(count, nullptr); }
-    bool Read16(std::uint16_t& value)
-    {
-        char b[2];
-        if (!Bytes(2, b))
-            return false;
-        value = U16(b);
-        return true;
-    }
-    bool Read32(std::uint32_t& value)
-    {
-        char b[4];
-        if (!Bytes(4, b))
-            return false;
-        value = U32(b);
-        return true;
-    }
-
-    // count characters, 8-bit (the low bytes of UTF-16) or UTF-16 by highByte, then by the flag
-    // byte that opens each continuation.
-    bool Chars(std::size_t count, bool highByte, std::u16string& out)
-    {
-        while (count > 0) {
-            if (Exhausted())
-                return false;
-            std::string_view part = m_parts[m_part];
-            const std::size_t unit = highByte ? 2 : 1;
-            const std::size_t available = std::min(count, (part.size() - std::min(m_pos, part.size())) / unit);
-            const char* p = part.data() + m_pos;
-            for (std::size_t i = 0; i < available; ++i)
-                out += highByte ? static_cast<char16_t>(U16(p + 2 * i))
-                                : static_cast<char16_t>(static_cast<unsigned char>(p[i]));
-            m_pos += available * unit;
-            count -= available;
-            if (count == 0)
-                break;
-            // Continue in the next part, which opens with its own compression flag.
-            ++m_part;
-            m_pos = 0;
-            if (Exhausted() || m_parts[m_part].empty())
-                return false;
-            highByte = (static_cast<unsigned char>(m_parts[m_part][0]) & 1u) != 0;
-            m_pos = 1;
-        }
-        return true;
-    }
-
-  private:
-    std::vector<std::string_view> m_parts;
-    std::size_t m_part = 0;
-    std::size_t m_pos = 0;
-};
-
-// The record's body followed by the bodies of the CONTINUE records right after it.
-std::vector<std::string_view> WithContinues(std::string_view first, RecordCursor& cursor)
-{
-    std::vector<std::string_view> parts{first};
-    RecordView next;
-    while (cursor.PeekType() == biff::Continue && cursor.Next(next))
-        parts.push_back(next.Data);
-    return parts;
-}
-
-// An XLUnicodeString (16-bit count, flags, characters; rich-text runs and phonetic data
-// skipped) as in SST entries, STRING, LABEL and RSTRING records. Nothing when it runs past its
-// data. `chars` is scratch space, kept between calls to spare an allocation per string.
-std::optional<std::string> ReadUnicodeString(ContinuedReader& reader, std::u16string& chars)
-{
-    std::uint16_t count = 0;
-    char flags = 0;
-    if (!reader.Read16(count) || !reader.Bytes(1, &flags))
-        return std::nullopt;
-    const auto options = static_cast<unsigned char>(flags);
-    std::uint16_t runs = 0;
-    std::uint32_t phoneticBytes = 0;
-    if ((options & 0x08u) != 0 && !reader.Read16(runs))
-        return std::nullopt;
-    if ((options & 0x04u) != 0 && !reader.Read32(phoneticBytes))
-        return std::nullopt;
-    chars.clear();
-    if (!reader.Chars(count, (options & 0x01u) != 0, chars))
-        return std::nullopt;
-    if (!reader.Skip(std::size_t{runs} * 4) || !reader.Skip(phoneticBytes))
-        return std::nullopt;
-    return text::Utf16ToCp1251(chars);
-}
-
-// A plain string inside one record: 8- or 16-bit count, flags, characters. Nothing when the
-// characters run past the record.
-std::optional<std::string> ReadInlineString(std::string_view data, std::size_t at, bool wideCount)
-{
-    const std::size_t header = wideCount ? 3 : 2;
-    if (data.size() < at + header)
-        return std::nullopt;
-    const std::size_t count = wideCount ? U16(data.data() + at) : static_cast<unsigned char>(data[at]);
-    const bool highByte = (static_cast<unsigned char>(data[at + header - 1]) & 1u) != 0;
-    const std::size_t available = (data.size() - at - header) / (highByte ? 2 : 1);
-    if (count > available)
-        return std::nullopt;
-    std::u16string chars;
-    chars.reserve(count);
-    const char* p = data.data() + at + header;
-    for (std::size_t i = 0; i < count; ++i)
-        chars +=
-            highByte ? static_cast<char16_t>(U16(p + 2 * i)) : static_cast<char16_t>(static_cast<unsigned char>(p[i]));
-    return text::Utf16ToCp1251(chars);
 }
 
 struct SheetEntry
@@ -386,6 +203,16 @@ class SheetReader
     }
 
     void Handle(const RecordView& record, RecordCursor& cursor);
+    // The records of one cell or a row of cells; false for any other record.
+    bool HandleCell(const RecordView& record);
+    bool HandleTextCell(const RecordView& record);
+    // The fixed part of a record; shorter means the file is damaged.
+    bool Needs(std::string_view d, std::size_t size) noexcept
+    {
+        if (d.size() < size)
+            m_damaged = true;
+        return !m_damaged;
+    }
     void HandleFormula(std::string_view d);
     void HandleTxo(std::string_view d, RecordCursor& cursor);
     bool ResolveNotes();
@@ -422,19 +249,13 @@ std::size_t SheetReader::MultiCount(std::string_view d, std::size_t entrySize)
     return last == first + count - 1 ? count : 0;
 }
 
-void SheetReader::Handle(const RecordView& record, RecordCursor& cursor)
+bool SheetReader::HandleTextCell(const RecordView& record)
 {
     const std::string_view d = record.Data;
     const char* p = d.data();
-    // The fixed part of each cell record; shorter means damaged.
-    const auto needs = [&](std::size_t size) {
-        if (d.size() < size)
-            m_damaged = true;
-        return !m_damaged;
-    };
     switch (record.Type) {
     case biff::LabelSst:
-        if (needs(10)) {
+        if (Needs(d, 10)) {
             const std::uint32_t index = U32(p + 6);
             if (index >= m_sharedStrings)
                 m_damaged = true; // a text the shared-string table does not have
@@ -444,7 +265,7 @@ void SheetReader::Handle(const RecordView& record, RecordCursor& cursor)
         break;
     case biff::Label:
     case biff::RString:
-        if (needs(9)) {
+        if (Needs(d, 9)) {
             std::optional<std::string> text = ReadInlineString(d, 6, true);
             if (!text)
                 m_damaged = true;
@@ -452,12 +273,25 @@ void SheetReader::Handle(const RecordView& record, RecordCursor& cursor)
                 AddText(U16(p), U16(p + 2), std::move(*text));
         }
         break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+bool SheetReader::HandleCell(const RecordView& record)
+{
+    if (HandleTextCell(record))
+        return true;
+    const std::string_view d = record.Data;
+    const char* p = d.data();
+    switch (record.Type) {
     case biff::Number:
-        if (needs(14))
+        if (Needs(d, 14))
             AddNumber(U16(p), U16(p + 2), biff::F64(p + 6));
         break;
     case biff::Rk:
-        if (needs(10))
+        if (Needs(d, 10))
             AddNumber(U16(p), U16(p + 2), biff::RkValue(U32(p + 6)));
         break;
     case biff::MulRk: {
@@ -470,7 +304,7 @@ void SheetReader::Handle(const RecordView& record, RecordCursor& cursor)
         break;
     }
     case biff::Blank:
-        if (needs(6))
+        if (Needs(d, 6))
             Touch(U16(p), U16(p + 2));
         break;
     case biff::MulBlank: {
@@ -483,15 +317,28 @@ void SheetReader::Handle(const RecordView& record, RecordCursor& cursor)
         break;
     }
     case biff::BoolErr:
-        if (needs(8)) {
+        if (Needs(d, 8)) {
             const bool isError = p[7] != 0;
             if (WorkbookCell* cell =
                     Add(U16(p), U16(p + 2), isError ? WorkbookCellKind::Error : WorkbookCellKind::Boolean))
                 cell->Code = isError ? static_cast<std::uint8_t>(p[6]) : static_cast<std::uint8_t>(p[6] != 0 ? 1 : 0);
         }
         break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+void SheetReader::Handle(const RecordView& record, RecordCursor& cursor)
+{
+    if (HandleCell(record))
+        return;
+    const std::string_view d = record.Data;
+    const char* p = d.data();
+    switch (record.Type) {
     case biff::Formula:
-        if (needs(22))
+        if (Needs(d, 22))
             HandleFormula(d);
         break;
     case biff::String:
@@ -518,7 +365,7 @@ void SheetReader::Handle(const RecordView& record, RecordCursor& cursor)
         HandleTxo(d, cursor);
         break;
     case biff::Note:
-        if (needs(8)) {
+        if (Needs(d, 8)) {
             std::optional<std::string> author = ReadInlineString(d, 8, true);
             m_notes.push_back({U16(p), U16(p + 2), U16(p + 6), author ? std::move(*author) : std::string()});
         }

@@ -96,19 +96,12 @@ void TrimEmptyTail(CatalogTable& table)
     TrimTo(table, lastColumn, lastRow);
 }
 
-CatalogTable SheetToTable(const WorkbookData& data, const text::RegionalFormats& formats)
+namespace {
+
+// The cells of the table's data area in sheet order (row, then column), whatever the order of the
+// records; of two records for one cell only the later is kept.
+std::vector<std::size_t> CellsInSheetOrder(const WorkbookSheet& sheet, int lastRow, int dataColumns)
 {
-    const WorkbookSheet& sheet = data.Sheet;
-    const int lastRow = std::max(sheet.LastRow, 0);
-    const int lastCol = std::max(sheet.LastCol, 0);
-    const int dataColumns = std::min(lastCol + 1, WorkbookColumnCap);
-
-    CatalogTable table;
-    table.SetRowCount(lastRow + 2);
-    table.SetColCount(dataColumns + 1);
-
-    // Rows are built whole, in sheet order whatever the order of the records; of two records for
-    // one cell the later wins.
     std::vector<std::size_t> order;
     order.reserve(sheet.Cells.size());
     for (std::size_t i = 0; i < sheet.Cells.size(); ++i)
@@ -117,17 +110,28 @@ CatalogTable SheetToTable(const WorkbookData& data, const text::RegionalFormats&
     const auto position = [&](std::size_t i) { return std::pair(sheet.Cells[i].Row, sheet.Cells[i].Col); };
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return position(a) < position(b); });
+    std::vector<std::size_t> kept;
+    kept.reserve(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k)
+        if (k + 1 == order.size() || position(order[k + 1]) != position(order[k]))
+            kept.push_back(order[k]);
+    return kept;
+}
 
+// Fills the table's rows from the cells; returns where text ends (last column, last row, 1-based),
+// for trimming the empty tail without another pass over the table.
+std::pair<int, int> FillRows(CatalogTable& table, const WorkbookData& data, const std::vector<std::size_t>& order,
+                             const text::RegionalFormats& formats)
+{
+    const WorkbookSheet& sheet = data.Sheet;
     // Catalogues repeat their texts (artists, bitrates): convert each shared string once.
     std::vector<std::optional<std::string>> textCache(data.Strings.size());
     RowCells cells;
     int row = -1;
     int lastTextColumn = 0;
     int lastTextRow = 0;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const WorkbookCell& cell = sheet.Cells[order[k]];
-        if (k + 1 < order.size() && position(order[k + 1]) == position(order[k]))
-            continue;
+    for (const std::size_t index : order) {
+        const WorkbookCell& cell = sheet.Cells[index];
         if (static_cast<int>(cell.Row) != row) {
             if (row >= 0)
                 table.SetRow(row + 1, cells);
@@ -148,7 +152,6 @@ CatalogTable SheetToTable(const WorkbookData& data, const text::RegionalFormats&
             text = converted;
         }
         cells.Add(text);
-        // Where text ends, for trimming the empty tail without another pass over the table.
         if (!text.empty()) {
             lastTextColumn = std::max(lastTextColumn, cell.Col + 1);
             lastTextRow = std::max(lastTextRow, static_cast<int>(cell.Row) + 1);
@@ -156,6 +159,23 @@ CatalogTable SheetToTable(const WorkbookData& data, const text::RegionalFormats&
     }
     if (row >= 0)
         table.SetRow(row + 1, cells);
+    return {lastTextColumn, lastTextRow};
+}
+
+} // namespace
+
+CatalogTable SheetToTable(const WorkbookData& data, const text::RegionalFormats& formats)
+{
+    const WorkbookSheet& sheet = data.Sheet;
+    const int lastRow = std::max(sheet.LastRow, 0);
+    const int lastCol = std::max(sheet.LastCol, 0);
+    const int dataColumns = std::min(lastCol + 1, WorkbookColumnCap);
+
+    CatalogTable table;
+    table.SetRowCount(lastRow + 2);
+    table.SetColCount(dataColumns + 1);
+    const auto [lastTextColumn, lastTextRow] =
+        FillRows(table, data, CellsInSheetOrder(sheet, lastRow, dataColumns), formats);
     // Notes in sheet column A and sheet row 1 belong to the catalogue's own header and are left out.
     for (const WorkbookNote& note : sheet.Notes)
         if (note.Row > 0 && note.Col > 0 && note.Row <= lastRow && note.Col < dataColumns)

@@ -3,7 +3,7 @@
 // Everything a command asks of the user or of the desktop: file dialogs, message boxes, opening
 // a file with its application. The program uses QtDialogs; GUI tests put in scripted answers.
 
-#include "window/ShowCentredMessage.h"
+#include "platform/ShowCentredMessage.h"
 
 #include <QMessageBox>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "window/RefuseTyping.h"
+#include "platform/RefuseTyping.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

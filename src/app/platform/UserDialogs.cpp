@@ -1,4 +1,4 @@
-#include "window/UserDialogs.h"
+#include "platform/UserDialogs.h"
 
 #include "AppTexts.h"
 #include "core/formats/SavePaths.h"

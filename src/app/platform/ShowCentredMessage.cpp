@@ -1,4 +1,4 @@
-#include "window/ShowCentredMessage.h"
+#include "platform/ShowCentredMessage.h"
 
 #include "core/text/Texts.h"
 #include "platform/TextConvert.h"
