@@ -13,6 +13,12 @@ namespace {
 
 constexpr std::size_t LengthCap = 256;
 
+// Lets the run breathe between the steps of a build, which are linear but long on big lists.
+bool Breathe(Budget* budget, std::size_t work)
+{
+    return budget == nullptr || budget->Spend(static_cast<std::uint32_t>(std::min<std::size_t>(work, 1u << 30)));
+}
+
 // Counting sort of keys into buckets 0 .. bucketCount - 1.
 template <typename BucketOf>
 void Bucket(std::size_t keyCount, std::size_t bucketCount, const BucketOf& bucketOf, std::vector<std::uint32_t>& start,
@@ -65,6 +71,62 @@ void BuildBlocks(const std::vector<BucketItem>& items, const std::vector<std::ui
     blockStart[buckets] = static_cast<std::uint32_t>(blocks.size());
 }
 
+// A suffix of a key in the arena, with its first four bytes.
+struct SuffixItem
+{
+    std::uint32_t Head, Start, End, Key;
+};
+
+// Every suffix of every key; keyStart holds where each key starts in the arena, then its end.
+std::vector<SuffixItem> SuffixesOf(std::string_view arena, const std::vector<std::uint32_t>& keyStart)
+{
+    std::vector<SuffixItem> suffixes;
+    suffixes.reserve(arena.size());
+    for (std::uint32_t k = 0; k + 1 < keyStart.size(); ++k)
+        for (std::uint32_t p = keyStart[k]; p < keyStart[k + 1]; ++p)
+            suffixes.push_back({Head(arena.substr(p, keyStart[k + 1] - p)), p, keyStart[k + 1], k});
+    return suffixes;
+}
+
+// By the first four bytes, radix, a byte a round; false when the user stopped the run.
+bool SortByHead(std::vector<SuffixItem>& suffixes, Budget* budget)
+{
+    std::vector<SuffixItem> swapped(suffixes.size());
+    for (int shift = 0; shift < 32; shift += 8) {
+        std::array<std::size_t, 257> start{};
+        for (const SuffixItem& s : suffixes)
+            ++start[((s.Head >> shift) & 0xFFu) + 1];
+        for (std::size_t b = 0; b < 256; ++b)
+            start[b + 1] += start[b];
+        for (const SuffixItem& s : suffixes)
+            swapped[start[(s.Head >> shift) & 0xFFu]++] = s;
+        suffixes.swap(swapped);
+        if (!Breathe(budget, suffixes.size()))
+            return false;
+    }
+    return true;
+}
+
+// Each run of equal heads by the rest of the suffix; false when the user stopped the run.
+bool SortEqualHeads(std::vector<SuffixItem>& suffixes, std::string_view arena, Budget* budget)
+{
+    const auto rest = [arena](const SuffixItem& x, const SuffixItem& y) {
+        return arena.substr(x.Start, x.End - x.Start) < arena.substr(y.Start, y.End - y.Start);
+    };
+    for (std::size_t first = 0; first < suffixes.size();) {
+        std::size_t last = first + 1;
+        while (last < suffixes.size() && suffixes[last].Head == suffixes[first].Head)
+            ++last;
+        if (last - first > 1)
+            std::sort(suffixes.begin() + static_cast<std::ptrdiff_t>(first),
+                      suffixes.begin() + static_cast<std::ptrdiff_t>(last), rest);
+        if (!Breathe(budget, 4 * (last - first)))
+            return false;
+        first = last;
+    }
+    return true;
+}
+
 } // namespace
 
 void CandidateIndex::BuildTexts(const std::vector<BucketItem>& items, std::string& arena,
@@ -89,10 +151,22 @@ void CandidateIndex::BuildTexts(const std::vector<BucketItem>& items, std::strin
 
 bool CandidateIndex::Build(const EntryList& list, Budget* budget, Field field)
 {
-    // Lets the run breathe between the steps below, which are linear but long on big lists.
-    const auto breathe = [budget](std::size_t work) {
-        return budget == nullptr || budget->Spend(static_cast<std::uint32_t>(std::min<std::size_t>(work, 1u << 30)));
-    };
+    IndexEntries(list, field);
+    if (!Breathe(budget, list.Order.size() / 4))
+        return false;
+    BuildLetterBuckets();
+    BuildLengthBuckets();
+    m_all.reserve(m_keys.size());
+    for (std::uint32_t k = 0; k < m_keys.size(); ++k)
+        m_all.push_back({Features(k).Letters, Features(k).Length, k});
+    if (!Breathe(budget, m_keys.size()) || !SortKeys(budget))
+        return false;
+    BuildHashTable();
+    return Breathe(budget, m_keys.size());
+}
+
+void CandidateIndex::IndexEntries(const EntryList& list, Field field)
+{
     m_localOf.assign(m_pool.Size(), -1);
     std::vector<std::uint32_t> keyOfEntry(list.Entries.size(), 0);
     for (const std::uint32_t id : list.Order) {
@@ -115,18 +189,16 @@ bool CandidateIndex::Build(const EntryList& list, Budget* budget, Field field)
     std::vector<std::uint32_t> fill(m_entryStart.begin(), m_entryStart.end() - 1);
     for (const std::uint32_t id : list.Order)
         m_entries[fill[keyOfEntry[id]]++] = id;
+}
 
-    if (!breathe(list.Order.size() / 4))
-        return false;
-
-    // First-letter buckets, shortest keys first (lengths from 65535 on share the last place: they
-    // reach no tolerance anyway); length buckets.
-    std::size_t longest = 0; // of the 16-bit lengths
+// First-letter buckets, shortest keys first (lengths from 65535 on share the last place: they
+// reach no tolerance anyway).
+void CandidateIndex::BuildLetterBuckets()
+{
+    const std::size_t keyCount = m_keys.size();
     std::size_t longestCapped = 0;
-    for (std::uint32_t k = 0; k < keyCount; ++k) {
-        longest = std::max(longest, Text(k).size() & 0xFFFFu);
+    for (std::uint32_t k = 0; k < keyCount; ++k)
         longestCapped = std::max(longestCapped, std::min<std::size_t>(Text(k).size(), 65535));
-    }
     // As many buckets as lengths present: a small catalogue does not pay for 65,536 of them.
     std::vector<std::uint32_t> lengthStart;
     std::vector<std::uint32_t> byLength;
@@ -147,9 +219,19 @@ bool CandidateIndex::Build(const EntryList& list, Budget* budget, Field field)
     }
     BuildBlocks(m_byLetter, m_letterStart, m_blocks, m_blockStart);
     BuildTexts(m_byLetter, m_letterArena, m_letterTexts);
+}
+
+// Buckets by the 16-bit length; within a length, by length without blanks, so that blocks hold
+// one such length.
+void CandidateIndex::BuildLengthBuckets()
+{
+    const std::size_t keyCount = m_keys.size();
+    std::size_t longest = 0;
+    for (std::uint32_t k = 0; k < keyCount; ++k)
+        longest = std::max(longest, Text(k).size() & 0xFFFFu);
+    std::vector<std::uint32_t> items;
     Bucket(
         keyCount, longest + 1, [this](std::uint32_t k) { return Text(k).size() & 0xFFFFu; }, m_lengthStart, items);
-    // Within a length, by length without blanks, so that blocks hold one such length.
     for (std::size_t l = 0; l + 1 < m_lengthStart.size(); ++l)
         std::stable_sort(
             items.begin() + m_lengthStart[l], items.begin() + m_lengthStart[l + 1],
@@ -159,33 +241,37 @@ bool CandidateIndex::Build(const EntryList& list, Budget* budget, Field field)
         m_byLength.push_back({Features(k).Pairs, Features(k).ScanLength, k});
     BuildBlocks(m_byLength, m_lengthStart, m_lengthBlocks, m_lengthBlockStart);
     BuildTexts(m_byLength, m_lengthArena, m_lengthTexts);
-    m_all.reserve(keyCount);
-    for (std::uint32_t k = 0; k < keyCount; ++k)
-        m_all.push_back({Features(k).Letters, Features(k).Length, k});
+}
 
-    if (!breathe(keyCount))
-        return false;
-
-    // Keys by their bytes, for prefixes; a hash table of their texts, for substrings.
+// Keys by their bytes, for prefixes, and ignoring case, for equal texts; false when the user
+// stopped the run.
+bool CandidateIndex::SortKeys(Budget* budget)
+{
+    const std::size_t keyCount = m_keys.size();
     m_sorted.resize(keyCount);
     for (std::uint32_t k = 0; k < keyCount; ++k)
         m_sorted[k] = k;
+    const auto self = [](std::uint32_t k) { return k; };
+    const auto pause = [budget](int elements) {
+        return elements < 4096 || Breathe(budget, static_cast<std::size_t>(elements));
+    };
     const auto compare = [this](std::uint32_t x, std::uint32_t y) {
         const int c = Text(x).compare(Text(y));
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     };
-    if (!detail::QuickSort(
-            m_sorted, 0, static_cast<int>(keyCount) - 1, [](std::uint32_t k) { return k; }, compare,
-            [&breathe](int elements) { return elements < 4096 || breathe(static_cast<std::size_t>(elements)); }))
+    if (!detail::QuickSort(m_sorted, 0, static_cast<int>(keyCount) - 1, self, compare, pause))
         return false;
     m_byFolded = m_sorted;
     const auto compareFolded = [this](std::uint32_t x, std::uint32_t y) {
         return text::CompareIgnoreCase(Text(x), Text(y));
     };
-    if (!detail::QuickSort(
-            m_byFolded, 0, static_cast<int>(keyCount) - 1, [](std::uint32_t k) { return k; }, compareFolded,
-            [&breathe](int elements) { return elements < 4096 || breathe(static_cast<std::size_t>(elements)); }))
-        return false;
+    return detail::QuickSort(m_byFolded, 0, static_cast<int>(keyCount) - 1, self, compareFolded, pause);
+}
+
+// A hash table of the keys' texts and the lengths present, for substrings.
+void CandidateIndex::BuildHashTable()
+{
+    const std::size_t keyCount = m_keys.size();
     const std::size_t slots = std::bit_ceil(std::max<std::size_t>(16, 2 * keyCount));
     m_hashSlots.assign(slots, 0);
     m_hashKeys.assign(slots, 0);
@@ -199,7 +285,6 @@ bool CandidateIndex::Build(const EntryList& list, Budget* budget, Field field)
         m_hashSlots[slot] = RollingHash::Of(t);
         m_hashKeys[slot] = k;
     }
-    return breathe(keyCount);
 }
 
 std::span<const std::uint32_t> CandidateIndex::EntriesOf(std::uint32_t local) const noexcept
@@ -277,9 +362,6 @@ bool CandidateIndex::PrepareContainment(Budget* budget)
 {
     if (m_containment)
         return true;
-    const auto breathe = [budget](std::size_t work) {
-        return budget == nullptr || budget->Spend(static_cast<std::uint32_t>(std::min<std::size_t>(work, 1u << 30)));
-    };
     m_arena.clear();
     std::vector<std::uint32_t> keyStart;
     for (std::uint32_t k = 0; k < m_keys.size(); ++k) {
@@ -287,53 +369,16 @@ bool CandidateIndex::PrepareContainment(Budget* budget)
         m_arena.append(Text(k));
     }
     keyStart.push_back(static_cast<std::uint32_t>(m_arena.size()));
-    struct Suffix
-    {
-        std::uint32_t Head, Start, End, Key;
-    };
-    std::vector<Suffix> suffixes;
-    suffixes.reserve(m_arena.size());
-    for (std::uint32_t k = 0; k < m_keys.size(); ++k)
-        for (std::uint32_t p = keyStart[k]; p < keyStart[k + 1]; ++p)
-            suffixes.push_back({Head(std::string_view(m_arena).substr(p, keyStart[k + 1] - p)), p, keyStart[k + 1], k});
-    // By the first four bytes (radix, a byte a round), then each run of equal heads by the rest.
-    std::vector<Suffix> swapped(suffixes.size());
-    for (int shift = 0; shift < 32; shift += 8) {
-        std::array<std::size_t, 257> start{};
-        for (const Suffix& s : suffixes)
-            ++start[((s.Head >> shift) & 0xFFu) + 1];
-        for (std::size_t b = 0; b < 256; ++b)
-            start[b + 1] += start[b];
-        for (const Suffix& s : suffixes)
-            swapped[start[(s.Head >> shift) & 0xFFu]++] = s;
-        suffixes.swap(swapped);
-        if (!breathe(suffixes.size()))
-            return false;
-    }
-    swapped.clear(); // "= {}" would keep the room
-    swapped.shrink_to_fit();
-    const std::string_view arena(m_arena);
-    const auto rest = [arena](const Suffix& x, const Suffix& y) {
-        return arena.substr(x.Start, x.End - x.Start) < arena.substr(y.Start, y.End - y.Start);
-    };
-    for (std::size_t first = 0; first < suffixes.size();) {
-        std::size_t last = first + 1;
-        while (last < suffixes.size() && suffixes[last].Head == suffixes[first].Head)
-            ++last;
-        if (last - first > 1)
-            std::sort(suffixes.begin() + static_cast<std::ptrdiff_t>(first),
-                      suffixes.begin() + static_cast<std::ptrdiff_t>(last), rest);
-        if (!breathe(4 * (last - first)))
-            return false;
-        first = last;
-    }
+    std::vector<SuffixItem> suffixes = SuffixesOf(m_arena, keyStart);
+    if (!SortByHead(suffixes, budget) || !SortEqualHeads(suffixes, m_arena, budget))
+        return false;
     m_suffixStart.clear();
     m_suffixEnd.clear();
     m_suffixKey.clear();
     m_suffixStart.reserve(suffixes.size());
     m_suffixEnd.reserve(suffixes.size());
     m_suffixKey.reserve(suffixes.size());
-    for (const Suffix& s : suffixes) {
+    for (const SuffixItem& s : suffixes) {
         m_suffixStart.push_back(s.Start);
         m_suffixEnd.push_back(s.End);
         m_suffixKey.push_back(s.Key);

@@ -87,6 +87,12 @@ class CandidateIndex
     bool PrepareContainment(Budget* budget = nullptr);
 
   private:
+    // The steps of Build.
+    void IndexEntries(const EntryList& list, Field field);
+    void BuildLetterBuckets();
+    void BuildLengthBuckets();
+    bool SortKeys(Budget* budget);
+    void BuildHashTable();
     void BuildTexts(const std::vector<BucketItem>& items, std::string& arena,
                     std::vector<std::string_view>& texts) const;
     std::size_t LowerBoundSorted(std::string_view text) const noexcept;

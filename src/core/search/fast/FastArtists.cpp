@@ -69,6 +69,31 @@ bool MatchNames(Workers& workers, KeyPool& pool, const std::vector<KeyId>& names
         });
 }
 
+// The search list's names, normalised by the workers, as pool keys; false when the user stopped
+// the run.
+bool InternNames(Workers& workers, KeyPool& pool, const std::vector<std::string>& list,
+                 const matching::NormalizeSwitches& switches, matching::IgnoreEntries ignore,
+                 const Workers::Progress& progress, std::vector<KeyId>& keys)
+{
+    std::vector<std::string> names(list.size());
+    if (!workers.ForEach(
+            list.size(), 16,
+            [&](std::size_t k, Budget&) { names[k] = matching::NormalizeListEntry(list[k], switches, ignore); },
+            progress))
+        return false;
+    for (const std::string& name : names)
+        keys.push_back(pool.Intern(name));
+    return true;
+}
+
+void AddReasonColumn(catalog::CatalogTable& result)
+{
+    if (FindColumnByHeader(result, texts::ReasonHeader) == -1) {
+        result.SetColCount(result.ColCount() + 1);
+        result.SetCell(result.ColCount() - 1, 0, texts::ReasonHeader);
+    }
+}
+
 // ---- the fourth operation ----
 
 struct ArtistsRun
@@ -84,49 +109,53 @@ struct ArtistsRun
     int NextRow = 1;
 };
 
-// The search keys and the Slave list; false when the user stopped the run.
-bool BuildKeys(ArtistsRun& run, const matching::NormalizeSwitches& switches)
+// A Slave row's key and whether the list drops it, as the workers leave them.
+struct PreparedSlaveRow
+{
+    std::string Key;
+    std::uint16_t Bitrate = 0;
+    bool Drop = false;
+    bool Unusable = false;
+};
+
+// Every Slave row prepared by the workers; false when the user stopped the run.
+bool PrepareSlaveRows(ArtistsRun& run, const matching::NormalizeSwitches& switches, matching::IgnoreEntries ignore,
+                      std::vector<PreparedSlaveRow>& rows)
 {
     const SearchRequest& request = run.Context.Request();
-    const matching::IgnoreEntries ignore(request.IgnoreList);
-    const auto& list = request.SearchList;
-    std::vector<std::string> names(list.size());
-    if (!run.Work.ForEach(
-            list.size(), 16,
-            [&](std::size_t k, Budget&) { names[k] = matching::NormalizeListEntry(list[k], switches, ignore); },
-            [&](std::size_t done) {
-                run.Context.SetBar(text::PercentOf(static_cast<long long>(list.size()), static_cast<long long>(done)));
-            }))
-        return false;
-    for (const std::string& name : names)
-        run.Names.push_back(run.Pool.Intern(name));
-
     const settings::Options& options = request.Options;
     const int limit = options.MinBitrForSearchArtists.Value();
     const int artistColumn = request.Slave.ArtistColumn;
     const std::string artistNumber = DecimalText(artistColumn);
     const int rowCount = run.Slave.RowCount();
-    struct PreparedRow
-    {
-        std::string Key;
-        std::uint16_t Bitrate = 0;
-        bool Drop = false;
-        bool Unusable = false;
+    rows.resize(static_cast<std::size_t>(rowCount));
+    return run.Work.ForEach(
+        rows.size(), 256,
+        [&](std::size_t i, Budget&) {
+            const int r = static_cast<int>(i);
+            PreparedSlaveRow& row = rows[i];
+            if (options.CheckBitrNeedArt) {
+                row.Bitrate = matching::ReadBitrate(run.Slave.Cell(request.Slave.BitrateColumn, r));
+                row.Drop = SearchListBitrateDrops(options, row.Bitrate, limit);
+            }
+            row.Key = matching::NormalizeListEntry(run.Slave.Cell(artistColumn, r), switches, ignore);
+            row.Unusable = row.Key == matching::EmptyMark || run.Slave.Cell(artistColumn, r) == artistNumber;
+        },
+        [&](std::size_t done) { run.Context.SetBar(text::PercentOf(rowCount - 1, static_cast<long long>(done))); });
+}
+
+// The search keys and the Slave list; false when the user stopped the run.
+bool BuildKeys(ArtistsRun& run, const matching::NormalizeSwitches& switches)
+{
+    const SearchRequest& request = run.Context.Request();
+    const matching::IgnoreEntries ignore(request.IgnoreList);
+    const auto bar = [&run, n = static_cast<long long>(request.SearchList.size())](std::size_t done) {
+        run.Context.SetBar(text::PercentOf(n, static_cast<long long>(done)));
     };
-    std::vector<PreparedRow> rows(static_cast<std::size_t>(rowCount));
-    if (!run.Work.ForEach(
-            rows.size(), 256,
-            [&](std::size_t i, Budget&) {
-                const int r = static_cast<int>(i);
-                PreparedRow& row = rows[i];
-                if (options.CheckBitrNeedArt) {
-                    row.Bitrate = matching::ReadBitrate(run.Slave.Cell(request.Slave.BitrateColumn, r));
-                    row.Drop = SearchListBitrateDrops(options, row.Bitrate, limit);
-                }
-                row.Key = matching::NormalizeListEntry(run.Slave.Cell(artistColumn, r), switches, ignore);
-                row.Unusable = row.Key == matching::EmptyMark || run.Slave.Cell(artistColumn, r) == artistNumber;
-            },
-            [&](std::size_t done) { run.Context.SetBar(text::PercentOf(rowCount - 1, static_cast<long long>(done))); }))
+    if (!InternNames(run.Work, run.Pool, request.SearchList, switches, ignore, bar, run.Names))
+        return false;
+    std::vector<PreparedSlaveRow> rows;
+    if (!PrepareSlaveRows(run, switches, ignore, rows))
         return false;
     EntryList& values = run.List;
     values.Reset(rows.size());
@@ -258,50 +287,27 @@ bool TagPass(Tagging& t, const PassRule& rule, const MatchSettings& settings, st
     return true;
 }
 
-} // namespace
-
-void TagSearchListArtists(RunContext& context, Workers& workers, KeyPool& pool)
+// The result's rows as the tagging's entries, by artist key, and the first row showing each
+// column-0 text; false when the user stopped the run.
+bool ListResultRows(Tagging& t, const matching::NormalizeSwitches& switches, matching::IgnoreEntries ignore,
+                    int artistColumn, Budget& budget)
 {
-    const SearchRequest& request = context.Request();
-    if (request.SearchList.empty())
-        return;
-    catalog::CatalogTable& result = context.Result();
-    if (FindColumnByHeader(result, texts::ReasonHeader) == -1) {
-        result.SetColCount(result.ColCount() + 1);
-        result.SetCell(result.ColCount() - 1, 0, texts::ReasonHeader);
-    }
-    const bool joinedSlave = matching::IsJoined(request.Slave.Structure);
-    const matching::NormalizeSwitches switches{joinedSlave, joinedSlave};
-    const matching::IgnoreEntries ignore(request.IgnoreList);
-    const int tolerance = request.Options.SearchMatchPercent.Value();
-    Tagging t{workers, pool, result, {}, {}, 0, {}};
-
-    const auto& list = request.SearchList;
-    std::vector<std::string> names(list.size());
-    if (!workers.ForEach(
-            list.size(), 16,
-            [&](std::size_t k, Budget&) { names[k] = matching::NormalizeListEntry(list[k], switches, ignore); },
-            [](std::size_t) {}))
-        return;
-    for (const std::string& name : names)
-        t.Names.push_back(pool.Intern(name));
-
-    const int artistColumn = request.Slave.ArtistColumn;
+    const catalog::CatalogTable& result = t.Result;
     const int rowCount = result.RowCount();
     std::vector<std::string> keys(static_cast<std::size_t>(rowCount));
-    if (!workers.ForEach(
+    if (!t.Work.ForEach(
             keys.size(), 256,
             [&](std::size_t r, Budget&) {
                 keys[r] =
                     matching::NormalizeListEntry(result.Cell(artistColumn, static_cast<int>(r)), switches, ignore);
             },
             [](std::size_t) {}))
-        return;
+        return false;
     t.Entries.Reset(keys.size());
     for (std::size_t r = 0; r < keys.size(); ++r) {
         const std::int32_t row = RowNumberOf(result.Cell(0, static_cast<int>(r)));
         t.Entries.Rows[r] = row;
-        t.Entries.Entries[r].Artist = pool.Intern(keys[r]);
+        t.Entries.Entries[r].Artist = t.Pool.Intern(keys[r]);
         t.Entries.Order.push_back(static_cast<std::uint32_t>(r));
         if (keys[r] == matching::EmptyMark || row == -1) { // the header row goes this way
             t.Entries.Mark(static_cast<std::uint32_t>(r));
@@ -311,11 +317,15 @@ void TagSearchListArtists(RunContext& context, Workers& workers, KeyPool& pool)
     // Column 0 never changes while tagging, so the first row showing a number stays the first.
     for (int r = 0; r < rowCount; ++r)
         t.RowOf.emplace(std::string(result.Cell(0, r)), r);
-    Budget budget = workers.OwnBudget();
-    if (!t.Entries.DropMarked(t.Marked, &budget) || (!t.Entries.Empty() && !t.Entries.SortByArtistKey(pool, &budget)))
-        return;
+    if (!t.Entries.DropMarked(t.Marked, &budget) || (!t.Entries.Empty() && !t.Entries.SortByArtistKey(t.Pool, &budget)))
+        return false;
     t.Marked = 0;
+    return true;
+}
 
+// The tagging's passes, each after the cut of the rows the one before tagged.
+void TagAllPasses(Tagging& t, bool joinedSlave, bool greedy, int tolerance, Budget& budget)
+{
     // Under a joined structure the artist cell holds the whole joined text: compare its beginning.
     if (!TagPass(t, TaggingPasses[0], {tolerance, joinedSlave}, texts::SearchedFound, true))
         return;
@@ -323,18 +333,41 @@ void TagSearchListArtists(RunContext& context, Workers& workers, KeyPool& pool)
         if (!t.Entries.DropMarked(t.Marked, &budget))
             return;
         t.Marked = 0;
-        if (t.Entries.Empty() || !t.Entries.SortByKeyLength(pool, &budget))
+        if (t.Entries.Empty() || !t.Entries.SortByKeyLength(t.Pool, &budget))
             return;
         if (!TagPass(t, TaggingPasses[1], {tolerance, false}, texts::SearchedFound, true))
             return;
     }
-    if (request.Options.GreedModeSearchArt) {
+    if (greedy) {
         if (!t.Entries.DropMarked(t.Marked, &budget))
             return;
         t.Marked = 0;
         if (t.Entries.Size() >= 2)
             TagPass(t, TaggingPasses[2], {tolerance, false}, texts::SearchedGuess, false);
     }
+}
+
+} // namespace
+
+void TagSearchListArtists(RunContext& context, Workers& workers, KeyPool& pool)
+{
+    const SearchRequest& request = context.Request();
+    if (request.SearchList.empty())
+        return;
+    catalog::CatalogTable& result = context.Result();
+    AddReasonColumn(result);
+    const bool joinedSlave = matching::IsJoined(request.Slave.Structure);
+    const matching::NormalizeSwitches switches{joinedSlave, joinedSlave};
+    const matching::IgnoreEntries ignore(request.IgnoreList);
+    Tagging t{workers, pool, result, {}, {}, 0, {}};
+    if (!InternNames(
+            workers, pool, request.SearchList, switches, ignore, [](std::size_t) {}, t.Names))
+        return;
+    Budget budget = workers.OwnBudget();
+    if (!ListResultRows(t, switches, ignore, request.Slave.ArtistColumn, budget))
+        return;
+    TagAllPasses(t, joinedSlave, request.Options.GreedModeSearchArt, request.Options.SearchMatchPercent.Value(),
+                 budget);
 }
 
 RunOutcome RunSearchListArtists(const SearchRequest& request, RunObserver& observer)
@@ -350,10 +383,7 @@ RunOutcome RunSearchListArtists(const SearchRequest& request, RunObserver& obser
     catalog::CatalogTable& result = context.Result();
     catalog::ClearGrid(result);
     result.SetColCount(slave->ColCount());
-    if (FindColumnByHeader(result, texts::ReasonHeader) == -1) {
-        result.SetColCount(result.ColCount() + 1);
-        result.SetCell(result.ColCount() - 1, 0, texts::ReasonHeader);
-    }
+    AddReasonColumn(result);
     for (int c = 0; c < slave->ColCount(); ++c)
         result.SetCell(c, 0, slave->Cell(c, 0));
 

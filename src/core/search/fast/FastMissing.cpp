@@ -106,13 +106,62 @@ bool BetterCopyTurnedDown(std::uint16_t master, std::uint16_t own) noexcept
     return master != 0 && own != 0 && master < own;
 }
 
-// One matching pass over the Slave list; false when the user stopped the run.
-bool RunPass(MissingRun& run, int pass)
+// The pass's candidate look-ups: the index is built for pass 1, its containment added for pass 3;
+// false when the user stopped the run.
+bool PrepareCandidates(MissingRun& run, int pass)
 {
     Budget setup = run.Work.OwnBudget();
     if (pass == 1 && !run.Candidates.Build(run.Master, &setup))
         return false;
-    if (pass == 3 && !run.Candidates.PrepareContainment(&setup))
+    return pass != 3 || run.Candidates.PrepareContainment(&setup);
+}
+
+// What a pass concluded about one Slave entry, left on it. Each entry is in one group, so the
+// threads write apart; the marks of this pass are the only ones on the list (the earlier ones
+// were cut off).
+void Apply(MissingRun& run, std::uint32_t id, const Outcome& outcome, std::vector<std::uint8_t>& turnedDown,
+           std::atomic<long long>& found)
+{
+    switch (outcome.What) {
+    case Outcome::Untouched:
+        break;
+    case Outcome::Found:
+        run.Slave.Mark(id);
+        if (run.FirstFindMatters)
+            turnedDown[id] = BetterCopyTurnedDown(outcome.MasterBitrate, run.Slave.Bitrate(id)) ? 1 : 0;
+        found.fetch_add(1, std::memory_order_relaxed);
+        break;
+    case Outcome::Unknown:
+        run.Reasons[id] = {Reason::UnknownBitrate, 0};
+        break;
+    case Outcome::Upgrade:
+        run.Reasons[id] = {Reason::Upgrade, outcome.MasterBitrate};
+        break;
+    }
+}
+
+// The entries the pass found counted; the counter as the literal scan leaves it, worded by the
+// last find.
+void CountFound(MissingRun& run, long long remaining, const std::vector<std::uint8_t>& turnedDown)
+{
+    std::int64_t lastFound = -1;
+    for (const std::uint32_t id : run.Slave.Order) {
+        if (run.Slave.Marked(id)) {
+            ++run.Marked;
+            lastFound = id;
+        }
+    }
+    if (lastFound >= 0)
+        run.Board.Counter(remaining - run.Marked,
+                          !turnedDown.empty() && turnedDown[static_cast<std::size_t>(lastFound)] != 0
+                              ? CounterNote::BetterCopyTurnedDown
+                              : CounterNote::Plain);
+}
+
+// One matching pass over the Slave list; false when the user stopped the run.
+bool RunPass(MissingRun& run, int pass)
+{
+    if (!PrepareCandidates(run, pass))
         return false;
     const PassKernel kernel(RuleOf(run, pass), {run.Tolerance, false}, run.Pool, run.Candidates);
     run.FirstFindMatters = pass == 1 && run.Rules.Work2Bitr && run.Rules.OgrBitrBest;
@@ -130,27 +179,8 @@ bool RunPass(MissingRun& run, int pass)
             KernelScratch& own = scratch[budget.Thread()];
             if (!kernel.MatchArtist(groups.Keys[g], own, budget))
                 return;
-            // Each entry is in one group, so the threads write apart; the marks of this pass are
-            // the only ones on the list (the earlier ones were cut off).
-            for (const std::uint32_t id : groups.EntriesOf(g)) {
-                const Outcome outcome = Decide(run, kernel, own, positions, id, budget);
-                switch (outcome.What) {
-                case Outcome::Untouched:
-                    break;
-                case Outcome::Found:
-                    run.Slave.Mark(id);
-                    if (run.FirstFindMatters)
-                        turnedDown[id] = BetterCopyTurnedDown(outcome.MasterBitrate, run.Slave.Bitrate(id)) ? 1 : 0;
-                    found.fetch_add(1, std::memory_order_relaxed);
-                    break;
-                case Outcome::Unknown:
-                    run.Reasons[id] = {Reason::UnknownBitrate, 0};
-                    break;
-                case Outcome::Upgrade:
-                    run.Reasons[id] = {Reason::Upgrade, outcome.MasterBitrate};
-                    break;
-                }
-            }
+            for (const std::uint32_t id : groups.EntriesOf(g))
+                Apply(run, id, Decide(run, kernel, own, positions, id, budget), turnedDown, found);
         },
         [&](std::size_t doneGroups) {
             run.Board.Share(static_cast<long long>(groups.Keys.size()), static_cast<long long>(doneGroups));
@@ -159,19 +189,7 @@ bool RunPass(MissingRun& run, int pass)
         });
     if (!done)
         return false;
-
-    std::int64_t lastFound = -1;
-    for (const std::uint32_t id : run.Slave.Order) {
-        if (run.Slave.Marked(id)) {
-            ++run.Marked;
-            lastFound = id;
-        }
-    }
-    if (lastFound >= 0)
-        run.Board.Counter(remaining - run.Marked,
-                          !turnedDown.empty() && turnedDown[static_cast<std::size_t>(lastFound)] != 0
-                              ? CounterNote::BetterCopyTurnedDown
-                              : CounterNote::Plain);
+    CountFound(run, remaining, turnedDown);
     return true;
 }
 
@@ -197,6 +215,22 @@ Prepared PreparePass(MissingRun& run, int pass)
     return run.Slave.SortByKeyLength(run.Pool, &budget) && run.Master.SortByKeyLength(run.Pool, &budget)
                ? Prepared::Ready
                : Prepared::Stopped;
+}
+
+// The passes, then the cut of what the last one found (those entries are not reported).
+PassesEnd RunAllPasses(MissingRun& run, bool greedy)
+{
+    constexpr int AllPasses[] = {1, 2, 3};
+    const std::span<const int> passes(AllPasses, greedy ? 2 : 3);
+    const PassesEnd end = RunPasses(
+        run.Context, run.Board, passes, true, [&run](int pass) { return PreparePass(run, pass); },
+        [&run](int pass) { return RunPass(run, pass); });
+    if (end != PassesEnd::Done)
+        return end;
+    const Prepared cut = CutFound(run);
+    return cut == Prepared::Ready   ? PassesEnd::Done
+           : cut == Prepared::Empty ? PassesEnd::Emptied
+                                    : PassesEnd::Cancelled;
 }
 
 } // namespace
@@ -234,19 +268,7 @@ RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observe
     // Reasons come only from bitrates.
     if (rules.Work2Bitr)
         run.Reasons.assign(slaveList.Entries.size(), Reason{});
-    constexpr int AllPasses[] = {1, 2, 3};
-    const std::span<const int> passes(AllPasses, options.DiffGreedMode ? 2 : 3);
-    PassesEnd end = RunPasses(
-        context, board, passes, true, [&run](int pass) { return PreparePass(run, pass); },
-        [&run](int pass) { return RunPass(run, pass); });
-    // The entries found by the last pass are not reported.
-    if (end == PassesEnd::Done) {
-        const Prepared cut = CutFound(run);
-        end = cut == Prepared::Ready   ? PassesEnd::Done
-              : cut == Prepared::Empty ? PassesEnd::Emptied
-                                       : PassesEnd::Cancelled;
-    }
-    if (end != PassesEnd::Done)
+    if (const PassesEnd end = RunAllPasses(run, options.DiffGreedMode); end != PassesEnd::Done)
         return EndBeforeOutput(context, end == PassesEnd::Emptied ? RunStatus::NothingFound : RunStatus::Cancelled);
 
     context.SetStep(RunStep::Output);

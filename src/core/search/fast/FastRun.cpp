@@ -33,93 +33,139 @@ void ProgressBoard::OutputShare(long long total, long long done)
     m_context.SetBar(percent);
 }
 
-ListState BuildList(RunContext& context, Workers& workers, KeyPool& pool, const ListInput& input, EntryList& list)
-{
-    const catalog::CatalogTable& table = *input.Table;
-    const int rowCount = table.RowCount();
-    const std::string artistNumber = DecimalText(input.ArtistColumn);
-    const matching::IgnoreEntries ignore =
-        input.IgnoreList != nullptr ? matching::IgnoreEntries(*input.IgnoreList) : matching::IgnoreEntries();
+namespace {
 
-    struct PreparedRow
-    {
-        matching::RowKeys Keys;
-        std::uint16_t Bitrate = 0;
-        bool Marked = false;
-    };
-    // Rows are prepared a block at a time, so that the normalised keys held at once are a
-    // block's, not the whole table's: a table of many short rows would otherwise need several
-    // times its own size just for them.
-    constexpr std::size_t Block = 1u << 16;
-    const auto total = static_cast<std::size_t>(rowCount);
-    std::vector<PreparedRow> rows(std::min(Block, total));
+// A row's keys and whether the list drops it at once, as the workers leave them.
+struct PreparedRow
+{
+    matching::RowKeys Keys;
+    std::uint16_t Bitrate = 0;
+    bool Marked = false;
+};
+
+// Rows are prepared a block at a time, so that the normalised keys held at once are a block's,
+// not the whole table's: a table of many short rows would otherwise need several times its own
+// size just for them.
+constexpr std::size_t RowBlock = 1u << 16;
+
+// One list in the making.
+struct ListBuild
+{
+    RunContext& Context;
+    Workers& Work;
+    KeyPool& Pool;
+    const ListInput& Input;
+    EntryList& List;
+    const catalog::CatalogTable& Table;
+    std::string ArtistNumber;
+    matching::IgnoreEntries Ignore;
+    std::size_t Total; // rows
+    std::vector<PreparedRow> Rows;
     // A row the list drops at once (no key, the header row, a bitrate filtered out) keeps only
     // its mark; entries are made for the others, in row order. A file of empty lines then costs
-    // a bit per line here, not an entry. The room is reserved but only touched as it fills.
-    std::vector<std::uint64_t> marked((total + 63) / 64, 0);
-    list.Reset(0);
-    list.Entries.reserve(total);
-    list.Marks.reserve(total);
-    int dropped = 0;
-    for (std::size_t first = 0; first < total; first += Block) {
-        const std::size_t count = std::min(Block, total - first);
-        const bool done = workers.ForEach(
-            count, 256,
-            [&](std::size_t i, Budget&) {
-                const int r = static_cast<int>(first + i);
-                PreparedRow& row = rows[i];
-                if (input.ReadBitrates) {
-                    row.Bitrate = matching::ReadBitrate(table.Cell(input.BitrateColumn, r));
-                    row.Marked =
-                        input.SlaveFilter != nullptr && matching::SlaveRowDropped(*input.SlaveFilter, row.Bitrate);
-                }
-                row.Keys = matching::BuildRowKeys(table, r, input.ArtistColumn, input.AlbumColumn, input.Structure,
-                                                  input.Switches, ignore);
-                // The last test drops the numbered header row the readers produce.
-                row.Marked = row.Marked || row.Keys.ArtistKey == matching::EmptyMark ||
-                             (!input.Switches.Joined && row.Keys.AlbumKey == matching::EmptyMark) ||
-                             table.Cell(input.ArtistColumn, r) == artistNumber;
-            },
-            [&](std::size_t doneRows) {
-                context.SetBar(text::PercentOf(rowCount, static_cast<long long>(first + doneRows)));
-            });
-        if (!done)
-            return ListState::Cancelled;
+    // a bit per line here, not an entry.
+    std::vector<std::uint64_t> Marked;
+    int Dropped = 0;
+};
 
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::size_t r = first + i;
-            PreparedRow& row = rows[i];
-            // Every row's keys go into the pool, dropped or not, so that it holds what it always held.
-            Entry e;
-            e.Artist = pool.Intern(row.Keys.ArtistKey);
-            e.Album = pool.Intern(row.Keys.AlbumKey);
-            if (row.Marked) {
-                marked[r / 64] |= std::uint64_t{1} << (r % 64);
-                ++dropped;
-            } else {
-                list.Add(e, row.Bitrate, false);
-            }
-            row = PreparedRow{};
-            if ((r & 0xFFFF) == 0xFFFF && workers.Poll())
-                return ListState::Cancelled;
-        }
+void PrepareRow(const ListBuild& b, int r, PreparedRow& row)
+{
+    const ListInput& input = b.Input;
+    if (input.ReadBitrates) {
+        row.Bitrate = matching::ReadBitrate(b.Table.Cell(input.BitrateColumn, r));
+        row.Marked = input.SlaveFilter != nullptr && matching::SlaveRowDropped(*input.SlaveFilter, row.Bitrate);
     }
+    row.Keys = matching::BuildRowKeys(b.Table, r, input.ArtistColumn, input.AlbumColumn, input.Structure,
+                                      input.Switches, b.Ignore);
+    // The last test drops the numbered header row the readers produce.
+    row.Marked = row.Marked || row.Keys.ArtistKey == matching::EmptyMark ||
+                 (!input.Switches.Joined && row.Keys.AlbumKey == matching::EmptyMark) ||
+                 b.Table.Cell(input.ArtistColumn, r) == b.ArtistNumber;
+}
+
+// Rows [first, first + count) prepared by the workers; false when the user stopped the run.
+bool PrepareBlock(ListBuild& b, std::size_t first, std::size_t count)
+{
+    const int rowCount = b.Table.RowCount();
+    return b.Work.ForEach(
+        count, 256, [&b, first](std::size_t i, Budget&) { PrepareRow(b, static_cast<int>(first + i), b.Rows[i]); },
+        [&b, first, rowCount](std::size_t doneRows) {
+            b.Context.SetBar(text::PercentOf(rowCount, static_cast<long long>(first + doneRows)));
+        });
+}
+
+// The prepared rows into the pool and the list, in row order; false when the user stopped the run.
+bool AddBlock(ListBuild& b, std::size_t first, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t r = first + i;
+        PreparedRow& row = b.Rows[i];
+        // Every row's keys go into the pool, dropped or not, so that it holds what it always held.
+        Entry e;
+        e.Artist = b.Pool.Intern(row.Keys.ArtistKey);
+        e.Album = b.Pool.Intern(row.Keys.AlbumKey);
+        if (row.Marked) {
+            b.Marked[r / 64] |= std::uint64_t{1} << (r % 64);
+            ++b.Dropped;
+        } else {
+            b.List.Add(e, row.Bitrate, false);
+        }
+        row = PreparedRow{};
+        if ((r & 0xFFFF) == 0xFFFF && b.Work.Poll())
+            return false;
+    }
+    return true;
+}
+
+// The dropped rows cut off and the list sorted by artist key.
+ListState FinishList(ListBuild& b)
+{
     // "rows = {}" would keep the block's room: assigning an empty list does not free it.
-    rows.clear();
-    rows.shrink_to_fit();
-    if (input.BarTo100)
-        context.SetBar(100);
+    b.Rows.clear();
+    b.Rows.shrink_to_fit();
+    if (b.Input.BarTo100)
+        b.Context.SetBar(100);
+    EntryList& list = b.List;
     if (list.Entries.size() < list.Entries.capacity() / 2) {
         list.Entries.shrink_to_fit();
         list.Marks.shrink_to_fit();
     }
-    Budget budget = workers.OwnBudget();
-    if (!list.DropMarkedRows(total, marked, dropped, &budget))
+    Budget budget = b.Work.OwnBudget();
+    if (!list.DropMarkedRows(b.Total, b.Marked, b.Dropped, &budget))
         return ListState::Cancelled;
-    list.Skipped = std::move(marked); // the rows of the entries follow from it
+    list.Skipped = std::move(b.Marked); // the rows of the entries follow from it
     if (list.Empty())
         return ListState::Empty;
-    return list.SortByArtistKey(pool, &budget) ? ListState::Ready : ListState::Cancelled;
+    return list.SortByArtistKey(b.Pool, &budget) ? ListState::Ready : ListState::Cancelled;
+}
+
+} // namespace
+
+ListState BuildList(RunContext& context, Workers& workers, KeyPool& pool, const ListInput& input, EntryList& list)
+{
+    const catalog::CatalogTable& table = *input.Table;
+    const auto total = static_cast<std::size_t>(table.RowCount());
+    ListBuild b{context,
+                workers,
+                pool,
+                input,
+                list,
+                table,
+                DecimalText(input.ArtistColumn),
+                input.IgnoreList != nullptr ? matching::IgnoreEntries(*input.IgnoreList) : matching::IgnoreEntries(),
+                total,
+                std::vector<PreparedRow>(std::min(RowBlock, total)),
+                std::vector<std::uint64_t>((total + 63) / 64, 0)};
+    // The room is reserved but only touched as it fills.
+    list.Reset(0);
+    list.Entries.reserve(total);
+    list.Marks.reserve(total);
+    for (std::size_t first = 0; first < total; first += RowBlock) {
+        const std::size_t count = std::min(RowBlock, total - first);
+        if (!PrepareBlock(b, first, count) || !AddBlock(b, first, count))
+            return ListState::Cancelled;
+    }
+    return FinishList(b);
 }
 
 RunOutcome EndWhileBuilding(RunContext& context, ListState state)

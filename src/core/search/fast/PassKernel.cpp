@@ -276,6 +276,53 @@ bool PassKernel::ScanAll(KeyId probe, std::span<const BucketItem> bucket, Kernel
     return meter.Close();
 }
 
+std::span<const BucketItem> PassKernel::BucketOf(std::string_view p) const noexcept
+{
+    switch (m_rule.Bucket) {
+    case BucketRule::FirstLetter:
+        return m_candidates.FirstLetterBucket(p);
+    case BucketRule::KeyLength:
+        return m_candidates.LengthBucket(p.size());
+    case BucketRule::Everything:
+        return m_candidates.AllKeys();
+    }
+    return {};
+}
+
+bool PassKernel::MatchSimilar(KeyId probe, std::span<const BucketItem> bucket, KernelScratch& scratch,
+                              Budget& budget) const
+{
+    if (m_settings.Tolerance == 100) {
+        // Equal keys are one pool key, and share the bucket.
+        if (const std::int32_t local = m_candidates.LocalOf(probe); local >= 0)
+            Add(scratch, static_cast<std::uint32_t>(local));
+    } else if (!ScanSimilar(probe, bucket, scratch, budget)) {
+        return false;
+    }
+    // Prefixes share the first letter, so they are in the bucket too.
+    const std::string_view p = m_pool.Text(probe);
+    if (m_rule.Artist == KeyRule::SimilarOrPrefix && p.size() >= 3) {
+        const auto add = [&scratch](std::uint32_t local) { Add(scratch, local); };
+        m_candidates.ForKeysStartingWith(p, add);
+        m_candidates.ForKeysPrefixOf(p, 3, add);
+    }
+    return true;
+}
+
+bool PassKernel::MatchName(KeyId name, std::span<const BucketItem> bucket, KernelScratch& scratch, Budget& budget) const
+{
+    if (m_settings.Tolerance != 100)
+        return ScanNames(name, bucket, scratch, budget);
+    if (!m_settings.NamePrefix) {
+        if (const std::int32_t local = m_candidates.LocalOf(name); local >= 0)
+            Add(scratch, static_cast<std::uint32_t>(local));
+    } else {
+        // The first |p| bytes equal p only in keys that start with p.
+        m_candidates.ForKeysStartingWith(m_pool.Text(name), [&scratch](std::uint32_t local) { Add(scratch, local); });
+    }
+    return true;
+}
+
 bool PassKernel::MatchArtist(KeyId probe, KernelScratch& scratch, Budget& budget) const
 {
     scratch.Keys.clear();
@@ -286,18 +333,7 @@ bool PassKernel::MatchArtist(KeyId probe, KernelScratch& scratch, Budget& budget
         scratch.Epoch = 1;
     }
     const std::string_view p = m_pool.Text(probe);
-    std::span<const BucketItem> bucket;
-    switch (m_rule.Bucket) {
-    case BucketRule::FirstLetter:
-        bucket = m_candidates.FirstLetterBucket(p);
-        break;
-    case BucketRule::KeyLength:
-        bucket = m_candidates.LengthBucket(p.size());
-        break;
-    case BucketRule::Everything:
-        bucket = m_candidates.AllKeys();
-        break;
-    }
+    const std::span<const BucketItem> bucket = BucketOf(p);
     scratch.BucketHasCandidates = !bucket.empty();
     if (bucket.empty())
         return true;
@@ -306,30 +342,9 @@ bool PassKernel::MatchArtist(KeyId probe, KernelScratch& scratch, Budget& budget
     switch (m_rule.Artist) {
     case KeyRule::Similar:
     case KeyRule::SimilarOrPrefix:
-        if (m_settings.Tolerance == 100) {
-            // Equal keys are one pool key, and share the bucket.
-            if (const std::int32_t local = m_candidates.LocalOf(probe); local >= 0)
-                Add(scratch, static_cast<std::uint32_t>(local));
-        } else if (!ScanSimilar(probe, bucket, scratch, budget)) {
-            return false;
-        }
-        // Prefixes share the first letter, so they are in the bucket too.
-        if (m_rule.Artist == KeyRule::SimilarOrPrefix && p.size() >= 3) {
-            m_candidates.ForKeysStartingWith(p, add);
-            m_candidates.ForKeysPrefixOf(p, 3, add);
-        }
-        return true;
+        return MatchSimilar(probe, bucket, scratch, budget);
     case KeyRule::NameSimilar:
-        if (m_settings.Tolerance != 100)
-            return ScanNames(probe, bucket, scratch, budget);
-        if (!m_settings.NamePrefix) {
-            if (const std::int32_t local = m_candidates.LocalOf(probe); local >= 0)
-                Add(scratch, static_cast<std::uint32_t>(local));
-        } else {
-            // The first |p| bytes equal p only in keys that start with p.
-            m_candidates.ForKeysStartingWith(p, add);
-        }
-        return true;
+        return MatchName(probe, bucket, scratch, budget);
     case KeyRule::RunsBothWays:
     case KeyRule::NameRuns:
         return ScanRuns(probe, bucket, scratch, budget);

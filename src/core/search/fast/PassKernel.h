@@ -100,6 +100,10 @@ class PassKernel
   private:
     bool RunsHold(KeyRule rule, std::string_view p, const KeyFeatures& pf, std::string_view c,
                   const KeyFeatures& cf) const noexcept;
+    // The steps of MatchArtist: the probe's bucket, then the test of its artist rule.
+    std::span<const BucketItem> BucketOf(std::string_view p) const noexcept;
+    bool MatchSimilar(KeyId probe, std::span<const BucketItem> bucket, KernelScratch& scratch, Budget& budget) const;
+    bool MatchName(KeyId name, std::span<const BucketItem> bucket, KernelScratch& scratch, Budget& budget) const;
     bool ScanSimilar(KeyId probe, std::span<const BucketItem> bucket, KernelScratch& scratch, Budget& budget) const;
     bool ScanRuns(KeyId probe, std::span<const BucketItem> bucket, KernelScratch& scratch, Budget& budget) const;
     bool ScanNames(KeyId name, std::span<const BucketItem> bucket, KernelScratch& scratch, Budget& budget) const;

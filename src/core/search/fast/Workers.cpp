@@ -32,79 +32,99 @@ bool Workers::PollFromRunThread()
     return m_stop.load(std::memory_order_relaxed);
 }
 
+// The items of one ForEach, claimed a chunk at a time by either thread.
+struct Workers::Round
+{
+    const Work& Items;
+    std::size_t Count;
+    std::size_t Chunk;
+    std::atomic<std::size_t> Next{0};
+};
+
+// The helper thread of one ForEach and how the run's thread learns that it has ended.
+struct Workers::Helper
+{
+    std::mutex Mutex;
+    std::condition_variable Finished;
+    bool Done = true;
+    std::exception_ptr Error;
+    std::thread Thread;
+};
+
 bool Workers::ForEach(std::size_t count, std::size_t chunk, const Work& work, const Progress& progress)
 {
-    if (chunk == 0)
-        chunk = 1;
     m_stop = false;
     m_done = 0;
     m_progress = &progress;
-    std::atomic<std::size_t> next{0};
-
-    // Claims chunks until none are left or the run is stopped; false when it stopped.
-    const auto drain = [&](Budget& budget, bool runThread) {
-        for (;;) {
-            const std::size_t first = next.fetch_add(chunk, std::memory_order_relaxed);
-            if (first >= count || m_stop.load(std::memory_order_relaxed))
-                return;
-            const std::size_t last = first + chunk < count ? first + chunk : count;
-            for (std::size_t i = first; i < last; ++i) {
-                work(i, budget);
-                if (m_stop.load(std::memory_order_relaxed))
-                    return;
-            }
-            m_done.fetch_add(last - first, std::memory_order_relaxed);
-            if (runThread && PollFromRunThread())
-                return;
-        }
-    };
-
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool helperDone = true;
-    std::exception_ptr helperError;
-    std::thread helper;
-    if (m_threads > 1 && count > chunk) {
-        helperDone = false;
-        helper = std::thread([&] {
-            try {
-                Budget budget(*this, false);
-                drain(budget, false);
-            } catch (...) {
-                helperError = std::current_exception();
-                m_stop = true;
-            }
-            const std::lock_guard<std::mutex> lock(mutex);
-            helperDone = true;
-            finished.notify_one();
-        });
-    }
+    Round round{work, count, chunk == 0 ? 1 : chunk};
+    Helper helper;
+    if (m_threads > 1 && count > round.Chunk)
+        StartHelper(round, helper);
 
     try {
         Budget budget(*this, true);
-        drain(budget, true);
+        Drain(round, budget, true);
     } catch (...) {
         m_stop = true;
-        if (helper.joinable())
-            helper.join();
+        if (helper.Thread.joinable())
+            helper.Thread.join();
         m_progress = nullptr;
         throw;
     }
-    if (helper.joinable()) {
-        // Waiting for the helper's last chunk, the run stays responsive.
-        std::unique_lock<std::mutex> lock(mutex);
-        while (!finished.wait_for(lock, std::chrono::milliseconds(2), [&] { return helperDone; })) {
-            lock.unlock();
-            PollFromRunThread();
-            lock.lock();
-        }
-        lock.unlock();
-        helper.join();
-    }
+    if (helper.Thread.joinable())
+        JoinHelper(helper);
     m_progress = nullptr;
-    if (helperError)
-        std::rethrow_exception(helperError);
+    if (helper.Error)
+        std::rethrow_exception(helper.Error);
     return !m_stop.load();
+}
+
+void Workers::Drain(Round& round, Budget& budget, bool runThread)
+{
+    for (;;) {
+        const std::size_t first = round.Next.fetch_add(round.Chunk, std::memory_order_relaxed);
+        if (first >= round.Count || m_stop.load(std::memory_order_relaxed))
+            return;
+        const std::size_t last = first + round.Chunk < round.Count ? first + round.Chunk : round.Count;
+        for (std::size_t i = first; i < last; ++i) {
+            round.Items(i, budget);
+            if (m_stop.load(std::memory_order_relaxed))
+                return;
+        }
+        m_done.fetch_add(last - first, std::memory_order_relaxed);
+        if (runThread && PollFromRunThread())
+            return;
+    }
+}
+
+void Workers::StartHelper(Round& round, Helper& helper)
+{
+    helper.Done = false;
+    helper.Thread = std::thread([this, &round, &helper] {
+        try {
+            Budget budget(*this, false);
+            Drain(round, budget, false);
+        } catch (...) {
+            helper.Error = std::current_exception();
+            m_stop = true;
+        }
+        const std::lock_guard<std::mutex> lock(helper.Mutex);
+        helper.Done = true;
+        helper.Finished.notify_one();
+    });
+}
+
+void Workers::JoinHelper(Helper& helper)
+{
+    // Waiting for the helper's last chunk, the run stays responsive.
+    std::unique_lock<std::mutex> lock(helper.Mutex);
+    while (!helper.Finished.wait_for(lock, std::chrono::milliseconds(2), [&helper] { return helper.Done; })) {
+        lock.unlock();
+        PollFromRunThread();
+        lock.lock();
+    }
+    lock.unlock();
+    helper.Thread.join();
 }
 
 } // namespace orvantis::search::fast

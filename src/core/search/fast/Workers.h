@@ -65,7 +65,13 @@ class Workers
 
   private:
     friend class Budget;
+    struct Round;
+    struct Helper;
     bool PollFromRunThread();
+    // Claims chunks of the round until none are left or the run is stopped.
+    void Drain(Round& round, Budget& budget, bool runThread);
+    void StartHelper(Round& round, Helper& helper);
+    void JoinHelper(Helper& helper); // polling while it finishes
 
     RunContext& m_context;
     int m_threads;
