@@ -651,7 +651,7 @@ class GridTest : public QObject
         // A saved result: the folder it was saved to.
         QVERIFY(QDir(g.f.Folder.path()).mkdir(QStringLiteral("out")));
         const QString out = QDir(g.f.Folder.path()).absoluteFilePath(QStringLiteral("out"));
-        g.form().ResultStatus().MarkSaved(QDir::toNativeSeparators(out + QStringLiteral("/result.csv")));
+        apptest::ResultStatus(g.form()).MarkSaved(QDir::toNativeSeparators(out + QStringLiteral("/result.csv")));
         QTest::mouseDClick(g.Find<app::StatusPanels>("RezultBar")->findChild<QWidget*>(QStringLiteral("Panel1")),
                            Qt::LeftButton);
         QCOMPARE(g.f.Dialogs->Opened, (QStringList{QDir(g.f.Folder.path()).absolutePath(), out}));
