@@ -344,7 +344,8 @@ TEST(SettingsTable, EachKeyAndControlOnceWithItsFieldAndRange)
         EXPECT_EQ(d.Text != nullptr, d.Kind == settings::SettingKind::Path);
         if (d.Kind == settings::SettingKind::Number) {
             // The default lies in the field's range, and the text shows it.
-            const settings::NumberText& number = settings::Options{}.*d.Number;
+            const settings::Options defaults;
+            const settings::NumberText& number = defaults.*d.Number;
             const int value = settings::NumberFieldValue(number.Text(), -1);
             EXPECT_EQ(number.Value(), value);
             EXPECT_GE(value, d.Minimum);
