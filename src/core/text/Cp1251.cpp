@@ -1,5 +1,7 @@
 #include "core/text/Cp1251.h"
 
+#include "core/text/LatinFolding.h"
+
 #include <algorithm>
 
 namespace orvantis::text {
@@ -25,10 +27,20 @@ struct ReverseTable
 
 constexpr ReverseTable Reverse{};
 
-char EncodeOrQuestionMark(char32_t cp)
+// The character in the code page, else its folded form, else '?'.
+void AppendEncoded(std::string& out, char32_t cp)
 {
-    const int byte = FromUnicode(cp);
-    return byte < 0 ? '?' : static_cast<char>(static_cast<unsigned char>(byte));
+    if (const int byte = FromUnicode(cp); byte >= 0) {
+        out.push_back(static_cast<char>(static_cast<unsigned char>(byte)));
+        return;
+    }
+    if (IsCombiningMark(cp))
+        return;
+    const std::string_view folded = FoldForCp1251(cp);
+    if (folded.empty())
+        out.push_back('?');
+    else
+        out.append(folded);
 }
 
 } // namespace
@@ -181,7 +193,7 @@ std::string Utf8ToCp1251(std::string_view text)
             i += k;
             continue;
         }
-        out.push_back(EncodeOrQuestionMark(cp));
+        AppendEncoded(out, cp);
         i += k;
     }
     return out;
@@ -198,7 +210,7 @@ std::string Utf16ToCp1251(std::u16string_view text)
             out.push_back('?');
             continue;
         }
-        out.push_back(EncodeOrQuestionMark(unit));
+        AppendEncoded(out, unit);
     }
     return out;
 }

@@ -191,7 +191,9 @@ int FromUnicode(char32_t codePoint) noexcept;
 // Appends the UTF-8 form of a code point of the basic plane (below U+10000).
 void AppendUtf8(std::string& out, char32_t codePoint);
 
-// Exact conversions. Malformed UTF-8 and characters the code page cannot hold become '?'.
+// Conversions. A character the code page lacks but can spell is folded (an accented Latin letter
+// to its base letter or letters, core/text/LatinFolding.h); malformed UTF-8 and the characters
+// left become '?'.
 std::string Cp1251ToUtf8(std::string_view text);
 std::string Utf8ToCp1251(std::string_view text);
 // UTF-16 (as in workbooks and Qt) to Windows-1251, '?' for what the code page cannot hold

@@ -1,6 +1,7 @@
 #include "core/text/TextDecoding.h"
 
 #include "core/text/Cp1251.h"
+#include "core/text/LatinFolding.h"
 
 #include <cstring>
 
@@ -187,10 +188,17 @@ char* Cp1251Decoder::PutLost(char* out, bool malformed) noexcept
 
 char* Cp1251Decoder::PutCodePoint(char32_t codePoint, char* out) noexcept
 {
-    const int byte = FromUnicode(codePoint);
-    if (byte < 0)
+    if (const int byte = FromUnicode(codePoint); byte >= 0) {
+        *out++ = static_cast<char>(static_cast<unsigned char>(byte));
+        return out;
+    }
+    if (IsCombiningMark(codePoint))
+        return out;
+    const std::string_view folded = FoldForCp1251(codePoint);
+    if (folded.empty())
         return PutLost(out, false);
-    *out++ = static_cast<char>(static_cast<unsigned char>(byte));
+    for (const char c : folded)
+        *out++ = c;
     return out;
 }
 

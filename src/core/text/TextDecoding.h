@@ -60,7 +60,9 @@ class Utf8Scan
 
 // Turns UTF-8 or UTF-16 (either order) into Windows-1251, block by block: a character split
 // between two blocks is joined. Malformed sequences, unpaired surrogates, a dangling byte at the
-// end and characters the code page cannot hold each become one '?' and are counted in Lost().
+// end and characters the code page cannot hold each become one '?' and are counted in Lost();
+// a character the code page lacks but can spell (an accented Latin letter) is folded instead
+// (core/text/LatinFolding.h), and a combining mark is dropped.
 // Cp1251 passes bytes through unchanged.
 class Cp1251Decoder
 {

@@ -134,9 +134,9 @@ TEST(CsvEncodings, CountsCharactersTheCodePageCannotHold)
     support::WriteFileBytes(dir / "c.csv", "\xEF\xBB\xBF東京事変;Motörhead\r\nbad\xFF;ok\r\n");
     const auto loaded = catalog::LoadCatalogFile(dir / "c.csv", 0, text::RussianFormats());
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->LostCharacters, 6u); // four kanji, ö, and the invalid byte
+    EXPECT_EQ(loaded->LostCharacters, 5u); // four kanji and the invalid byte; ö is folded
     EXPECT_EQ(loaded->Table.Cell(1, 1), "????");
-    EXPECT_EQ(loaded->Table.Cell(2, 1), "Mot?rhead");
+    EXPECT_EQ(loaded->Table.Cell(2, 1), "Motorhead");
     EXPECT_EQ(loaded->Table.Cell(1, 2), "bad?");
 }
 

@@ -51,10 +51,10 @@ TEST(XlsxFixtures, ConvertedWorkbooksLoadAsTheirOriginal)
 
 TEST(XlsxFixtures, CountsCellsThatLostCharacters)
 {
-    // "Motörhead" and "東京事変": ö and the Japanese letters are not in Windows-1251.
+    // "Motörhead" and "東京事変": ö is folded to o, the Japanese letters have no such form.
     const auto loaded = catalog::LoadCatalogFile(Books() / "openpyxl_values.xlsx", 0, text::RussianFormats());
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->LostCells, 2u);
+    EXPECT_EQ(loaded->LostCells, 1u);
     EXPECT_EQ(text::Cp1251ToUtf8(loaded->Table.Cell(1, 4)), "????");
     const auto clean = catalog::LoadCatalogFile(Books() / "openpyxl_values.xlsx", 1, text::RussianFormats());
     ASSERT_TRUE(clean);

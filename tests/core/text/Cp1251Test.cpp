@@ -24,7 +24,18 @@ constexpr ConversionCase ToCp1251Cases[] = {
     {"nbsp", "\u00A0", "\xA0"},
     {"unmappable_becomes_question_mark", "中", "?"},
     {"outside_bmp_is_one_question_mark", "😀", "?"},
-    {"latin1_o_umlaut_unmappable", "Motörhead", "Mot?rhead"},
+    {"o_umlaut_folds_to_o", "Motörhead", "Motorhead"},
+    {"accented_letters_fold_to_their_base", "Beyoncé Sigur Rós Mötley Crüe", "Beyonce Sigur Ros Motley Crue"},
+    {"stroked_and_ligature_letters", "Øresund ßæŁódź Œuvre", "Oresund ssaeLodz OEuvre"},
+    {"vietnamese_stacked_marks", "Sơn Tùng Mỹ", "Son Tung My"},
+    {"combining_marks_dropped", "Beyonce\u0301 Mo\u0308tley", "Beyonce Motley"},
+    {"dashes_quotes_primes", "a\u2010b\u2212c \u2032x\u2033 \u02BCn", "a-b-c 'x\" 'n"},
+    {"typographic_quotes_in_the_code_page_kept", "“a” ‘b’ – —",
+     "\x93"
+     "a\x94 \x91"
+     "b\x92 \x96 \x97"},
+    {"fullwidth_forms_to_ascii", "ＡＢＣ１", "ABC1"},
+    {"cyrillic_outside_the_code_page_stays_lost", "Қазақ", "?\xE0\xE7\xE0?"},
     {"stray_continuation_byte", "a\x80z", "a?z"},
     {"truncated_sequence", "a\xD0", "a?"},
     {"overlong_slash", "\xC0\xAF", "?"},
@@ -40,6 +51,32 @@ TEST_P(ToCp1251, ConvertsExactly)
 
 INSTANTIATE_TEST_SUITE_P(Table, ToCp1251, testing::ValuesIn(ToCp1251Cases),
                          [](const auto& row) { return std::string(row.param.Name); });
+
+TEST(Cp1251, Utf16FoldsAsUtf8Does)
+{
+    for (const ConversionCase& c : ToCp1251Cases) {
+        if (c.Name == "stray_continuation_byte" || c.Name == "truncated_sequence" || c.Name == "overlong_slash")
+            continue; // malformed UTF-8 has no UTF-16 twin
+        std::u16string utf16;
+        // Decode the UTF-8 source by hand into UTF-16 (the cases hold no character beyond U+FFFF
+        // apart from the emoji, a surrogate pair).
+        for (std::size_t i = 0; i < c.Utf8.size();) {
+            const auto lead = static_cast<unsigned char>(c.Utf8[i]);
+            const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+            char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+            for (int k = 1; k <= extra; ++k)
+                cp = (cp << 6) | (static_cast<unsigned char>(c.Utf8[i + static_cast<std::size_t>(k)]) & 0x3Fu);
+            i += static_cast<std::size_t>(extra) + 1;
+            if (cp >= 0x10000) {
+                utf16.push_back(static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10)));
+                utf16.push_back(static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+            } else {
+                utf16.push_back(static_cast<char16_t>(cp));
+            }
+        }
+        EXPECT_EQ(text::Utf16ToCp1251(utf16), c.Cp1251) << c.Name;
+    }
+}
 
 TEST(Cp1251, EveryByteSurvivesARoundTripThroughUtf8AndUtf16)
 {

@@ -101,7 +101,9 @@ struct DecodeCase
 
 const DecodeCase DecodeCases[] = {
     {"utf8_cyrillic_and_signs", TextEncoding::Utf8, "Ёлка — «№5» €", "Ёлка — «№5» €", 0},
-    {"utf8_unmappable", TextEncoding::Utf8, "東京 ö", "?? ?", 3},
+    {"utf8_unmappable", TextEncoding::Utf8, "東京 ö", "?? o", 2},
+    {"utf8_folded_letters_are_not_lost", TextEncoding::Utf8, "Motörhead ß Łódź e\u0301", "Motorhead ss Lodz e", 0},
+    {"utf16le_folded_letters", TextEncoding::Utf16Le, "\xF6\0\xDF\0\x4E\x30"sv, "oss?", 1},
     {"utf8_stray_continuation", TextEncoding::Utf8, "a\x80z", "a?z", 1},
     {"utf8_cut_sequence_then_ascii", TextEncoding::Utf8,
      "\xD0"

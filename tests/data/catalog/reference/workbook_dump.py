@@ -16,6 +16,7 @@ import json
 import math
 import re
 import sys
+import unicodedata
 
 FORMATS = {
     "ru": (",", "dd.MM.yyyy", "HH:mm:ss"),
@@ -25,9 +26,44 @@ ERRORS = {0: "#NULL!", 7: "#DIV/0!", 15: "#VALUE!", 23: "#REF!", 29: "#NAME?", 3
 COLUMN_CAP = 20
 
 
+# Letters and signs without a canonical decomposition to ASCII, and how Windows-1251 spells them.
+SPELLED = {
+    "ß": "ss", "ẞ": "SS", "æ": "ae", "Æ": "AE", "œ": "oe", "Œ": "OE", "ø": "o", "Ø": "O", "ł": "l", "Ł": "L",
+    "đ": "d", "Đ": "D", "ð": "d", "Ð": "D", "þ": "th", "Þ": "Th", "ı": "i", "ħ": "h", "Ħ": "H", "ŧ": "t",
+    "Ŧ": "T", "ŀ": "l", "Ŀ": "L", "ĸ": "k", "ſ": "s", "ƒ": "f", "Ƒ": "F", "ŋ": "ng", "Ŋ": "NG",
+    "\u2010": "-", "\u2011": "-", "\u2012": "-", "\u2015": "\u2014", "\u2212": "-", "\u2032": "'",
+    "\u2033": '"', "\u00b4": "'", "\u02bc": "'",
+}
+
+
+def fold(ch):
+    """A character the code page lacks, spelled with the letters it has, or None."""
+    if ch in SPELLED:
+        return SPELLED[ch]
+    if 0xFF01 <= ord(ch) <= 0xFF5E:
+        return chr(ord(ch) - 0xFEE0)
+    base = "".join(c for c in unicodedata.normalize("NFD", ch) if not unicodedata.combining(c))
+    if base != ch and base and len(base) <= 2 and all(ord(c) < 128 for c in base):
+        return base
+    return None
+
+
 def as_cp1251(text):
-    """What survives the trip into Windows-1251 ('?' for what it cannot hold)."""
-    return text.encode("cp1251", errors="replace").decode("cp1251")
+    """What survives the trip into Windows-1251: accented letters folded to their base letters,
+    combining marks dropped, '?' for what it still cannot hold."""
+    out = []
+    for ch in text:
+        try:
+            ch.encode("cp1251")
+            out.append(ch)
+            continue
+        except UnicodeEncodeError:
+            pass
+        if 0x300 <= ord(ch) <= 0x36F:
+            continue
+        folded = fold(ch)
+        out.append(folded if folded is not None else "?")
+    return "".join(out)
 
 
 def number_text(value, sep):
