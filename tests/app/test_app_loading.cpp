@@ -116,8 +116,9 @@ class LoadingTest : public QObject
         QCOMPARE(slave.Tabs()->count(), 4);
         QCOMPARE(slave.Tabs()->tabText(0), QStringLiteral("Каталог"));
         QCOMPARE(slave.Bar()->Text(0), QStringLiteral("6"));
-        QCOMPARE(slave.Bar()->Text(2), QStringLiteral("Ячеек с символами, заменёнными на «?»: 2"));
-        QCOMPARE(slave.Model().index(2, 0).data().toString(), QStringLiteral("Mot?rhead"));
+        // "Motörhead" enters folded; only the Japanese cell lost characters.
+        QCOMPARE(slave.Bar()->Text(2), QStringLiteral("Ячеек с символами, заменёнными на «?»: 1"));
+        QCOMPARE(slave.Model().index(2, 0).data().toString(), QStringLiteral("Motorhead"));
 
         // A UTF-8 text catalogue that loses nothing clears the note.
         const QString csv = f.Path(QStringLiteral("utf8.csv"));
