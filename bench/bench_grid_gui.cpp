@@ -11,8 +11,8 @@
 #include "grid/GridCommands.h"
 #include "grid/GridPane.h"
 #include "grid/StatusPanels.h"
-#include "settings/TestPage.h"
 #include "platform/UserDialogs.h"
+#include "settings/TestPage.h"
 
 #include <QApplication>
 #include <QClipboard>

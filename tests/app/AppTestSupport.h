@@ -3,8 +3,8 @@
 // Helpers of the GUI tests: scripted answers in place of dialogs and message boxes, a main window
 // over a fresh program folder, small files.
 
-#include "window/TMainForm.h"
 #include "platform/UserDialogs.h"
+#include "window/TMainForm.h"
 
 #include <QByteArray>
 #include <QString>

@@ -7,8 +7,8 @@
 #include "grid/CatalogTableModel.h"
 #include "grid/GridPane.h"
 #include "grid/StatusPanels.h"
-#include "settings/SettingsModel.h"
 #include "platform/RefuseTyping.h"
+#include "settings/SettingsModel.h"
 
 #include <QCheckBox>
 #include <QComboBox>

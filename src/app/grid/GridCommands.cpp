@@ -15,8 +15,7 @@
 
 namespace orvantis::app {
 
-GridCommands::GridCommands(std::array<GridPane*, 3> panes, UserDialogs& dialogs,
-                           QWidget* menuParent)
+GridCommands::GridCommands(std::array<GridPane*, 3> panes, UserDialogs& dialogs, QWidget* menuParent)
     : QObject(menuParent), m_panes(panes), m_dialogs(dialogs)
 {
     m_popup = new QMenu(menuParent);

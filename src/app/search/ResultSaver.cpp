@@ -7,8 +7,8 @@
 #include "grid/CatalogTableModel.h"
 #include "platform/FilePaths.h"
 #include "platform/TextConvert.h"
-#include "search/ResultState.h"
 #include "platform/WaitCursor.h"
+#include "search/ResultState.h"
 
 #include <QDir>
 #include <QFileInfo>

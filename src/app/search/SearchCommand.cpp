@@ -7,11 +7,11 @@
 #include "grid/CatalogGrid.h"
 #include "grid/CatalogTableModel.h"
 #include "platform/TextConvert.h"
+#include "platform/UserDialogs.h"
 #include "search/ResultState.h"
 #include "search/SearchRunner.h"
 #include "search/TStatusForm.h"
 #include "settings/SettingsModel.h"
-#include "platform/UserDialogs.h"
 
 #include <QApplication>
 #include <QMainWindow>

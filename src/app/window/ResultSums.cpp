@@ -4,10 +4,10 @@
 #include "core/catalog/CellSum.h"
 #include "grid/CatalogGrid.h"
 #include "grid/CatalogTableModel.h"
-#include "platform/TextConvert.h"
-#include "settings/SettingsModel.h"
 #include "platform/RefuseTyping.h"
+#include "platform/TextConvert.h"
 #include "platform/UserDialogs.h"
+#include "settings/SettingsModel.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -3,8 +3,8 @@
 #include "core/text/Texts.h"
 #include "platform/Clipboard.h"
 #include "platform/TextConvert.h"
-#include "window/MakerContacts.h"
 #include "platform/UserDialogs.h"
+#include "window/MakerContacts.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -13,6 +13,7 @@
 #include "grid/GridPane.h"
 #include "grid/StatusPanels.h"
 #include "platform/FilePaths.h"
+#include "platform/RefuseTyping.h"
 #include "platform/RegionalSettings.h"
 #include "platform/TextConvert.h"
 #include "search/ResultSaver.h"
@@ -30,7 +31,6 @@
 #include "window/HelpCommand.h"
 #include "window/KeyBindings.h"
 #include "window/PanelLayout.h"
-#include "platform/RefuseTyping.h"
 #include "window/ResultSums.h"
 #include "window/TAboutForm.h"
 #include "window/TableLook.h"
@@ -247,7 +247,8 @@ void TMainForm::BuildTableCommands()
     m_resultFrame->SetPathSource([this] { return m_result->SavedPath(); });
     m_ui->RezultGrid->EnableHeaderSorting(m_formats.DecimalSeparator);
     m_testPage = new orvantis::app::TestPage(m_settingsPage->TestPageControls(), *m_settings, this);
-    m_gridCommands = new orvantis::app::GridCommands({m_master->Frame(), m_slave->Frame(), m_resultFrame}, *m_dialogs, this);
+    m_gridCommands =
+        new orvantis::app::GridCommands({m_master->Frame(), m_slave->Frame(), m_resultFrame}, *m_dialogs, this);
     connect(m_gridCommands, &orvantis::app::GridCommands::TestValueWanted, m_testPage,
             &orvantis::app::TestPage::CopyToValue);
     m_gridCommands->setObjectName(QStringLiteral("TableCommands"));
