@@ -171,6 +171,28 @@ class SavingTest : public QObject
         QVERIFY(notAsked.Dialogs->Questions.empty());
     }
 
+    void ANewResultAfterASaveIsUnsavedAgain()
+    {
+        // Search, save, another search: the new result is in no file, whatever the bar still shows.
+        FormFixture f;
+        f.Form->ShowResult(OneAlbumResult(), 1);
+        const QString saved = f.Path(QStringLiteral("a.csv"));
+        f.Dialogs->SaveAnswers.push_back(app::SaveChoice{saved, app::SaveType::Csv});
+        QVERIFY(apptest::Saver(*f.Form).SaveResult(false));
+        f.Form->ShowResult(OneAlbumResult(), 1);
+        QCOMPARE(RezultPanel(*f.Form, 1), QDir::toNativeSeparators(saved)); // the bar keeps the last save
+        f.Dialogs->QuestionAnswers.push_back(QMessageBox::Cancel);
+        QVERIFY(!f.Form->close());
+        QCOMPARE(f.Dialogs->Questions.size(), std::size_t{1});
+        QCOMPARE(f.Dialogs->Questions[0].second, QStringLiteral("Результат не был сохранён. Закрыть программу?"));
+
+        // Saved again: nothing left to ask about.
+        f.Dialogs->SaveAnswers.push_back(app::SaveChoice{f.Path(QStringLiteral("b.csv")), app::SaveType::Csv});
+        QVERIFY(apptest::Saver(*f.Form).SaveResult(false));
+        QVERIFY(f.Form->close());
+        QCOMPARE(f.Dialogs->Questions.size(), std::size_t{1});
+    }
+
     void TheSavedFileIsOpenedOnlyWhenSwitchedOn()
     {
         FormFixture f([](const QString& folder) {

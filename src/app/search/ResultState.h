@@ -20,11 +20,15 @@ class ResultState final : public QObject
     // A single result row is content too: it can be saved and is asked about.
     bool HasContent() const noexcept { return m_rows > 0; }
 
-    // Empty until a save succeeds, and again after a save dialog is cancelled; a new run keeps it.
+    // The file the result was last saved to: empty until a save succeeds, and again after a save
+    // dialog is cancelled. A new run keeps showing it, but the new result is not in that file.
     const QString& SavedPath() const noexcept { return m_savedPath; }
-    bool Saved() const noexcept { return !m_savedPath.isEmpty(); }
+    // Whether the result now shown is in a file: only after a save, until the next run's result.
+    bool Saved() const noexcept { return m_saved; }
     void MarkSaved(const QString& path);
     void MarkNotSaved();
+    // A run put a new table in: rows as SetRows, and the result counts as not saved.
+    void NewResult(int rows);
 
   signals:
     void Changed();
@@ -32,6 +36,7 @@ class ResultState final : public QObject
   private:
     int m_rows = 0;
     QString m_savedPath;
+    bool m_saved = false;
 };
 
 } // namespace orvantis::app

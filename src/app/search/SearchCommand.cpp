@@ -124,7 +124,7 @@ void SearchCommand::OnFinished()
 
     if (outcome.TableTouched) {
         m_window.Result->SetTable(std::move(outcome.Result));
-        m_window.State->SetRows(outcome.RowsFound);
+        m_window.State->NewResult(outcome.RowsFound);
         if (outcome.FitColumnWidths)
             m_window.ResultGrid->FitColumnWidths();
         if (outcome.FitColumn >= 1)

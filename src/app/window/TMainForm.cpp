@@ -206,7 +206,8 @@ void TMainForm::BuildResultPage()
         *m_settings, *m_dialogs, m_formats, this);
     connect(m_result, &orvantis::app::ResultState::Changed, this, [this] {
         m_ui->RezultBar->SetText(0, QString::number(m_result->Rows()));
-        m_ui->RezultBar->SetText(1, m_result->Saved() ? m_result->SavedPath() : ToQString(coretexts::NotSaved));
+        m_ui->RezultBar->SetText(1, m_result->SavedPath().isEmpty() ? ToQString(coretexts::NotSaved)
+                                                                    : m_result->SavedPath());
     });
     m_look = new orvantis::app::TableLook(*m_settings, {m_master->Grid(), m_slave->Grid(), m_ui->RezultGrid},
                                           {&m_master->Model(), &m_slave->Model(), m_resultModel}, this);
@@ -337,7 +338,7 @@ void TMainForm::pc_1Change(int index)
 void TMainForm::ShowResult(orvantis::catalog::CatalogTable table, int resultRows)
 {
     m_resultModel->SetTable(std::move(table));
-    m_result->SetRows(resultRows);
+    m_result->NewResult(resultRows);
     m_ui->RezultGrid->FitColumnWidths();
 }
 
