@@ -594,6 +594,8 @@ class GridTest : public QObject
         press(Qt::Key_R, Qt::ControlModifier);
         QVERIFY(grid->ColumnsFitted());
 
+        // A current cell inside the block, as a click leaves it: the key still copies the block.
+        grid->selectionModel()->setCurrentIndex(grid->model()->index(0, 0), QItemSelectionModel::NoUpdate);
         grid->selectionModel()->select(QItemSelection(grid->model()->index(0, 0), grid->model()->index(1, 0)),
                                        QItemSelectionModel::ClearAndSelect);
         press(Qt::Key_C, Qt::ControlModifier);

@@ -150,6 +150,7 @@ class CatalogGrid final : public QAbstractItemView
     void CellDoubleClicked(int tableCol, int tableRow);
 
   protected:
+    void keyPressEvent(QKeyEvent* event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     int horizontalOffset() const override;
     int verticalOffset() const override;

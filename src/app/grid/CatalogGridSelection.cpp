@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
@@ -16,6 +17,17 @@ namespace orvantis::app {
 
 // Home and End go to the first and the last row (in the current column), as in the tables' own
 // keys; Ctrl+Home and Ctrl+End do the same.
+void CatalogGrid::keyPressEvent(QKeyEvent* event)
+{
+    // The window's Ctrl+C has copied the whole selected block already; the item view's own copy
+    // would put the current cell alone over it.
+    if (event->matches(QKeySequence::Copy)) {
+        event->accept();
+        return;
+    }
+    QAbstractItemView::keyPressEvent(event);
+}
+
 QModelIndex CatalogGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
 {
     if (model() == nullptr)
