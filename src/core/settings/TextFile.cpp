@@ -3,6 +3,7 @@
 #include "core/io/FileRead.h"
 #include "core/io/FileReplace.h"
 #include "core/text/Cp1251.h"
+#include "core/text/TextDecoding.h"
 #include "core/text/Texts.h"
 
 #include <optional>
@@ -51,6 +52,13 @@ std::string DecodeTextFile(std::string_view bytes)
         return text::Utf16ToCp1251(Utf16FromBytes(bytes.substr(2), false));
     if (bytes.substr(0, 2) == "\xFE\xFF")
         return text::Utf16ToCp1251(Utf16FromBytes(bytes.substr(2), true));
+    // No mark: valid UTF-8 with a non-ASCII character is UTF-8, as for a .csv catalogue (a
+    // Windows-1251 text almost never reads as valid UTF-8).
+    text::Utf8Scan scan;
+    scan.Feed(bytes);
+    scan.Finish();
+    if (scan.IsUtf8Text())
+        return text::Utf8ToCp1251(bytes);
     return std::string(bytes);
 }
 

@@ -81,6 +81,11 @@ const LinesCase LinesCases[] = {
      {std::string("Кино"_w), "AC/DC"}},
     {"utf16le_bom", std::string("\xFF\xFE\x1A\x04\x38\x04\r\0\n\0x\0", 12), {std::string("Ки"_w), "x"}},
     {"cp1251_unchanged", "\xCA\xE8\xED\xEE", {"\xCA\xE8\xED\xEE"}},
+    // What every Linux editor writes: UTF-8 without a byte-order mark.
+    {"utf8_without_bom_read_as_utf8",
+     "\xD0\x9A\xD0\xB8\xD0\xBD\xD0\xBE\nMot\xC3\xB6rhead\n",
+     {std::string("Кино"_w), "Motorhead"}},
+    {"ascii_only_stays_as_it_is", "AC/DC\nABBA", {"AC/DC", "ABBA"}},
 };
 
 class ListFileLines : public testing::TestWithParam<LinesCase>
