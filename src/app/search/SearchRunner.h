@@ -41,6 +41,8 @@ class SearchRunner final : public QObject, private search::RunObserver
 
     // The outcome of the run that has just finished (valid in a slot of Finished; moved out).
     search::RunOutcome TakeOutcome();
+    // Why the last run failed with an exception; empty when it did not.
+    const std::string& FailureText() const noexcept { return m_failure; }
 
     // Called on the run's thread at every cancel point before the flag is read. Tests hold the
     // run there to make a cancel deterministic; empty in the program.
@@ -52,9 +54,6 @@ class SearchRunner final : public QObject, private search::RunObserver
     // GUI thread, after the last ProgressChanged of the run. A run that failed with an exception
     // (a bug or exhaustion) finishes as not run, with the failure text in FailureText().
     void Finished();
-
-  public:
-    const std::string& FailureText() const noexcept { return m_failure; }
 
   private:
     void Report(const search::RunProgress& progress) override;
