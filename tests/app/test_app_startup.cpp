@@ -7,6 +7,7 @@
 #include "grid/CatalogTableModel.h"
 #include "grid/StatusPanels.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -43,6 +44,21 @@ class StartupTest : public QObject
         QCOMPARE(form.findChild<app::StatusPanels*>(QStringLiteral("RezultBar"))->Text(1),
                  QStringLiteral("Не сохранено..."));
         QCOMPARE(form.findChild<app::StatusPanels*>(QStringLiteral("MasterBar"))->Text(1), QString());
+    }
+
+    void AScreenReaderHearsWhichTableItIsIn()
+    {
+        FormFixture f;
+        const std::pair<const char*, QString> tables[] = {{"MasterGrid", QStringLiteral("Master")},
+                                                          {"SlaveGrid", QStringLiteral("Slave")},
+                                                          {"RezultGrid", QStringLiteral("Результат сравнения")}};
+        for (const auto& [grid, name] : tables) {
+            QAccessibleInterface* iface =
+                QAccessible::queryAccessibleInterface(f.Form->findChild<app::CatalogGrid*>(QLatin1String(grid)));
+            QVERIFY2(iface != nullptr, grid);
+            QCOMPARE(iface->role(), QAccessible::Table);
+            QCOMPARE(iface->text(QAccessible::Name), name);
+        }
     }
 
     void OpensOnTheCataloguePageWithItsSelectors()

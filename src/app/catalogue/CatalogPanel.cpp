@@ -60,6 +60,7 @@ CatalogPanel::CatalogPanel(CatalogSide side, const SettingsModel& settings, QWid
     m_model = new CatalogTableModel(this);
     m_grid = new CatalogGrid(this);
     m_grid->setObjectName(name + QStringLiteral("Grid"));
+    m_grid->setAccessibleName(name); // a screen reader says which of the three tables it is in
     m_grid->SetCatalogModel(m_model);
     m_bar = new StatusPanels(this);
     m_bar->setObjectName(name + QStringLiteral("Bar"));

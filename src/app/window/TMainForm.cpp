@@ -130,6 +130,7 @@ void TMainForm::BuildSides()
     m_resultModel = new orvantis::app::CatalogTableModel(this);
     m_resultModel->setObjectName(QStringLiteral("ResultModel"));
     m_ui->RezultGrid->SetCatalogModel(m_resultModel);
+    m_ui->RezultGrid->setAccessibleName(QStringLiteral("Результат сравнения"));
     m_loader = new orvantis::app::CatalogLoader(*m_dialogs, m_formats, this);
     m_loader->setObjectName(QStringLiteral("Loader"));
     m_saver = new orvantis::app::ResultSaver(*m_dialogs, *m_resultModel, *m_result, m_formats, this);
