@@ -15,6 +15,7 @@ namespace orvantis::app {
 
 using settings::Options;
 using settings::SettingKind;
+using settings::SettingOf;
 
 SettingBinding::SettingBinding(SettingsModel& model, QObject* parent) : QObject(parent), m_model(model)
 {

@@ -8,37 +8,7 @@ namespace orvantis::app {
 using settings::SettingDescriptor;
 using settings::SettingKind;
 
-namespace {
-
-template <typename Field, typename Member> const SettingDescriptor* Find(Field field, Member SettingDescriptor::*member)
-{
-    for (const SettingDescriptor& setting : settings::SettingsTable())
-        if (setting.*member == field)
-            return &setting;
-    return nullptr;
-}
-
-} // namespace
-
-const SettingDescriptor* SettingOf(bool settings::Options::*field) noexcept
-{
-    return Find(field, &SettingDescriptor::Switch);
-}
-
-const SettingDescriptor* SettingOf(int settings::Options::*field) noexcept
-{
-    return Find(field, &SettingDescriptor::Index);
-}
-
-const SettingDescriptor* SettingOf(settings::NumberText settings::Options::*field) noexcept
-{
-    return Find(field, &SettingDescriptor::Number);
-}
-
-const SettingDescriptor* SettingOf(std::string settings::Options::*field) noexcept
-{
-    return Find(field, &SettingDescriptor::Text);
-}
+using settings::SettingOf;
 
 SettingsModel::SettingsModel(settings::ProgramFiles files, QObject* parent)
     : QObject(parent), m_files(std::move(files)), m_options(settings::DefaultOptions(m_files.ProgramFolderText()))

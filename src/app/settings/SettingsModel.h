@@ -82,10 +82,4 @@ class SettingsModel final : public QObject
     settings::SearchList m_search;
 };
 
-// The setting of a field of the record; null for a field that is not in the settings table.
-const settings::SettingDescriptor* SettingOf(bool settings::Options::*field) noexcept;
-const settings::SettingDescriptor* SettingOf(int settings::Options::*field) noexcept;
-const settings::SettingDescriptor* SettingOf(settings::NumberText settings::Options::*field) noexcept;
-const settings::SettingDescriptor* SettingOf(std::string settings::Options::*field) noexcept;
-
 } // namespace orvantis::app

@@ -170,6 +170,38 @@ const SettingDescriptor* SettingByControl(std::string_view control) noexcept
     return nullptr;
 }
 
+namespace {
+
+template <typename Field, typename Member> const SettingDescriptor* FindByField(Field field, Member member) noexcept
+{
+    for (const SettingDescriptor& setting : Table)
+        if (setting.*member == field)
+            return &setting;
+    return nullptr;
+}
+
+} // namespace
+
+const SettingDescriptor* SettingOf(bool Options::*field) noexcept
+{
+    return FindByField(field, &SettingDescriptor::Switch);
+}
+
+const SettingDescriptor* SettingOf(int Options::*field) noexcept
+{
+    return FindByField(field, &SettingDescriptor::Index);
+}
+
+const SettingDescriptor* SettingOf(NumberText Options::*field) noexcept
+{
+    return FindByField(field, &SettingDescriptor::Number);
+}
+
+const SettingDescriptor* SettingOf(std::string Options::*field) noexcept
+{
+    return FindByField(field, &SettingDescriptor::Text);
+}
+
 bool Options::*SwitchTurnedOffBy(bool Options::*field) noexcept
 {
     if (field == &Options::OgrBitrBest)

@@ -55,6 +55,11 @@ const std::array<SettingDescriptor, SettingCount>& SettingsTable() noexcept;
 // The setting of a key or of a control name; null when none.
 const SettingDescriptor* SettingByKey(std::string_view key) noexcept;
 const SettingDescriptor* SettingByControl(std::string_view control) noexcept;
+// The setting of a field of the record; null for a field that is not in the table.
+const SettingDescriptor* SettingOf(bool Options::*field) noexcept;
+const SettingDescriptor* SettingOf(int Options::*field) noexcept;
+const SettingDescriptor* SettingOf(NumberText Options::*field) noexcept;
+const SettingDescriptor* SettingOf(std::string Options::*field) noexcept;
 
 // The two upgrade rules exclude each other: the switch that turning field on turns off, or null.
 bool Options::*SwitchTurnedOffBy(bool Options::*field) noexcept;
