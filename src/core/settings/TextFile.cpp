@@ -52,6 +52,13 @@ std::string DecodeTextFile(std::string_view bytes)
         return text::Utf16ToCp1251(Utf16FromBytes(bytes.substr(2), false));
     if (bytes.substr(0, 2) == "\xFE\xFF")
         return text::Utf16ToCp1251(Utf16FromBytes(bytes.substr(2), true));
+    return std::string(bytes);
+}
+
+std::string DecodeListFile(std::string_view bytes)
+{
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF" || bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")
+        return DecodeTextFile(bytes);
     // No mark: valid UTF-8 with a non-ASCII character is UTF-8, as for a .csv catalogue (a
     // Windows-1251 text almost never reads as valid UTF-8).
     text::Utf8Scan scan;

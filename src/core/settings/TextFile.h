@@ -17,10 +17,14 @@ namespace orvantis::settings {
 // "Не могу открыть файл: <path>" (Windows-1251) when it is missing, not a regular file or unreadable.
 [[nodiscard]] Result<std::string> ReadWholeFile(const std::filesystem::path& path);
 
-// File bytes as Windows-1251 text: a UTF-8 byte-order mark means UTF-8, FF FE / FE FF mean UTF-16;
-// without a mark, valid UTF-8 with a non-ASCII character is UTF-8 (converted, accented letters
-// folded, '?' for what the code page cannot hold); anything else is taken as Windows-1251 already.
+// File bytes as Windows-1251 text: a UTF-8 byte-order mark means UTF-8, FF FE / FE FF mean UTF-16
+// (converted, accented letters folded, '?' for what the code page cannot hold); anything else is
+// taken as Windows-1251 already.
 std::string DecodeTextFile(std::string_view bytes);
+// The same for a word list, which an editor may also have saved as UTF-8 without a mark: valid
+// UTF-8 with a non-ASCII character is read as UTF-8. The settings file, which only the program
+// writes, stays as DecodeTextFile reads it, so that it always reads back as written.
+std::string DecodeListFile(std::string_view bytes);
 
 // Lines ended by CR LF, LF or a lone CR; a terminator at the very end adds no empty line.
 std::vector<std::string> SplitLines(std::string_view text);

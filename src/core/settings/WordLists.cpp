@@ -66,7 +66,7 @@ Result<std::vector<std::string>> TryReadListFile(const std::filesystem::path& pa
     Result<std::string> bytes = ReadWholeFile(path);
     if (!bytes)
         return bytes.error();
-    return SplitLines(DecodeTextFile(*bytes));
+    return SplitLines(DecodeListFile(*bytes));
 }
 
 std::vector<std::string> ReadListFile(const std::filesystem::path& path)
