@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <random>
 #include <string_view>
 
@@ -26,6 +27,8 @@ constexpr std::array<std::string_view, 24> AlbumWords = {
     "Night",   "Road",   "Electric", "Dreams",  "Stone",    "Heaven",   "Machine", "River",
     "Silver",  "Echoes", "Fire",     "Wall",    "Звезда"_w, "Солнце"_w, "Герой"_w, "Асфальт"_w,
     "Кровь"_w, "Ночь"_w, "Дорога"_w, "Город"_w, "Песни"_w,  "Море"_w,   "Ветер"_w, "Небо"_w};
+constexpr std::array<std::string_view, 7> CollectiveArtists = {
+    "Various Artists", "VA", "Various", "OST", "Сборник"_w, "Разные исполнители"_w, "Саундтрек"_w};
 constexpr std::array<std::string_view, 8> EditionWords = {"(Remastered)",   "[Deluxe Edition]", "Live", "CD1",
                                                           "(Bonus Tracks)", "Remaster",         "Ltd.", "EP"};
 constexpr std::array<std::string_view, 10> Bitrates = {"320", "256", "192 kbps", "128", "VBR",
@@ -142,6 +145,8 @@ class Generator
         return row;
     }
 
+    std::mt19937& Engine() { return m_random; }
+
   private:
     std::mt19937 m_random;
 };
@@ -160,15 +165,55 @@ std::string ToCsv(const std::vector<Row>& rows)
     return out;
 }
 
+// Picks the artist of a new row: uniformly, or by the long-tail weights; now and then a
+// collective name instead.
+class ArtistPicker
+{
+  public:
+    ArtistPicker(Generator& g, const std::vector<std::string>& artists, const PairShape& shape)
+        : m_g(g), m_artists(artists), m_various(shape.VariousPercent)
+    {
+        if (!shape.LongTail)
+            return;
+        std::vector<int> weights;
+        weights.reserve(artists.size());
+        for (std::size_t a = 0; a < artists.size(); ++a) {
+            const int kind = g.Uniform(1, 1000);
+            weights.push_back(kind <= 900 ? g.Uniform(1, 3) : kind <= 990 ? g.Uniform(4, 20) : g.Uniform(50, 300));
+        }
+        m_weighted.emplace(weights.begin(), weights.end());
+    }
+
+    const std::string& operator()()
+    {
+        if (m_various > 0 && m_g.Chance(m_various)) {
+            m_collective = std::string(m_g.Pick(CollectiveArtists));
+            return m_collective;
+        }
+        if (m_weighted)
+            return m_artists[static_cast<std::size_t>((*m_weighted)(m_g.Engine()))];
+        return m_artists[static_cast<std::size_t>(m_g.Uniform(0, static_cast<int>(m_artists.size()) - 1))];
+    }
+
+  private:
+    Generator& m_g;
+    const std::vector<std::string>& m_artists;
+    int m_various;
+    std::optional<std::discrete_distribution<int>> m_weighted;
+    std::string m_collective;
+};
+
 } // namespace
 
-CatalogPair GenerateCatalogPair(int rows, std::uint32_t seed)
+CatalogPair GenerateCatalogPair(int rows, std::uint32_t seed, const PairShape& shape)
 {
     Generator g(seed);
-    const int artistCount = std::max(4, rows / 8); // about eight albums per artist
+    // about eight albums per artist; the long tail averages under five
+    const int artistCount = std::max(4, shape.LongTail ? rows * 10 / 46 : rows / 8);
     std::vector<std::string> masterArtists;
     for (int a = 0; a < artistCount; ++a)
         masterArtists.push_back(g.Artist());
+    ArtistPicker masterArtist(g, masterArtists, shape);
 
     std::vector<Row> master;
     while (static_cast<int>(master.size()) < rows) {
@@ -176,22 +221,22 @@ CatalogPair GenerateCatalogPair(int rows, std::uint32_t seed)
             master.push_back(
                 g.Variant(master[static_cast<std::size_t>(g.Uniform(0, static_cast<int>(master.size()) - 1))]));
         else
-            master.push_back(g.NewRow(masterArtists[static_cast<std::size_t>(g.Uniform(0, artistCount - 1))]));
+            master.push_back(g.NewRow(masterArtist()));
     }
 
     std::vector<std::string> newArtists;
     for (int a = 0; a < artistCount / 2; ++a)
         newArtists.push_back(g.Artist());
+    ArtistPicker newArtist(g, newArtists, shape);
     std::vector<Row> slave;
     while (static_cast<int>(slave.size()) < rows) {
         const int kind = g.Uniform(1, 100);
         if (kind <= 55)
             slave.push_back(g.Variant(master[static_cast<std::size_t>(g.Uniform(0, rows - 1))]));
         else if (kind <= 80)
-            slave.push_back(g.NewRow(masterArtists[static_cast<std::size_t>(g.Uniform(0, artistCount - 1))]));
+            slave.push_back(g.NewRow(masterArtist()));
         else
-            slave.push_back(
-                g.NewRow(newArtists[static_cast<std::size_t>(g.Uniform(0, static_cast<int>(newArtists.size()) - 1))]));
+            slave.push_back(g.NewRow(newArtist()));
     }
 
     CatalogPair pair;

@@ -21,6 +21,15 @@ struct CatalogPair
     std::vector<std::string> SearchList;
 };
 
-CatalogPair GenerateCatalogPair(int rows, std::uint32_t seed = 20240611);
+// What a real catalogue adds to the plain pair: compilations under one collective artist name,
+// and the spread of a real collection (most artists with one to three albums, a few hundred
+// with 50 to 300). The default shape writes the plain pair, byte for byte as it always did.
+struct PairShape
+{
+    int VariousPercent = 0; // share of rows by "Various Artists", "VA", "Сборник", "OST"...
+    bool LongTail = false;
+};
+
+CatalogPair GenerateCatalogPair(int rows, std::uint32_t seed = 20240611, const PairShape& shape = {});
 
 } // namespace orvantis::bench

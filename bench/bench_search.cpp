@@ -3,7 +3,8 @@
 // The figures through the command line, with peak memory, come from run_search_bench.sh, which
 // also uses this program to write the pairs and to time loading and normalising alone:
 //
-//   bench_search --write-pair <folder> <rows per side>   master.csv, slave.csv, artists.txt
+//   bench_search --write-pair <folder> <rows per side> [--various PERCENT] [--long-tail]
+//                                                        master.csv, slave.csv, artists.txt
 //   bench_search --load-normalise <folder>               loads both catalogues, builds every key
 
 #include "CatalogGenerator.h"
@@ -182,9 +183,9 @@ bool WriteFile(const std::filesystem::path& path, const std::string& bytes)
     return static_cast<bool>(out);
 }
 
-int WritePair(const std::filesystem::path& folder, int rows)
+int WritePair(const std::filesystem::path& folder, int rows, const bench::PairShape& shape)
 {
-    const bench::CatalogPair pair = bench::GenerateCatalogPair(rows);
+    const bench::CatalogPair pair = bench::GenerateCatalogPair(rows, 20240611, shape);
     std::string list;
     for (const std::string& name : pair.SearchList)
         list += name + "\r\n";
@@ -218,11 +219,23 @@ int LoadAndNormalise(const std::filesystem::path& folder)
 int main(int argc, char** argv)
 {
     if (argc >= 2 && std::string(argv[1]) == "--write-pair") {
-        if (argc != 4) {
-            std::cerr << "usage: bench_search --write-pair <folder> <rows per side>\n";
+        bench::PairShape shape;
+        bool usage = argc < 4;
+        for (int a = 4; a < argc && !usage; ++a) {
+            const std::string option = argv[a];
+            if (option == "--long-tail")
+                shape.LongTail = true;
+            else if (option == "--various" && a + 1 < argc)
+                shape.VariousPercent = std::clamp(std::atoi(argv[++a]), 0, 100);
+            else
+                usage = true;
+        }
+        if (usage) {
+            std::cerr << "usage: bench_search --write-pair <folder> <rows per side> [--various PERCENT] "
+                         "[--long-tail]\n";
             return 1;
         }
-        return WritePair(argv[2], std::atoi(argv[3]));
+        return WritePair(argv[2], std::atoi(argv[3]), shape);
     }
     if (argc >= 2 && std::string(argv[1]) == "--load-normalise") {
         if (argc != 3) {
