@@ -6,6 +6,9 @@
 #
 #   bench/run_search_bench.sh [build folder] [rows per side ...]
 #
+# SHAPE passes options to the generator, e.g. SHAPE="--various 5 --long-tail" for a pair with
+# big artist groups (collective names, prolific artists) as real catalogues have them.
+#
 # The literal engine runs while its time, extrapolated from the previous size by the square of
 # the size, stays under LITERAL_LIMIT seconds (default 600); otherwise its figure is that
 # extrapolation, marked "~". The build folder must hold a Release (or RelWithDebInfo) build with
@@ -50,7 +53,8 @@ printf '|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n'
 previous_rows=
 for rows in $sizes; do
     pair="$work/pair-$rows"
-    "$gen" --write-pair "$pair" "$rows"
+    # shellcheck disable=SC2086 # SHAPE is a list of options
+    "$gen" --write-pair "$pair" "$rows" ${SHAPE:-}
     measure "load+normalise at $rows rows" "$gen" --load-normalise "$pair"
     base_wall=$wall base_cpu=$cpu
     for mode in missing present duplicates artists; do
