@@ -111,7 +111,7 @@ bool AddBlock(ListBuild& b, std::size_t first, std::size_t count)
             b.List.Add(e, row.Bitrate, false);
         }
         row = PreparedRow{};
-        if ((r & 0xFFFF) == 0xFFFF && b.Work.Poll())
+        if ((r & 0xFFF) == 0xFFF && b.Work.Poll())
             return false;
     }
     return true;

@@ -5,10 +5,8 @@
 // their ids are equal. Not thread-safe while keys are added; read-only use is safe from any thread.
 
 #include <cstdint>
-#include <deque>
-#include <string>
+#include <memory>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace orvantis::search::fast {
@@ -39,9 +37,18 @@ class KeyPool
     std::size_t Size() const noexcept { return m_features.size(); }
 
   private:
-    std::deque<std::string> m_texts; // a deque never moves its elements: the views below stay valid
+    // The bytes of keys live in large blocks that never move, so the views stay valid, and a
+    // pool of millions of keys is freed in a few steps: a stopped run ends at once.
+    std::string_view Store(std::string_view key);
+    void GrowSlots();
+
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::size_t m_blockFree = 0;
+    char* m_blockEnd = nullptr;
+    std::vector<std::string_view> m_texts;
     std::vector<KeyFeatures> m_features;
-    std::unordered_map<std::string_view, KeyId> m_ids;
+    std::vector<std::size_t> m_hashes;
+    std::vector<KeyId> m_slots; // open addressing: id + 1, 0 for a free slot; a power of two long
 };
 
 } // namespace orvantis::search::fast
