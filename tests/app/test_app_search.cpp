@@ -141,6 +141,8 @@ class SearchTest : public QObject
                             QStringLiteral("--marks"),       marks};
         if (!ini.isEmpty())
             args << QStringLiteral("--settings") << f.Path(QStringLiteral("Orvantis.ini"));
+        else
+            args << QStringLiteral("--no-user-settings"); // the window's first start, whatever this machine holds
         QProcess cli;
         cli.start(QStringLiteral(ORVANTIS_CLI), args);
         QVERIFY(cli.waitForFinished(60000));
