@@ -16,12 +16,12 @@ int main(int argc, char** argv)
     orvantis::app::InstallRussianQtTexts(app);
     // --help and --version answer and end without opening the window (scripts, package checks).
     QCommandLineParser arguments;
-    arguments.setApplicationDescription(QStringLiteral("Compares two music catalogues (.xls, .xlsx, .csv)."));
+    arguments.setApplicationDescription(QStringLiteral("Сравнивает два музыкальных каталога (.xls, .xlsx, .csv)."));
     arguments.addHelpOption();
     arguments.addVersionOption();
-    arguments.addPositionalArgument(QStringLiteral("MASTER"), QStringLiteral("catalogue to open as Master"),
+    arguments.addPositionalArgument(QStringLiteral("MASTER"), QStringLiteral("каталог, открываемый как Master"),
                                     QStringLiteral("[MASTER"));
-    arguments.addPositionalArgument(QStringLiteral("SLAVE"), QStringLiteral("catalogue to open as Slave"),
+    arguments.addPositionalArgument(QStringLiteral("SLAVE"), QStringLiteral("каталог, открываемый как Slave"),
                                     QStringLiteral("[SLAVE]]"));
     arguments.process(app);
     TMainForm window;

@@ -68,15 +68,17 @@ std::optional<UserSettings> ReadUserSettings(const UserSettingsArgs& args)
         return std::string(defaults) +
                (args.NoUserSettings ? std::string(" (--no-user-settings)") : " (no " + file.string() + ")");
     };
-    UserSettings loaded{settings::DefaultOptions(programFolder), {}, {}};
+    UserSettings loaded{settings::DefaultOptions(programFolder), false, {}, {}};
 
     if (!args.SettingsFile.empty()) {
         if (!ReadableFile(args.SettingsFile))
             return std::nullopt;
         loaded.Options = settings::ReadSettings(std::filesystem::path(args.SettingsFile), programFolder);
+        loaded.FromSettingsFile = true;
         report.Line("settings", args.SettingsFile);
     } else if (!args.NoUserSettings && Exists(files.SettingsFile())) {
         loaded.Options = settings::ReadSettings(files.SettingsFile(), programFolder);
+        loaded.FromSettingsFile = true;
         report.Line("settings", files.SettingsFile().string());
     } else {
         report.Line("settings", missing("built-in defaults", files.SettingsFile()));

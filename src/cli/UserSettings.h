@@ -28,6 +28,7 @@ void AddUserSettingsOptions(CLI::App& command, UserSettingsArgs& args);
 struct UserSettings
 {
     settings::Options Options;
+    bool FromSettingsFile = false;       // false: the built-in defaults of a first start
     std::vector<std::string> IgnoreList; // Windows-1251, as the program loads them
     std::vector<std::string> SearchList;
 };
