@@ -4,8 +4,6 @@
 #include "core/settings/ProgramFiles.h"
 #include "core/settings/Settings.h"
 #include "core/settings/WordLists.h"
-#include "core/text/Cp1251.h"
-#include "core/text/Texts.h"
 
 #include <filesystem>
 #include <iostream>
