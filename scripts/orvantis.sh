@@ -11,7 +11,8 @@
 #   scripts/orvantis.sh fuzz [SECONDS]  install clang if missing, build the libFuzzer targets and
 #                              run each for SECONDS (default 20) from its checked-in corpus
 #   scripts/orvantis.sh deb    install what is missing, build the release, make the Debian package
-#                              (build/release/orvantis_VERSION_ARCH.deb)
+#                              (build/release/orvantis_VERSION_ARCH.deb), check it with lintian,
+#                              install it, run both programs once, and remove it again
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -24,6 +25,7 @@ packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgsf-1-dev
 # Wanted only by the commands that use them.
 check_packages=(clang-format-14 clang-tidy-14)
 fuzz_packages=(clang-14 libclang-rt-14-dev)
+deb_packages=(lintian man-db)
 
 install_missing() {
     local missing=()
@@ -105,9 +107,36 @@ case "${1:-run}" in
         done
         ;;
     deb)
-        install_missing
-        build release
+        install_missing "${deb_packages[@]}"
+        # The package holds the programs only: no tests or benchmarks to wait for.
+        build release -DORVANTIS_BUILD_TESTS=OFF -DORVANTIS_BUILD_BENCH=OFF
         (cd build/release && cpack -G DEB | tail -n 2)
+        version="$(sed -n 's/^project(Orvantis VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)"
+        package="build/release/orvantis_${version}_$(dpkg --print-architecture).deb"
+        echo "deb: lintian $package"
+        # Overrides, each with its reason, are in packaging/lintian-overrides (installed with the package).
+        lintian --fail-on error,warning --display-level '>=warning' "$package"
+        echo "deb: install, run, remove"
+        sudo=""
+        [ "$(id -u)" -ne 0 ] && sudo="sudo"
+        installed_before=0
+        dpkg-query -W -f='${Status}' orvantis 2>/dev/null | grep -q "install ok installed" && installed_before=1
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "./$package" >/dev/null
+        for f in /usr/bin/orvantis /usr/bin/orvantis-cli /usr/share/man/man1/orvantis.1.gz \
+                 /usr/share/man/man1/orvantis-cli.1.gz /usr/share/bash-completion/completions/orvantis-cli; do
+            dpkg -L orvantis | grep -qx "$f" || { echo "deb: the package lacks $f" >&2; exit 1; }
+        done
+        /usr/bin/orvantis-cli --version
+        QT_QPA_PLATFORM=offscreen /usr/bin/orvantis --help >/dev/null
+        # A copy the user had installed before stays (upgraded); a fresh one goes again.
+        if [ "$installed_before" -eq 0 ]; then
+            DEBIAN_FRONTEND=noninteractive $sudo apt-get remove -y -qq orvantis >/dev/null
+            if dpkg-query -W -f='${Status}' orvantis 2>/dev/null | grep -q "install ok installed"; then
+                echo "deb: orvantis is still installed after its removal" >&2
+                exit 1
+            fi
+        fi
+        echo "deb: $package passed lintian and the install test"
         ;;
     *)
         echo "usage: $0 run|build|test|check|asan|fuzz|deb" >&2

@@ -4,13 +4,24 @@
 #include "core/text/Texts.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <system_error>
 
 namespace orvantis::cli {
 
 void PrintError(std::string_view cp1251Text)
 {
     std::cerr << text::Cp1251ToUtf8(cp1251Text) << '\n';
+}
+
+bool ReadableFile(const std::string& file)
+{
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(std::filesystem::path(file), ignored))
+        return true;
+    PrintError(std::string(texts::CannotOpenFile) + " " + text::Utf8ToCp1251(file));
+    return false;
 }
 
 void PrintLoadError(const std::string& file, const Error& error)

@@ -21,6 +21,10 @@ inline constexpr int ExitNotRun = 3;
 // Prints a Windows-1251 text to standard error as UTF-8, with a line end.
 void PrintError(std::string_view cp1251Text);
 
+// A file named on the command line (UTF-8) must be a regular file; prints the program's message
+// when it is not.
+bool ReadableFile(const std::string& file);
+
 // Prints why a catalogue file (as named on the command line, UTF-8) could not be loaded; the
 // line always names the file: "<file>: <message>" unless the message names it already.
 void PrintLoadError(const std::string& file, const Error& error);

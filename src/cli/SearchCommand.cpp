@@ -3,6 +3,7 @@
 
 #include "CliSupport.h"
 #include "Commands.h"
+#include "UserSettings.h"
 #include "core/catalog/ColumnDetection.h"
 #include "core/formats/CatalogFile.h"
 #include "core/formats/ResultWriters.h"
@@ -10,7 +11,6 @@
 #include "core/search/Marking.h"
 #include "core/search/Search.h"
 #include "core/settings/Settings.h"
-#include "core/settings/WordLists.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 
@@ -64,9 +64,7 @@ struct SearchArgs
     std::string Mode;
     SideArgs Master;
     SideArgs Slave;
-    std::string SettingsFile;
-    std::string IgnoreListFile;
-    std::string SearchListFile;
+    UserSettingsArgs Files;
     bool DiffGreedy = false;
     bool UnknownBitrateSkip = false;
     std::string Out;
@@ -137,16 +135,6 @@ void CheckArguments(const SearchArgs& args, search::SearchMode mode)
     if (!args.Marks.empty() && std::filesystem::weakly_canonical(PathOf(args.Marks), ignored) ==
                                    std::filesystem::weakly_canonical(PathOf(args.Out), ignored))
         throw CLI::ValidationError("--marks", "the marks go to a file of their own, not the result file");
-}
-
-// A file named on the command line must exist; prints the program's message when it does not.
-bool Readable(const std::string& file)
-{
-    std::error_code ignored;
-    if (std::filesystem::is_regular_file(PathOf(file), ignored))
-        return true;
-    PrintError(std::string(texts::CannotOpenFile) + " " + text::Utf8ToCp1251(file));
-    return false;
 }
 
 // Loads a side as the program does after opening a file; nothing (message printed) when unreadable.
@@ -237,26 +225,17 @@ void PrintMessage(const std::vector<std::string>& lines)
         std::cout << text::Cp1251ToUtf8(line) << '\n';
 }
 
-// The settings and the two lists the arguments name; false when one of their files is unreadable.
+// The settings and the two lists; false when a file the arguments name is unreadable.
 bool ReadSettingsAndLists(const SearchArgs& args, search::SearchRequest& request)
 {
-    if (!args.SettingsFile.empty()) {
-        if (!Readable(args.SettingsFile))
-            return false;
-        request.Options = settings::ReadSettings(PathOf(args.SettingsFile), "");
-    }
+    std::optional<UserSettings> loaded = ReadUserSettings(args.Files);
+    if (!loaded)
+        return false;
+    request.Options = std::move(loaded->Options);
+    request.IgnoreList = std::move(loaded->IgnoreList);
+    request.SearchList = std::move(loaded->SearchList);
     request.Options.DiffGreedMode = args.DiffGreedy;
     request.Options.UnknBitrtWish = args.UnknownBitrateSkip ? 1 : 0;
-    if (!args.IgnoreListFile.empty()) {
-        if (!Readable(args.IgnoreListFile))
-            return false;
-        request.IgnoreList = settings::LoadIgnoreListFile(PathOf(args.IgnoreListFile));
-    }
-    if (!args.SearchListFile.empty()) {
-        if (!Readable(args.SearchListFile))
-            return false;
-        request.SearchList = settings::LoadSearchListFile(PathOf(args.SearchListFile));
-    }
     return true;
 }
 
@@ -329,9 +308,7 @@ void AddSearchCommand(CLI::App& app, int& status)
     sub->add_option("--slave-structure", args->Slave.Structure, "Slave catalogue structure 0..4");
     sub->add_option("--master-columns", args->Master.Columns, "Master ARTIST,ALBUM,BITRATE column numbers");
     sub->add_option("--slave-columns", args->Slave.Columns, "Slave ARTIST,ALBUM,BITRATE column numbers");
-    sub->add_option("--settings", args->SettingsFile, "settings file (Orvantis.ini)");
-    sub->add_option("--ignore-list", args->IgnoreListFile, "ignore list file (IgnoreStrings.txt)");
-    sub->add_option("--search-list", args->SearchListFile, "search list file (Artists.txt)");
+    AddUserSettingsOptions(*sub, args->Files);
     sub->add_flag("--diff-greedy", args->DiffGreedy, "greedy mode of the first operation");
     sub->add_flag("--unknown-bitrate-skip", args->UnknownBitrateSkip,
                   "leave out unknown bitrates in the first operation");

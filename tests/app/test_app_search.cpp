@@ -1,4 +1,5 @@
-// The search command in the window: F5 on the sample catalogues gives the command line's result,
+// The search command in the window: F5 on the sample catalogues gives the command line's result
+// (also when both find the user's settings and lists on their own),
 // the progress window and the ways to stop a run, the start checks with their warnings and focus
 // moves, the unsaved-result question, and closing the window during a run.
 
@@ -16,6 +17,7 @@
 #include "search/SearchCommand.h"
 #include "search/SearchRunner.h"
 #include "search/TStatusForm.h"
+#include "settings/SettingsModel.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -84,6 +87,28 @@ QByteArray MarksOf(const catalog::CatalogTable& result, int artistColumn)
     return out;
 }
 
+// XDG_CONFIG_HOME of this process (and of the programs it starts) for one test.
+class ConfigHome
+{
+  public:
+    explicit ConfigHome(const QByteArray& folder) : m_previous(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", folder);
+    }
+    ~ConfigHome()
+    {
+        if (m_previous.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", m_previous);
+    }
+    ConfigHome(const ConfigHome&) = delete;
+    ConfigHome& operator=(const ConfigHome&) = delete;
+
+  private:
+    QByteArray m_previous;
+};
+
 QWidget* Central(TMainForm& form)
 {
     return form.centralWidget();
@@ -141,6 +166,8 @@ class SearchTest : public QObject
                             QStringLiteral("--marks"),       marks};
         if (!ini.isEmpty())
             args << QStringLiteral("--settings") << f.Path(QStringLiteral("Orvantis.ini"));
+        else
+            args << QStringLiteral("--no-user-settings"); // the window's first start, whatever this machine holds
         QProcess cli;
         cli.start(QStringLiteral(ORVANTIS_CLI), args);
         QVERIFY(cli.waitForFinished(60000));
@@ -171,6 +198,76 @@ class SearchTest : public QObject
         grid->ResizeColumnToContents(reason);
         QCOMPARE(grid->ColumnWidth(reason), fitted);
         QCOMPARE(grid->ColumnWidth(0), grid->ColumnWidth(1));
+    }
+
+    // An installed window keeps its files in the configuration folder; the command line, given
+    // nothing but the catalogues, finds them there and gives the window's result.
+    void WindowAndCommandLineShareTheUsersFiles_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("cliMode");
+        QTest::newRow("missing_in_master") << 0 << "missing";
+        QTest::newRow("present_in_master") << 1 << "present";
+        QTest::newRow("master_duplicates") << 2 << "duplicates";
+        QTest::newRow("search_list_artists") << 3 << "artists";
+    }
+    void WindowAndCommandLineShareTheUsersFiles()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, cliMode);
+        const QTemporaryDir home;
+        const QString config = home.filePath(QStringLiteral("config"));
+        const ConfigHome configHome(QFile::encodeName(config));
+        const auto start = [&] {
+            TMainForm::Environment environment;
+            environment.ProgramFolder = home.filePath(QStringLiteral("not-there")); // stands for /usr/bin
+            environment.DataFolder = home.filePath(QStringLiteral("share"));
+            environment.Dialogs = std::make_unique<apptest::ScriptedDialogs>();
+            environment.Formats = text::RussianFormats();
+            return std::make_unique<TMainForm>(std::move(environment));
+        };
+        {
+            // A first start, whose user lowers a tolerance, turns a switch on and adds wanted artists.
+            const auto first = start();
+            app::SettingsModel& model = apptest::Settings(*first);
+            model.SetNumberText(&settings::Options::DiffMatchPercent, "20");
+            model.SetNumberText(&settings::Options::DupMatchPercent, "60");
+            model.SetSwitch(&settings::Options::DupGreedMode, true);
+            model.SearchArtists() = settings::SearchList({"QUEEN", "\xCA\xC8\xCD\xCE"}); // КИНО
+            QVERIFY(first->close());
+        }
+        for (const char* name : {"Orvantis.ini", "IgnoreStrings.txt", "Artists.txt"})
+            QVERIFY2(QFile::exists(config + QStringLiteral("/Orvantis/") + QLatin1String(name)), name);
+
+        const auto window = start();
+        ShowAndActivate(*window);
+        LoadExamples(*window, Example("master.csv"), Example("slave.csv"));
+        window->findChild<QComboBox*>(QStringLiteral("cbMode"))->setCurrentIndex(mode);
+        PressKey(Qt::Key_F5);
+        QTRY_VERIFY(!apptest::Search(*window).IsRunning());
+        const QString mine = home.filePath(QStringLiteral("window.csv"));
+        QVERIFY(catalog::WriteResultCsv(apptest::ResultModel(*window).Table(), app::ToFsPath(mine), ';').has_value());
+
+        const QString out = home.filePath(QStringLiteral("cli.csv"));
+        QProcess cli;
+        cli.start(QStringLiteral(ORVANTIS_CLI),
+                  {QStringLiteral("search"), cliMode, QStringLiteral("--master"), Example("master.csv"),
+                   QStringLiteral("--slave"), Example("slave.csv"), QStringLiteral("--separator"), QStringLiteral(";"),
+                   QStringLiteral("--out"), out});
+        QVERIFY(cli.waitForFinished(60000));
+        QCOMPARE(cli.exitCode(), 0);
+        QCOMPARE(apptest::ReadFile(out), apptest::ReadFile(mine));
+
+        // The user's files count: a first start's defaults give another result for some operation.
+        if (mode == 0) {
+            QProcess defaults;
+            defaults.start(QStringLiteral(ORVANTIS_CLI),
+                           {QStringLiteral("search"), cliMode, QStringLiteral("--master"), Example("master.csv"),
+                            QStringLiteral("--slave"), Example("slave.csv"), QStringLiteral("--separator"),
+                            QStringLiteral(";"), QStringLiteral("--out"), out, QStringLiteral("--no-user-settings")});
+            QVERIFY(defaults.waitForFinished(60000));
+            QVERIFY(apptest::ReadFile(out) != apptest::ReadFile(mine));
+        }
     }
 
     void StoppingARunLeavesTheHeaderAndTheCancelWarning_data()

@@ -22,11 +22,18 @@ std::string Quoted(const std::string& arg)
 
 CliRun RunCli(const std::vector<std::string>& args, const std::string& input)
 {
+    const TempDir config;
+    return RunCliAt(ORVANTIS_CLI, config.Path().string(), args, input);
+}
+
+CliRun RunCliAt(const std::string& program, const std::string& configHome, const std::vector<std::string>& args,
+                const std::string& input)
+{
     const TempDir dir;
     const auto in = dir / "stdin";
     const auto err = dir / "stderr";
     WriteFileBytes(in, input);
-    std::string command = "LC_ALL=C " + Quoted(ORVANTIS_CLI);
+    std::string command = "LC_ALL=C XDG_CONFIG_HOME=" + Quoted(configHome) + " " + Quoted(program);
     for (const std::string& arg : args)
         command += " " + Quoted(arg);
     command += " <" + Quoted(in.string()) + " 2>" + Quoted(err.string());

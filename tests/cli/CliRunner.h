@@ -1,7 +1,8 @@
 #pragma once
 
 // Runs the built orvantis-cli (path in ORVANTIS_CLI) as a user would, with LC_ALL=C so that the
-// regional defaults (the .csv separator, number formats) are the same on every machine.
+// regional defaults (the .csv separator, number formats) are the same on every machine, and with
+// an empty configuration folder of its own, so that no settings of the machine's user take part.
 
 #include <string>
 #include <vector>
@@ -17,5 +18,9 @@ struct CliRun
 
 // The arguments are passed as they are (no shell expansion); `input` is standard input.
 CliRun RunCli(const std::vector<std::string>& args, const std::string& input = {});
+
+// The same with a program file of the caller's choosing and XDG_CONFIG_HOME set to configHome.
+CliRun RunCliAt(const std::string& program, const std::string& configHome, const std::vector<std::string>& args,
+                const std::string& input = {});
 
 } // namespace orvantis::testing

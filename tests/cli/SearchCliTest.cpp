@@ -3,6 +3,8 @@
 
 #include "CliRunner.h"
 #include "core/formats/CatalogFile.h"
+#include "core/settings/Settings.h"
+#include "core/settings/WordLists.h"
 #include "core/text/Cp1251.h"
 #include "support/TestSupport.h"
 
@@ -22,6 +24,7 @@ using orvantis::testing::CliRun;
 using orvantis::testing::DataDir;
 using orvantis::testing::ReadFileBytes;
 using orvantis::testing::RunCli;
+using orvantis::testing::RunCliAt;
 using orvantis::testing::TempDir;
 using orvantis::testing::WriteFileBytes;
 
@@ -230,6 +233,163 @@ TEST_F(SearchCli, ResultAndMarksAreWrittenBothOrNeither)
     ASSERT_EQ(both.Status, 0) << both.Err;
     EXPECT_NE(ReadFileBytes(PathOf("r.csv")), "earlier result\r\n");
     EXPECT_FALSE(ReadFileBytes(PathOf("marks.tsv")).empty());
+}
+
+// ---- the settings and lists of the desktop program ----
+
+// A configuration folder holding the desktop program's files as it writes them at exit: a lower
+// tolerance, an ignore list of the user's own and a search list.
+class SearchCliUserFiles : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        WriteUserFiles(m_temp / "config" / "Orvantis", "20", {"LIVE"});
+        WriteUserFiles(m_temp / "first-start", "90", orvantis::settings::DefaultIgnoreList());
+    }
+    static void WriteUserFiles(const fs::path& folder, const char* tolerance, const std::vector<std::string>& ignore)
+    {
+        fs::create_directories(folder);
+        orvantis::settings::Options options = orvantis::settings::DefaultOptions("");
+        options.DiffMatchPercent = tolerance;
+        ASSERT_TRUE(orvantis::settings::WriteSettings(options, folder / "Orvantis.ini").has_value());
+        ASSERT_TRUE(orvantis::settings::SaveLists(ignore, {"QUEEN", "\xCA\xC8\xCD\xCE"}, folder / "IgnoreStrings.txt",
+                                                  folder / "Artists.txt")
+                        .has_value());
+    }
+    static std::vector<std::string> Named(const fs::path& folder)
+    {
+        return {"--settings",    (folder / "Orvantis.ini").string(),
+                "--ignore-list", (folder / "IgnoreStrings.txt").string(),
+                "--search-list", (folder / "Artists.txt").string()};
+    }
+    // The result file of one run of `mode` on the sample catalogues.
+    std::string Result(const std::string& program, const std::string& configHome, const std::string& mode,
+                       const std::vector<std::string>& more = {})
+    {
+        const fs::path examples = fs::path(ORVANTIS_SOURCE_DIR) / "examples";
+        const fs::path out = m_temp / "result.csv";
+        fs::remove(out);
+        std::vector<std::string> args = {"search",   mode,
+                                         "--master", (examples / "master.csv").string(),
+                                         "--slave",  (examples / "slave.csv").string(),
+                                         "--out",    out.string()};
+        args.insert(args.end(), more.begin(), more.end());
+        const CliRun run = RunCliAt(program, configHome, args);
+        EXPECT_EQ(run.Status, 0) << mode << ": " << run.Err;
+        return ReadFileBytes(out);
+    }
+    std::string Config() const { return (m_temp / "config").string(); }
+
+    TempDir m_temp;
+};
+
+TEST_F(SearchCliUserFiles, FoundFilesGiveTheResultOfNamingThem)
+{
+    for (const char* mode : {"missing", "present", "duplicates", "artists"}) {
+        SCOPED_TRACE(mode);
+        const std::string found = Result(ORVANTIS_CLI, Config(), mode);
+        EXPECT_EQ(found, Result(ORVANTIS_CLI, Config(), mode, Named(m_temp / "config" / "Orvantis")));
+        EXPECT_FALSE(found.empty());
+    }
+    // The user's tolerance and ignore list do count.
+    EXPECT_NE(
+        Result(ORVANTIS_CLI, Config(), "missing"),
+        Result(ORVANTIS_CLI, Config(), "missing",
+               {"--no-user-settings", "--search-list", (m_temp / "config" / "Orvantis" / "Artists.txt").string()}));
+}
+
+// Without files, and with --no-user-settings, a search runs as on a first start of the desktop
+// program, whose ignore list is the default one.
+TEST_F(SearchCliUserFiles, NoFilesOrNoUserSettingsIsAFirstStart)
+{
+    const TempDir empty;
+    for (const char* mode : {"missing", "present", "duplicates"}) {
+        SCOPED_TRACE(mode);
+        const std::string firstStart = Result(ORVANTIS_CLI, Config(), mode, Named(m_temp / "first-start"));
+        EXPECT_EQ(Result(ORVANTIS_CLI, empty.Path().string(), mode), firstStart);
+        EXPECT_EQ(Result(ORVANTIS_CLI, Config(), mode, {"--no-user-settings"}), firstStart);
+    }
+    EXPECT_TRUE(fs::is_empty(empty.Path())) << "the command line creates no folder";
+}
+
+// A named file wins over the found one of its kind; the others are still found. Nothing is written.
+TEST_F(SearchCliUserFiles, NamedFilesWinAndNothingIsWritten)
+{
+    const fs::path config = m_temp / "config" / "Orvantis";
+    const fs::path first = m_temp / "first-start";
+    const std::string before = ReadFileBytes(config / "Orvantis.ini") + ReadFileBytes(config / "IgnoreStrings.txt");
+    const std::vector<std::string> mixed = {"--settings", (first / "Orvantis.ini").string(), "--ignore-list",
+                                            (config / "IgnoreStrings.txt").string()};
+    EXPECT_EQ(Result(ORVANTIS_CLI, Config(), "missing", {"--settings", (first / "Orvantis.ini").string()}),
+              Result(ORVANTIS_CLI, Config(), "missing", mixed));
+    EXPECT_NE(Result(ORVANTIS_CLI, Config(), "missing", {"--settings", (first / "Orvantis.ini").string()}),
+              Result(ORVANTIS_CLI, Config(), "missing"));
+    EXPECT_EQ(ReadFileBytes(config / "Orvantis.ini") + ReadFileBytes(config / "IgnoreStrings.txt"), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(config), fs::directory_iterator()), 3);
+}
+
+// A portable copy: both programs in one writable folder keep the files right there.
+TEST_F(SearchCliUserFiles, PortableCopyReadsTheFilesBesideBothPrograms)
+{
+    const fs::path bin = m_temp / "bin";
+    fs::create_directories(bin);
+    fs::copy_file(ORVANTIS_CLI, bin / "orvantis-cli");
+    fs::permissions(bin / "orvantis-cli", fs::perms::owner_all);
+    for (const char* name : {"Orvantis.ini", "IgnoreStrings.txt", "Artists.txt"})
+        fs::copy_file(m_temp / "config" / "Orvantis" / name, bin / name);
+    const std::string program = (bin / "orvantis-cli").string();
+    const TempDir empty;
+
+    // Without the desktop program beside it, the copy looks in the configuration folder.
+    const std::string alone = Result(program, empty.Path().string(), "missing");
+    WriteFileBytes(bin / "orvantis", "");
+    EXPECT_EQ(Result(program, empty.Path().string(), "missing"), Result(ORVANTIS_CLI, Config(), "missing"));
+    EXPECT_NE(Result(program, empty.Path().string(), "missing"), alone);
+}
+
+TEST_F(SearchCliUserFiles, VerboseNamesTheFilesUsed)
+{
+    const fs::path config = m_temp / "config" / "Orvantis";
+    const fs::path first = m_temp / "first-start";
+    const TempDir empty;
+    const fs::path none = empty / "Orvantis";
+    struct Case
+    {
+        std::string ConfigHome;
+        std::vector<std::string> Args;
+        std::string Expected;
+    };
+    const std::vector<Case> cases = {
+        {Config(),
+         {},
+         "orvantis-cli: settings: " + (config / "Orvantis.ini").string() +
+             "\norvantis-cli: ignore list: " + (config / "IgnoreStrings.txt").string() +
+             "\norvantis-cli: search list: " + (config / "Artists.txt").string() + "\n"},
+        {empty.Path().string(),
+         {"--search-list", (first / "Artists.txt").string()},
+         "orvantis-cli: settings: built-in defaults (no " + (none / "Orvantis.ini").string() +
+             ")\norvantis-cli: ignore list: built-in default list (no " + (none / "IgnoreStrings.txt").string() +
+             ")\norvantis-cli: search list: " + (first / "Artists.txt").string() + "\n"},
+        {Config(),
+         {"--no-user-settings", "--settings", (first / "Orvantis.ini").string()},
+         "orvantis-cli: settings: " + (first / "Orvantis.ini").string() +
+             "\norvantis-cli: ignore list: built-in default list (--no-user-settings)\n"
+             "orvantis-cli: search list: empty (--no-user-settings)\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {
+            "search",   "duplicates",
+            "--master", (fs::path(ORVANTIS_SOURCE_DIR) / "examples" / "master.csv").string(),
+            "--out",    (m_temp / "r.csv").string(),
+            "--verbose"};
+        args.insert(args.end(), c.Args.begin(), c.Args.end());
+        const CliRun run = RunCliAt(ORVANTIS_CLI, c.ConfigHome, args);
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Err, c.Expected);
+    }
+    EXPECT_EQ(Result(ORVANTIS_CLI, Config(), "duplicates"), Result(ORVANTIS_CLI, Config(), "duplicates", {"--verbose"}))
+        << "--verbose changes nothing else";
 }
 
 } // namespace

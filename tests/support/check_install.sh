@@ -15,7 +15,9 @@ for f in bin/orvantis bin/orvantis-cli \
          share/icons/hicolor/16x16/apps/orvantis.png share/icons/hicolor/24x24/apps/orvantis.png \
          share/icons/hicolor/32x32/apps/orvantis.png share/icons/hicolor/48x48/apps/orvantis.png \
          share/icons/hicolor/64x64/apps/orvantis.png share/icons/hicolor/128x128/apps/orvantis.png \
-         share/icons/hicolor/256x256/apps/orvantis.png; do
+         share/icons/hicolor/256x256/apps/orvantis.png \
+         share/man/man1/orvantis.1.gz share/man/man1/orvantis-cli.1.gz \
+         share/bash-completion/completions/orvantis-cli share/doc/orvantis/copyright; do
     if [ ! -e "$prefix/$f" ]; then
         echo "missing after install: $f"
         missing=1

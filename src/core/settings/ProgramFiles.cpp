@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <system_error>
+#include <utility>
 
 #if __has_include(<unistd.h>)
 #include <unistd.h>
@@ -75,24 +76,48 @@ bool IsWritableFolder(const std::filesystem::path& folder)
 #endif
 }
 
-ProgramFiles LocateProgramFiles(const std::filesystem::path& programFolder, std::string_view xdgConfigHome,
-                                std::string_view home)
+ProgramFiles FindProgramFiles(const std::filesystem::path& programFolder, std::string_view xdgConfigHome,
+                              std::string_view home)
 {
     ProgramFiles files{programFolder, programFolder};
     if (IsWritableFolder(programFolder))
         return files;
-    const std::filesystem::path config = ConfigFolder(xdgConfigHome, home);
-    if (config.empty())
-        return files;
-    std::error_code error;
-    std::filesystem::create_directories(config, error);
-    files.FilesFolder = config;
+    if (std::filesystem::path config = ConfigFolder(xdgConfigHome, home); !config.empty())
+        files.FilesFolder = std::move(config);
+    return files;
+}
+
+ProgramFiles LocateProgramFiles(const std::filesystem::path& programFolder, std::string_view xdgConfigHome,
+                                std::string_view home)
+{
+    ProgramFiles files = FindProgramFiles(programFolder, xdgConfigHome, home);
+    if (files.FilesFolder != files.ProgramFolder) {
+        std::error_code error;
+        std::filesystem::create_directories(files.FilesFolder, error);
+    }
     return files;
 }
 
 ProgramFiles LocateProgramFiles(const std::filesystem::path& programFolder)
 {
     return LocateProgramFiles(programFolder, Variable("XDG_CONFIG_HOME"), Variable("HOME"));
+}
+
+ProgramFiles FindDesktopProgramFiles(const std::filesystem::path& companionFolder, std::string_view xdgConfigHome,
+                                     std::string_view home)
+{
+    std::error_code error;
+    if (!companionFolder.empty() && std::filesystem::is_regular_file(companionFolder / DesktopProgramName, error))
+        return FindProgramFiles(companionFolder, xdgConfigHome, home);
+    ProgramFiles files{companionFolder, companionFolder};
+    if (std::filesystem::path config = ConfigFolder(xdgConfigHome, home); !config.empty())
+        files.FilesFolder = std::move(config);
+    return files;
+}
+
+ProgramFiles FindDesktopProgramFiles(const std::filesystem::path& companionFolder)
+{
+    return FindDesktopProgramFiles(companionFolder, Variable("XDG_CONFIG_HOME"), Variable("HOME"));
 }
 
 void DeleteTemporaryFiles(const ProgramFiles& files)

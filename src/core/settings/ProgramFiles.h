@@ -23,14 +23,29 @@ struct ProgramFiles
     std::string ProgramFolderText() const;
 };
 
+// The file name of the desktop program, "orvantis".
+inline constexpr std::string_view DesktopProgramName = "orvantis";
+
 // Chooses the files' folder for a program in programFolder. xdgConfigHome and home are the
 // values of XDG_CONFIG_HOME and HOME (empty when unset; a relative XDG_CONFIG_HOME is ignored).
-// When the configuration folder is chosen it is created; if neither variable helps, the program
-// folder is used all the same (reads work, writes then fail with a message).
+// If neither variable helps, the program folder is used all the same (reads work, writes then
+// fail with a message). Creates nothing.
+ProgramFiles FindProgramFiles(const std::filesystem::path& programFolder, std::string_view xdgConfigHome,
+                              std::string_view home);
+// FindProgramFiles, and the configuration folder is created when it is chosen: the desktop
+// program's start-up.
 ProgramFiles LocateProgramFiles(const std::filesystem::path& programFolder, std::string_view xdgConfigHome,
                                 std::string_view home);
 // The same with the variables of this process.
 ProgramFiles LocateProgramFiles(const std::filesystem::path& programFolder);
+
+// The files the desktop program uses on this machine, seen from a companion program (the
+// command line) in companionFolder: when the desktop program sits in the same folder, its own
+// look-up (FindProgramFiles); otherwise the configuration folder, where an installed desktop
+// program keeps them, with companionFolder as the program folder. Creates nothing.
+ProgramFiles FindDesktopProgramFiles(const std::filesystem::path& companionFolder, std::string_view xdgConfigHome,
+                                     std::string_view home);
+ProgramFiles FindDesktopProgramFiles(const std::filesystem::path& companionFolder);
 
 // True when files can be created in the folder.
 bool IsWritableFolder(const std::filesystem::path& folder);

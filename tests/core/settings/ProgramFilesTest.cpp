@@ -39,6 +39,49 @@ TEST(ProgramFiles, UnwritableProgramFolderUsesTheConfigurationFolder)
     EXPECT_EQ(settings::LocateProgramFiles(program, "", "").FilesFolder, program);
 }
 
+TEST(ProgramFiles, FindingCreatesNoFolder)
+{
+    TempDir dir;
+    const settings::ProgramFiles files =
+        settings::FindProgramFiles(dir / "not-there", (dir / "xdg").string(), (dir / "home").string());
+    EXPECT_EQ(files.FilesFolder, dir / "xdg" / "Orvantis");
+    EXPECT_FALSE(std::filesystem::exists(dir / "xdg"));
+}
+
+// The command line finds the files where the desktop program keeps them: beside both programs in a
+// portable copy, else the configuration folder, even when the command line's own folder is writable.
+TEST(ProgramFiles, CompanionFindsTheDesktopProgramsFiles)
+{
+    struct Case
+    {
+        const char* Name;
+        bool DesktopProgramBeside;
+        std::string Xdg;      // relative to the temporary folder; empty: unset
+        std::string Home;     // the same
+        std::string Expected; // the files' folder, relative to the temporary folder
+    };
+    const Case cases[] = {
+        {"portable_copy", true, "xdg", "home", "bin"},
+        {"installed_elsewhere", false, "xdg", "home", "xdg/Orvantis"},
+        {"no_xdg", false, "", "home", "home/.config/Orvantis"},
+        {"nothing_helps", false, "", "", "bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir dir;
+        const auto bin = dir / "bin";
+        std::filesystem::create_directories(bin);
+        if (c.DesktopProgramBeside)
+            WriteFileBytes(bin / "orvantis", "program");
+        const auto variable = [&](const std::string& v) { return v.empty() ? std::string() : (dir / v).string(); };
+        const settings::ProgramFiles files = settings::FindDesktopProgramFiles(bin, variable(c.Xdg), variable(c.Home));
+        EXPECT_EQ(files.FilesFolder, dir / c.Expected);
+        EXPECT_EQ(files.ProgramFolder, bin);
+        EXPECT_FALSE(std::filesystem::exists(dir / "xdg"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "home"));
+    }
+}
+
 TEST(ProgramFiles, ProgramFolderTextHasNoTrailingSeparator)
 {
     settings::ProgramFiles files{"/opt/orvantis/", "/opt/orvantis/"};
