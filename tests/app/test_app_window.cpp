@@ -212,6 +212,140 @@ class WindowTest : public QObject
         }
     }
 
+    // One Esc, one question, even when the message box takes the focus and the window gets it back
+    // only later (as under a window manager).
+    void EscAsksOnceAboutAnUnsavedResult_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("in_the_result_table") << "RezultGrid";
+        QTest::newRow("in_a_selector") << "cbMode";
+        QTest::newRow("in_a_text_field") << "edAlbTypes";
+    }
+    void EscAsksOnceAboutAnUnsavedResult()
+    {
+        QFETCH(QString, focus);
+        FormFixture f(NoIgnoreList);
+        ShowAndActivate(*f.Form);
+        f.Form->ShowResult(ResultOf({"a", "b"}), 2);
+        FocusOn(*f.Form, Find(*f.Form, focus));
+        f.Dialogs->WhileAsking = [] {
+            if (QWidget* focused = QApplication::focusWidget())
+                focused->clearFocus();
+        };
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // no answer: Cancel
+        QCOMPARE(f.Dialogs->Questions.size(), std::size_t{1});
+        QVERIFY(f.Form->isVisible());
+        f.Dialogs->WhileAsking = {};
+        f.Dialogs->QuestionAnswers = {QMessageBox::Yes}; // "close without saving"
+        QTest::keyClick(f.Form.get(), Qt::Key_Escape);
+        QCOMPARE(f.Dialogs->Questions.size(), std::size_t{2});
+        QTRY_VERIFY(!f.Form->isVisible());
+    }
+
+    // Esc in a find panel's field closes the panel and gives the table the focus; the next Esc is
+    // the window's again.
+    void EscInTheFindFieldClosesOnlyThePanel_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("master") << "MasterGrid";
+        QTest::newRow("slave") << "SlaveGrid";
+        QTest::newRow("result") << "RezultGrid";
+    }
+    void EscInTheFindFieldClosesOnlyThePanel()
+    {
+        QFETCH(QString, table);
+        FormFixture f(NoIgnoreList);
+        ShowAndActivate(*f.Form);
+        f.Form->ShowResult(ResultOf({"a", "b"}), 2);
+        auto* grid = Find<app::CatalogGrid>(*f.Form, table);
+        FocusOn(*f.Form, grid);
+        QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(field != nullptr && field->isVisible());
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(!field->isVisible());
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QVERIFY(f.Form->isVisible());
+        QVERIFY(f.Dialogs->Questions.empty());
+        f.Dialogs->QuestionAnswers = {QMessageBox::Yes};
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QTRY_VERIFY(!f.Form->isVisible());
+    }
+
+    // Tab and Shift+Tab leave a table that holds data (the arrows move inside it).
+    void TabLeavesATable_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("backwards");
+        for (const char* table : {"MasterGrid", "SlaveGrid", "RezultGrid"}) {
+            QTest::addRow("%s_tab", table) << table << false;
+            QTest::addRow("%s_shift_tab", table) << table << true;
+        }
+    }
+    void TabLeavesATable()
+    {
+        QFETCH(QString, table);
+        QFETCH(bool, backwards);
+        FormFixture f(NoIgnoreList);
+        ShowAndActivate(*f.Form);
+        const auto rows = ResultOf(std::vector<std::string>(20, "x"));
+        apptest::MasterPanel(*f.Form).Model().SetTable(rows);
+        apptest::SlavePanel(*f.Form).Model().SetTable(rows);
+        f.Form->ShowResult(rows, 20);
+        auto* grid = Find<app::CatalogGrid>(*f.Form, table);
+        FocusOn(*f.Form, grid);
+        grid->setCurrentIndex(grid->model()->index(3, 0));
+        QTest::keyClick(grid, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(QApplication::focusWidget() != grid);
+        QCOMPARE(grid->currentIndex(), grid->model()->index(3, 0));
+        FocusOn(*f.Form, grid);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(grid->currentIndex(), grid->model()->index(3, 1));
+        QCOMPARE(QApplication::focusWidget(), grid);
+    }
+
+    // Ctrl+Tab / Ctrl+PgDn turn to the next page, Ctrl+Shift+Tab / Ctrl+PgUp to the previous one,
+    // round at the ends, from wherever the focus is (a sub-page control does not take them).
+    void CtrlTabAndCtrlPageKeysTurnThePages_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("page"); // from the page that holds the focus
+        const int ctrl = Qt::ControlModifier;
+        const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+        QTest::newRow("ctrl_tab_in_master") << "MasterGrid" << int(Qt::Key_Tab) << ctrl << 1;
+        QTest::newRow("ctrl_pgdn_in_master") << "MasterGrid" << int(Qt::Key_PageDown) << ctrl << 1;
+        QTest::newRow("ctrl_shift_tab_in_master") << "MasterGrid" << int(Qt::Key_Backtab) << ctrlShift << 2;
+        QTest::newRow("ctrl_shift_tab_as_tab") << "MasterGrid" << int(Qt::Key_Tab) << ctrlShift << 2;
+        QTest::newRow("ctrl_pgup_in_master") << "MasterGrid" << int(Qt::Key_PageUp) << ctrl << 2;
+        QTest::newRow("ctrl_tab_in_settings") << "edAlbTypes" << int(Qt::Key_Tab) << ctrl << 2;
+        QTest::newRow("ctrl_pgup_in_settings") << "edAlbTypes" << int(Qt::Key_PageUp) << ctrl << 0;
+        QTest::newRow("ctrl_tab_in_result") << "RezultGrid" << int(Qt::Key_Tab) << ctrl << 0;
+        QTest::newRow("ctrl_pgdn_in_a_selector") << "cbMode" << int(Qt::Key_PageDown) << ctrl << 1;
+    }
+    void CtrlTabAndCtrlPageKeysTurnThePages()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, page);
+        FormFixture f(NoIgnoreList);
+        ShowAndActivate(*f.Form);
+        auto* pages = Find<QTabWidget>(*f.Form, QStringLiteral("pc_1"));
+        auto* subPages = Find<QTabWidget>(*f.Form, QStringLiteral("pc_2"));
+        const int subPage = subPages->currentIndex();
+        FocusOn(*f.Form, Find(*f.Form, focus));
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key),
+                        static_cast<Qt::KeyboardModifiers>(modifiers));
+        QCOMPARE(pages->currentIndex(), page);
+        QCOMPARE(subPages->currentIndex(), subPage);
+        QVERIFY(QApplication::focusWidget() == nullptr ||
+                pages->currentWidget()->isAncestorOf(QApplication::focusWidget()) ||
+                !pages->isAncestorOf(QApplication::focusWidget()));
+    }
+
     void HomeAndEndGoToTheFirstAndLastRow()
     {
         FormFixture f;

@@ -35,7 +35,8 @@ CatalogGrid::CatalogGrid(QWidget* parent) : QAbstractItemView(parent)
     setItemDelegate(new GridCellDelegate(this));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setTabKeyNavigation(true);
+    // Tab and Shift+Tab leave the table, as in a spreadsheet's grid: the arrows move inside it.
+    setTabKeyNavigation(false);
     setTextElideMode(Qt::ElideRight);
     m_columnHeader = new GridStrip(this, Qt::Horizontal);
     m_rowNumbers = new GridStrip(this, Qt::Vertical);

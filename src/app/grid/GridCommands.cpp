@@ -61,6 +61,14 @@ GridPane* GridCommands::FocusedPane() const
     return nullptr;
 }
 
+bool GridCommands::FindFieldFocused() const
+{
+    for (GridPane* pane : m_panes)
+        if (pane->Finder()->Edit()->hasFocus())
+            return true;
+    return false;
+}
+
 GridPane* GridCommands::Target() const
 {
     GridPane* focused = FocusedPane();

@@ -26,6 +26,8 @@ class GridCommands final : public QObject
 
     // The table with the keyboard focus, or null.
     GridPane* FocusedPane() const;
+    // The text field of a find panel has the focus (Esc there closes the panel, not the window).
+    bool FindFieldFocused() const;
     QMenu* Popup() const noexcept { return m_popup; }
 
     void Copy2ClpBrdClick();

@@ -286,6 +286,7 @@ void TMainForm::BuildShortcuts()
     parts.Result = m_resultModel;
     parts.State = m_result;
     parts.Help = m_help;
+    parts.Pages = m_ui->pc_1;
     parts.Close = [this] { close(); };
     parts.Save = [this] { btSaveClick(); };
     orvantis::app::AddKeyBindings(*m_keys, orvantis::app::MainWindowActions(parts));
