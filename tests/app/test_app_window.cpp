@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include <QSplitterHandle>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -344,6 +345,25 @@ class WindowTest : public QObject
         QVERIFY(QApplication::focusWidget() == nullptr ||
                 pages->currentWidget()->isAncestorOf(QApplication::focusWidget()) ||
                 !pages->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // Help and About show pictures a user reads as help and as information: not the style's help
+    // picture (an "expand" sign in some styles), not the message box's "i", and not each other.
+    void HelpAndAboutShowPicturesOfTheirOwn()
+    {
+        FormFixture f;
+        const auto image = [](const QIcon& icon) { return icon.pixmap(24, 24).toImage(); };
+        const QImage help = image(Find<QToolButton>(*f.Form, QStringLiteral("btHelp"))->icon());
+        const QImage about = image(Find<QToolButton>(*f.Form, QStringLiteral("btInfo"))->icon());
+        QVERIFY(!help.isNull() && !about.isNull());
+        QVERIFY(help != about);
+        const QStyle* look = f.Form->style();
+        for (const auto picture :
+             {QStyle::SP_DialogHelpButton, QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxQuestion}) {
+            const QImage standard = image(look->standardIcon(picture));
+            QVERIFY(help != standard);
+            QVERIFY(about != standard);
+        }
     }
 
     void HomeAndEndGoToTheFirstAndLastRow()

@@ -38,6 +38,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QTabBar>
 
@@ -52,6 +55,35 @@ using orvantis::app::RefuseTyping;
 using orvantis::app::RunCommand;
 using orvantis::settings::Options;
 namespace coretexts = orvantis::texts;
+
+namespace {
+
+// A sign in a filled circle, where the desktop's icon theme has no picture of its own: the style's
+// help picture reads as "expand" and its information picture as help.
+QIcon SignIcon(const QString& sign, const QColor& colour)
+{
+    QIcon icon;
+    for (const int side : {16, 24, 32, 48}) {
+        QPixmap picture(side, side);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(QRectF(0.5, 0.5, side - 1.0, side - 1.0));
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPixelSize(side * 3 / 4);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(picture.rect(), Qt::AlignCenter, sign);
+        painter.end();
+        icon.addPixmap(picture);
+    }
+    return icon;
+}
+
+} // namespace
 
 TMainForm::TMainForm(Environment environment, QWidget* parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::TMainForm>()), m_dialogs(std::move(environment.Dialogs)),
@@ -155,8 +187,10 @@ void TMainForm::BuildCommands()
     QStyle* look = style();
     m_ui->btSearch->setIcon(look->standardIcon(QStyle::SP_MediaPlay));
     m_ui->btSave->setIcon(look->standardIcon(QStyle::SP_DialogSaveButton));
-    m_ui->btHelp->setIcon(look->standardIcon(QStyle::SP_DialogHelpButton));
-    m_ui->btInfo->setIcon(look->standardIcon(QStyle::SP_MessageBoxInformation));
+    m_ui->btHelp->setIcon(
+        QIcon::fromTheme(QStringLiteral("help-contents"), SignIcon(QStringLiteral("?"), QColor(0x2A, 0x6E, 0xBB))));
+    m_ui->btInfo->setIcon(
+        QIcon::fromTheme(QStringLiteral("help-about"), SignIcon(QStringLiteral("i"), QColor(0x3B, 0x8E, 0x3B))));
     m_ui->btExit->setIcon(look->standardIcon(QStyle::SP_DialogCloseButton));
     RefuseTyping(m_ui->cbMode);
 
