@@ -114,7 +114,8 @@ void TMainForm::FormCreate()
     m_hints = new orvantis::app::ControlHints(this);
     BuildSettingsPage();
     BuildSides();
-    m_ui->pc_1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 230px; }"));
+    // 230 pixels a page tab, more where large fonts need it.
+    m_ui->pc_1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 230px; }"));
     BuildCommands();
     BuildSearch();
     BuildResultPage();
@@ -126,6 +127,17 @@ void TMainForm::FormCreate()
 
     ReadSettings();
     ApplyStartState();
+    FitMinimumSize();
+    resize(minimumSize());
+}
+
+void TMainForm::FitMinimumSize()
+{
+    // 703 x 579, larger where the controls need more to show their whole texts (large fonts); no
+    // upper bound, so that the window maximises. A window smaller than that grows to it.
+    const QSize least = minimumSizeHint().expandedTo(QSize(703, 579));
+    if (least != minimumSize())
+        setMinimumSize(least);
 }
 
 void TMainForm::BuildSettingsPage()
@@ -438,6 +450,15 @@ void TMainForm::closeEvent(QCloseEvent* event)
     }
     RunCommand([&] { FormDestroy(); });
     event->accept();
+}
+
+bool TMainForm::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    // The controls' sizes change when they are polished, their texts change or the fonts do.
+    if (event->type() == QEvent::LayoutRequest && m_layout != nullptr)
+        FitMinimumSize();
+    return handled;
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event)
