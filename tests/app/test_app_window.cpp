@@ -677,6 +677,54 @@ class WindowTest : public QObject
         QCOMPARE(search->accessibleName(), QStringLiteral("Запуск поиска [F5]"));
         QCOMPARE(search->accessibleName(), search->toolTip());
     }
+
+    // Twin controls (beside each table, on each side) carry their table's name, so that a screen
+    // reader tells them apart; no two controls of the catalogue and result pages share a name.
+    void TwinControlsNameTheirTable_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("master_delete_rows") << "btDelRowsMaster"
+                                            << "Master: Удалить выбранные строки [Del]";
+        QTest::newRow("slave_delete_rows") << "btDelRowsSlave"
+                                           << "Slave: Удалить выбранные строки [Del]";
+        QTest::newRow("result_delete_rows") << "btDelRows"
+                                            << "Результат: Удалить выбранные строки [Del]";
+        QTest::newRow("result_find_field") << "edRezultFind"
+                                           << "Результат: Найти";
+        QTest::newRow("master_structure") << "cbMasterStructure"
+                                          << "Master: СТРУКТУРА";
+        QTest::newRow("slave_structure") << "cbSlaveStructure"
+                                         << "Slave: СТРУКТУРА";
+        QTest::newRow("one_of_a_kind_keeps_its_name") << "btSearch"
+                                                      << "Запуск поиска [F5]";
+    }
+    void TwinControlsNameTheirTable()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        FormFixture f;
+        QCOMPARE(Find(*f.Form, control)->accessibleName(), name);
+        QStringList twins;
+        QHash<QString, QString> seen;
+        const QWidget* catalogues = Find(*f.Form, QStringLiteral("tsCatalogs"));
+        const QWidget* result = Find(*f.Form, QStringLiteral("tsRezult"));
+        for (QWidget* widget : f.Form->findChildren<QWidget*>()) {
+            if (!catalogues->isAncestorOf(widget) && !result->isAncestorOf(widget))
+                continue;
+            const bool named = qobject_cast<QAbstractButton*>(widget) != nullptr ||
+                               qobject_cast<QAbstractSpinBox*>(widget) != nullptr ||
+                               qobject_cast<QComboBox*>(widget) != nullptr ||
+                               qobject_cast<QLineEdit*>(widget) != nullptr;
+            const QString spoken = widget->accessibleName();
+            if (!named || spoken.isEmpty())
+                continue;
+            if (seen.contains(spoken))
+                twins << seen.value(spoken) + QLatin1Char('/') + widget->objectName() + QLatin1Char('=') + spoken;
+            seen.insert(spoken, widget->objectName());
+        }
+        QCOMPARE(twins.join(QLatin1Char(' ')), QString());
+    }
 };
 
 QTEST_MAIN(WindowTest)
