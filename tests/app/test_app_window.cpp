@@ -366,6 +366,68 @@ class WindowTest : public QObject
         }
     }
 
+    // Ctrl+Z brings back what the last row or column delete removed, Ctrl+Shift+Z removes it
+    // again; a table put in from outside starts a new history.
+    void CtrlZUndoesAndCtrlShiftZRedoesADelete_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("columns");
+        for (const char* table : {"MasterGrid", "SlaveGrid", "RezultGrid"}) {
+            QTest::addRow("%s_rows", table) << table << false;
+            QTest::addRow("%s_columns", table) << table << true;
+        }
+    }
+    void CtrlZUndoesAndCtrlShiftZRedoesADelete()
+    {
+        QFETCH(QString, table);
+        QFETCH(bool, columns);
+        FormFixture f(NoIgnoreList);
+        ShowAndActivate(*f.Form);
+        std::vector<std::string> cells;
+        for (int i = 1; i <= 10; ++i)
+            cells.push_back("row " + std::to_string(i));
+        catalog::CatalogTable rows = ResultOf(cells);
+        for (int r = 1; r <= 10; ++r)
+            rows.SetCell(2, r, "second " + std::to_string(r));
+        apptest::MasterPanel(*f.Form).Model().SetTable(rows);
+        apptest::SlavePanel(*f.Form).Model().SetTable(rows);
+        f.Form->ShowResult(rows, 10);
+        auto* grid = Find<app::CatalogGrid>(*f.Form, table);
+        const auto* model = grid->CatalogModel();
+        FocusOn(*f.Form, grid);
+        const auto shape = [&] { return std::pair(model->Table().RowCount(), model->Table().ColCount()); };
+        const auto before = shape();
+        grid->selectionModel()->select(QItemSelection(model->index(2, 0), model->index(4, 0)),
+                                       QItemSelectionModel::ClearAndSelect);
+        QTest::keyClick(grid, Qt::Key_Delete, columns ? Qt::ControlModifier : Qt::NoModifier);
+        const auto after = shape();
+        QVERIFY(after != before);
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(shape(), before);
+        QCOMPARE(model->Table().CellText(1, 3), std::string("row 3"));
+        QCOMPARE(model->Table().CellText(2, 3), std::string("second 3"));
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(shape(), after);
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); // nothing more to redo
+        QCOMPARE(shape(), after);
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier); // nothing more to undo
+        QCOMPARE(shape(), before);
+
+        // Ctrl+Z in a text field is the field's own; a new table forgets the deletes.
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(shape(), after);
+        FocusOn(*f.Form, Find(*f.Form, QStringLiteral("edAlbTypes")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(shape(), after);
+        grid->CatalogModel()->SetTable(ResultOf({"new"}));
+        const auto fresh = shape();
+        FocusOn(*f.Form, grid);
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(shape(), fresh);
+        QCOMPARE(model->Table().CellText(1, 1), std::string("new"));
+    }
+
     void HomeAndEndGoToTheFirstAndLastRow()
     {
         FormFixture f;

@@ -38,6 +38,9 @@ class GridCommands final : public QObject
     // Ctrl+F and Ctrl+R on the focused table; false when no table has the focus.
     bool ToggleFindPanelOfFocused();
     bool ToggleColumnWidthsOfFocused();
+    // Ctrl+Z and Ctrl+Shift+Z on the focused table; false when no table has the focus.
+    bool UndoInFocused();
+    bool RedoInFocused();
 
     // chbFind: every find panel finds while typing exactly when on.
     void SetSearchWhileTyping(bool on);

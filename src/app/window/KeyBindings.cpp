@@ -45,6 +45,8 @@ constexpr KeyBinding Bindings[] = {
     {Qt::Key_PageDown, Modifiers::Ctrl, Command::NextPage, false, true},
     {Qt::Key_Backtab, Modifiers::Ctrl, Command::PreviousPage, false, true},
     {Qt::Key_PageUp, Modifiers::Ctrl, Command::PreviousPage, false, true},
+    {Qt::Key_Z, Modifiers::CtrlNoShift, Command::Undo},
+    {Qt::Key_Z, Modifiers::CtrlShift, Command::Redo},
 };
 
 std::function<bool()> Focused(const QWidget* widget)
@@ -120,6 +122,8 @@ CommandActions MainWindowActions(const WindowParts& parts)
     set(Command::OpenFile, Run([parts] { parts.Loader->OpenFile(*FocusedSide(parts)); }), sideFocused);
     set(Command::NextPage, TurnPage(parts.Pages, 1));
     set(Command::PreviousPage, TurnPage(parts.Pages, -1));
+    set(Command::Undo, Run([&grid] { grid.UndoInFocused(); }));
+    set(Command::Redo, Run([&grid] { grid.RedoInFocused(); }));
     return actions;
 }
 

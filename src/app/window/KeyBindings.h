@@ -45,8 +45,10 @@ enum class WindowCommand
     OpenFile,
     NextPage,     // Ctrl+Tab, Ctrl+PgDn: the next page of the window, wherever the focus is
     PreviousPage, // Ctrl+Shift+Tab, Ctrl+PgUp
+    Undo,         // the focused table's last row or column delete
+    Redo,
 };
-inline constexpr std::size_t WindowCommandCount = static_cast<std::size_t>(WindowCommand::PreviousPage) + 1;
+inline constexpr std::size_t WindowCommandCount = static_cast<std::size_t>(WindowCommand::Redo) + 1;
 
 struct KeyBinding
 {

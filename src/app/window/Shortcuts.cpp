@@ -58,6 +58,12 @@ bool Shortcuts::Matches(const Row& row, int key, Qt::KeyboardModifiers modifiers
             return false;
         key = LatinKey(key);
         break;
+    case Modifiers::CtrlShift:
+    case Modifiers::CtrlNoShift:
+        if (!ctrl || modifiers.testFlag(Qt::ShiftModifier) != (row.With == Modifiers::CtrlShift))
+            return false;
+        key = LatinKey(key);
+        break;
     }
     if (key == Qt::Key_Enter)
         key = Qt::Key_Return;

@@ -21,10 +21,12 @@ class Shortcuts final : public QObject
   public:
     enum class Modifiers
     {
-        Any,     // with or without modifiers
-        NoCtrl,  // Ctrl not held
-        Ctrl,    // Ctrl held
-        CtrlAlt, // Ctrl and Alt held
+        Any,         // with or without modifiers
+        NoCtrl,      // Ctrl not held
+        Ctrl,        // Ctrl held
+        CtrlAlt,     // Ctrl and Alt held
+        CtrlShift,   // Ctrl and Shift held
+        CtrlNoShift, // Ctrl held, Shift not
     };
 
     struct Row
