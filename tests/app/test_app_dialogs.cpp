@@ -118,6 +118,26 @@ class DialogsTest : public QObject
                  qPrintable(text));
     }
 
+    // A message box is wide enough for its caption, which a short text made it cut.
+    void AMessageBoxShowsItsWholeCaption()
+    {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        int width = 0;
+        QString title;
+        WhenModalShows([&](QWidget* modal) {
+            width = modal->width();
+            title = modal->windowTitle();
+            qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+        });
+        app::ShowCentredMessage(QStringLiteral("Найдено: 9"), app::MessageKind::Information);
+        QVERIFY(!title.isEmpty());
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        QVERIFY2(width > QFontMetrics(bold).horizontalAdvance(title) + 60, qPrintable(QString::number(width)));
+    }
+
     void ACommandThatThrowsEndsInAnErrorBox()
     {
         QString text;
