@@ -138,6 +138,8 @@ QMessageBox::StandardButton ScriptedDialogs::Question(const QString& caption, co
                                                       QMessageBox::StandardButtons)
 {
     Questions.emplace_back(caption, text);
+    if (WhileAsking)
+        WhileAsking();
     if (QuestionAnswers.empty())
         return QMessageBox::Cancel;
     const QMessageBox::StandardButton answer = QuestionAnswers.front();

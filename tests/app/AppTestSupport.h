@@ -75,6 +75,8 @@ class ScriptedDialogs final : public app::UserDialogs
     std::deque<QString> OpenAnswers;
     std::deque<std::optional<app::SaveChoice>> SaveAnswers;
     std::deque<QMessageBox::StandardButton> QuestionAnswers;
+    // Runs while a question is open, as a real message box would meanwhile (take the focus...).
+    std::function<void()> WhileAsking;
 
     std::vector<Shown> Messages;
     std::vector<OpenRequest> OpenRequests;

@@ -100,6 +100,44 @@ class DialogsTest : public QObject
                  qPrintable(QStringLiteral("%1,%2").arg(boxCentre.x()).arg(boxCentre.y())));
     }
 
+    // A file the desktop cannot hand over (no launcher, as on the offscreen platform) is reported
+    // with the file's name, not passed over in silence.
+    void AFileWithoutALauncherIsReported()
+    {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QString text;
+        WhenModalShows([&](QWidget* modal) {
+            text = qobject_cast<QMessageBox*>(modal)->text();
+            qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+        });
+        app::QtDialogs dialogs(&window);
+        dialogs.OpenWithApplication(QStringLiteral("/tmp/help.html"));
+        QVERIFY2(text.contains(QStringLiteral("/tmp/help.html")) && text.contains(QStringLiteral("xdg-utils")),
+                 qPrintable(text));
+    }
+
+    // A message box is wide enough for its caption, which a short text made it cut.
+    void AMessageBoxShowsItsWholeCaption()
+    {
+        QWidget window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        int width = 0;
+        QString title;
+        WhenModalShows([&](QWidget* modal) {
+            width = modal->width();
+            title = modal->windowTitle();
+            qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Ok)->click();
+        });
+        app::ShowCentredMessage(QStringLiteral("Найдено: 9"), app::MessageKind::Information);
+        QVERIFY(!title.isEmpty());
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        QVERIFY2(width > QFontMetrics(bold).horizontalAdvance(title) + 60, qPrintable(QString::number(width)));
+    }
+
     void ACommandThatThrowsEndsInAnErrorBox()
     {
         QString text;

@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 
 using namespace orvantis;
@@ -139,6 +140,42 @@ class GridViewTest : public QObject
         g.grid.scrollTo(last);
         QVERIFY(g.grid.viewport()->rect().intersects(g.grid.visualRect(last)));
         QCOMPARE(g.grid.indexAt(g.grid.visualRect(last).topLeft()), last);
+    }
+
+    // The row-number column keeps 45 pixels up to four digits and grows with more, so that no
+    // number is cut; the number of a last row that kept it after deletes counts as well.
+    void RowNumbersFitTheirDigits_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("lastNumber"); // empty: the rows are numbered 1..rows
+        QTest::addColumn<bool>("wider");
+        QTest::newRow("nine") << 9 << QString() << false;
+        QTest::newRow("four_digits") << 9'999 << QString() << false;
+        QTest::newRow("five_digits") << 10'000 << QString() << true;
+        QTest::newRow("six_digits") << 204'117 << QString() << true;
+        QTest::newRow("seven_digits") << 2'000'000 << QString() << true;
+        QTest::newRow("kept_after_deletes") << 3 << QStringLiteral("101117") << true;
+    }
+    void RowNumbersFitTheirDigits()
+    {
+        QFETCH(int, rows);
+        QFETCH(QString, lastNumber);
+        QFETCH(bool, wider);
+        catalog::CatalogTable table = Sized(2, rows);
+        if (!lastNumber.isEmpty())
+            table.SetCell(0, rows, lastNumber.toStdString());
+        ShownGrid g(std::move(table));
+        const QString shown = g.model.headerData(rows - 1, Qt::Vertical).toString();
+        QFont bold = g.grid.RowNumbers()->font();
+        bold.setBold(true);
+        const int needed =
+            QFontMetrics(bold).horizontalAdvance(shown) + 2 * g.grid.style()->pixelMetric(QStyle::PM_HeaderMargin);
+        QCOMPARE(g.grid.RowNumbers()->width(), g.grid.RowNumberColumnWidth());
+        QVERIFY2(g.grid.RowNumberColumnWidth() >= needed, qPrintable(shown));
+        QCOMPARE(g.grid.RowNumberColumnWidth() > app::CatalogGrid::RowNumberWidth, wider);
+        // The data columns are spread over what the row numbers leave.
+        g.grid.FitColumnWidths();
+        QCOMPARE(g.grid.ColumnWidth(1), g.grid.viewport()->width() / 2);
     }
 
     void RowNumbersAndHeaderSelectWholeLines()

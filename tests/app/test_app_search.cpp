@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -333,6 +334,44 @@ class SearchTest : public QObject
         QCOMPARE(result.Cell(result.ColCount() - 1, 0), std::string("Reason"));
         QCOMPARE(result.Cell(1, 0), std::string("1"));
         QCOMPARE(apptest::ResultStatus(*f.Form).Rows(), 0);
+    }
+
+    // The percentage and the bar of the progress window tell the same at every report.
+    void ProgressLabelAndBarAgree_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<int>("percent"); // as reported
+        QTest::addColumn<int>("bar");
+        QTest::addColumn<int>("barMax");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("master_list_at_three_quarters") << int(search::RunStep::MasterValues) << 0 << 75 << 100 << 75;
+        QTest::newRow("slave_list_of_another_scale") << int(search::RunStep::SlaveValues) << 0 << 3 << 4 << 75;
+        QTest::newRow("slave_list_done") << int(search::RunStep::SlaveValues) << 0 << 100 << 100 << 100;
+        QTest::newRow("a_pass_as_reported") << int(search::RunStep::Pass) << 40 << 40 << 100 << 40;
+    }
+    void ProgressLabelAndBarAgree()
+    {
+        QFETCH(int, step);
+        QFETCH(int, percent);
+        QFETCH(int, bar);
+        QFETCH(int, barMax);
+        QFETCH(int, shown);
+        QWidget window;
+        TStatusForm progress(&window);
+        search::RunProgress state;
+        state.Operation = search::SearchMode::PresentInMaster;
+        state.Step = static_cast<search::RunStep>(step);
+        state.Pass = 1;
+        state.Percent = percent;
+        state.Bar = bar;
+        state.BarMax = barMax;
+        progress.ShowProgress(state);
+        const QString label = progress.findChild<QLabel*>(QStringLiteral("lbPercent"))->text();
+        QVERIFY2(label.startsWith(QStringLiteral("Выполнено: ")) && label.endsWith(QStringLiteral(" %1%").arg(shown)),
+                 qPrintable(label));
+        const auto* meter = progress.findChild<QProgressBar*>(QStringLiteral("MasterProgress"));
+        QCOMPARE((meter->value() * 100 + meter->maximum() / 2) / meter->maximum(), shown);
+        progress.EndRun();
     }
 
     void ClosingTheWindowDuringARunStopsItFirst()

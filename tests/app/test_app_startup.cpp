@@ -117,9 +117,12 @@ class StartupTest : public QObject
     {
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("off_by_default") << QByteArray() << QString();
-        QTest::newRow("on_when_stored") << QByteArray("[Options]\r\nAllHintsHide=0\r\n")
-                                        << QStringLiteral("Сохранить результат [Ctrl+S]");
+        const QString saveHint = QStringLiteral("Сохранить результат [Ctrl+S]");
+        // A first start (no settings file) shows them, so a new user learns the picture buttons.
+        QTest::newRow("on_at_a_first_start") << QByteArray() << saveHint;
+        QTest::newRow("off_by_default") << QByteArray("[Options]\r\nFindType=1\r\n") << QString();
+        QTest::newRow("on_when_stored") << QByteArray("[Options]\r\nAllHintsHide=0\r\n") << saveHint;
+        QTest::newRow("off_when_stored") << QByteArray("[Options]\r\nAllHintsHide=1\r\n") << QString();
     }
     void ControlHintsFollowTheirSwitch()
     {

@@ -195,6 +195,23 @@ class TestPageTest : public QObject
         QVERIFY(m_urls[1].toString().endsWith(QStringLiteral("?Subject=Orvantis_v.2.3b")));
     }
 
+    // Without a launcher on the desktop (the offscreen platform has none) a link says why it does
+    // not open, and names what to install.
+    void ALinkWithoutALauncherSaysSo()
+    {
+        FormFixture f;
+        TAboutForm& about = apptest::About(*f.Form);
+        QTest::mouseClick(about.findChild<QPushButton*>(QStringLiteral("L3")), Qt::LeftButton);
+        QTest::mouseClick(about.findChild<QPushButton*>(QStringLiteral("L4")), Qt::LeftButton);
+        const QStringList shown = f.Dialogs->MessageTexts();
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown[0].contains(QStringLiteral("/download.html")));
+        QVERIFY(shown[1].contains(QStringLiteral("mailto:")));
+        for (const QString& text : shown)
+            QVERIFY(text.contains(QStringLiteral("xdg-utils")));
+        QCOMPARE(f.Dialogs->Messages[0].Kind, app::MessageKind::Warning);
+    }
+
     void MessengerNumberGoesToTheClipboardUnlessItIsBusy()
     {
         FormFixture f;

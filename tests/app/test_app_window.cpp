@@ -28,6 +28,7 @@
 #include <QListWidget>
 #include <QSpinBox>
 #include <QSplitterHandle>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -210,6 +211,221 @@ class WindowTest : public QObject
                 QTest::sendKeyEvent(QTest::Click, selector, Qt::Key_unknown, QString(c), Qt::NoModifier);
             QCOMPARE(selector->currentIndex(), before);
         }
+    }
+
+    // One Esc, one question, even when the message box takes the focus and the window gets it back
+    // only later (as under a window manager).
+    void EscAsksOnceAboutAnUnsavedResult_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("in_the_result_table") << "RezultGrid";
+        QTest::newRow("in_a_selector") << "cbMode";
+        QTest::newRow("in_a_text_field") << "edAlbTypes";
+    }
+    void EscAsksOnceAboutAnUnsavedResult()
+    {
+        QFETCH(QString, focus);
+        FormFixture f(NoIgnoreList);
+        ShowAndActivate(*f.Form);
+        f.Form->ShowResult(ResultOf({"a", "b"}), 2);
+        FocusOn(*f.Form, Find(*f.Form, focus));
+        f.Dialogs->WhileAsking = [] {
+            if (QWidget* focused = QApplication::focusWidget())
+                focused->clearFocus();
+        };
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // no answer: Cancel
+        QCOMPARE(f.Dialogs->Questions.size(), std::size_t{1});
+        QVERIFY(f.Form->isVisible());
+        f.Dialogs->WhileAsking = {};
+        f.Dialogs->QuestionAnswers = {QMessageBox::Yes}; // "close without saving"
+        QTest::keyClick(f.Form.get(), Qt::Key_Escape);
+        QCOMPARE(f.Dialogs->Questions.size(), std::size_t{2});
+        QTRY_VERIFY(!f.Form->isVisible());
+    }
+
+    // Esc in a find panel's field closes the panel and gives the table the focus; the next Esc is
+    // the window's again.
+    void EscInTheFindFieldClosesOnlyThePanel_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("master") << "MasterGrid";
+        QTest::newRow("slave") << "SlaveGrid";
+        QTest::newRow("result") << "RezultGrid";
+    }
+    void EscInTheFindFieldClosesOnlyThePanel()
+    {
+        QFETCH(QString, table);
+        FormFixture f(NoIgnoreList);
+        ShowAndActivate(*f.Form);
+        f.Form->ShowResult(ResultOf({"a", "b"}), 2);
+        auto* grid = Find<app::CatalogGrid>(*f.Form, table);
+        FocusOn(*f.Form, grid);
+        QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(field != nullptr && field->isVisible());
+        QTest::keyClick(field, Qt::Key_Escape);
+        QVERIFY(!field->isVisible());
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QVERIFY(f.Form->isVisible());
+        QVERIFY(f.Dialogs->Questions.empty());
+        f.Dialogs->QuestionAnswers = {QMessageBox::Yes};
+        QTest::keyClick(grid, Qt::Key_Escape);
+        QTRY_VERIFY(!f.Form->isVisible());
+    }
+
+    // Tab and Shift+Tab leave a table that holds data (the arrows move inside it).
+    void TabLeavesATable_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("backwards");
+        for (const char* table : {"MasterGrid", "SlaveGrid", "RezultGrid"}) {
+            QTest::addRow("%s_tab", table) << table << false;
+            QTest::addRow("%s_shift_tab", table) << table << true;
+        }
+    }
+    void TabLeavesATable()
+    {
+        QFETCH(QString, table);
+        QFETCH(bool, backwards);
+        FormFixture f(NoIgnoreList);
+        ShowAndActivate(*f.Form);
+        const auto rows = ResultOf(std::vector<std::string>(20, "x"));
+        apptest::MasterPanel(*f.Form).Model().SetTable(rows);
+        apptest::SlavePanel(*f.Form).Model().SetTable(rows);
+        f.Form->ShowResult(rows, 20);
+        auto* grid = Find<app::CatalogGrid>(*f.Form, table);
+        FocusOn(*f.Form, grid);
+        grid->setCurrentIndex(grid->model()->index(3, 0));
+        QTest::keyClick(grid, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(QApplication::focusWidget() != grid);
+        QCOMPARE(grid->currentIndex(), grid->model()->index(3, 0));
+        FocusOn(*f.Form, grid);
+        QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(grid->currentIndex(), grid->model()->index(3, 1));
+        QCOMPARE(QApplication::focusWidget(), grid);
+    }
+
+    // Ctrl+Tab / Ctrl+PgDn turn to the next page, Ctrl+Shift+Tab / Ctrl+PgUp to the previous one,
+    // round at the ends, from wherever the focus is (a sub-page control does not take them).
+    void CtrlTabAndCtrlPageKeysTurnThePages_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("page"); // from the page that holds the focus
+        const int ctrl = Qt::ControlModifier;
+        const int ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+        QTest::newRow("ctrl_tab_in_master") << "MasterGrid" << int(Qt::Key_Tab) << ctrl << 1;
+        QTest::newRow("ctrl_pgdn_in_master") << "MasterGrid" << int(Qt::Key_PageDown) << ctrl << 1;
+        QTest::newRow("ctrl_shift_tab_in_master") << "MasterGrid" << int(Qt::Key_Backtab) << ctrlShift << 2;
+        QTest::newRow("ctrl_shift_tab_as_tab") << "MasterGrid" << int(Qt::Key_Tab) << ctrlShift << 2;
+        QTest::newRow("ctrl_pgup_in_master") << "MasterGrid" << int(Qt::Key_PageUp) << ctrl << 2;
+        QTest::newRow("ctrl_tab_in_settings") << "edAlbTypes" << int(Qt::Key_Tab) << ctrl << 2;
+        QTest::newRow("ctrl_pgup_in_settings") << "edAlbTypes" << int(Qt::Key_PageUp) << ctrl << 0;
+        QTest::newRow("ctrl_tab_in_result") << "RezultGrid" << int(Qt::Key_Tab) << ctrl << 0;
+        QTest::newRow("ctrl_pgdn_in_a_selector") << "cbMode" << int(Qt::Key_PageDown) << ctrl << 1;
+    }
+    void CtrlTabAndCtrlPageKeysTurnThePages()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, page);
+        FormFixture f(NoIgnoreList);
+        ShowAndActivate(*f.Form);
+        auto* pages = Find<QTabWidget>(*f.Form, QStringLiteral("pc_1"));
+        auto* subPages = Find<QTabWidget>(*f.Form, QStringLiteral("pc_2"));
+        const int subPage = subPages->currentIndex();
+        FocusOn(*f.Form, Find(*f.Form, focus));
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key),
+                        static_cast<Qt::KeyboardModifiers>(modifiers));
+        QCOMPARE(pages->currentIndex(), page);
+        QCOMPARE(subPages->currentIndex(), subPage);
+        QVERIFY(QApplication::focusWidget() == nullptr ||
+                pages->currentWidget()->isAncestorOf(QApplication::focusWidget()) ||
+                !pages->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // Help and About show pictures a user reads as help and as information: not the style's help
+    // picture (an "expand" sign in some styles), not the message box's "i", and not each other.
+    void HelpAndAboutShowPicturesOfTheirOwn()
+    {
+        FormFixture f;
+        const auto image = [](const QIcon& icon) { return icon.pixmap(24, 24).toImage(); };
+        const QImage help = image(Find<QToolButton>(*f.Form, QStringLiteral("btHelp"))->icon());
+        const QImage about = image(Find<QToolButton>(*f.Form, QStringLiteral("btInfo"))->icon());
+        QVERIFY(!help.isNull() && !about.isNull());
+        QVERIFY(help != about);
+        const QStyle* look = f.Form->style();
+        for (const auto picture :
+             {QStyle::SP_DialogHelpButton, QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxQuestion}) {
+            const QImage standard = image(look->standardIcon(picture));
+            QVERIFY(help != standard);
+            QVERIFY(about != standard);
+        }
+    }
+
+    // Ctrl+Z brings back what the last row or column delete removed, Ctrl+Shift+Z removes it
+    // again; a table put in from outside starts a new history.
+    void CtrlZUndoesAndCtrlShiftZRedoesADelete_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("columns");
+        for (const char* table : {"MasterGrid", "SlaveGrid", "RezultGrid"}) {
+            QTest::addRow("%s_rows", table) << table << false;
+            QTest::addRow("%s_columns", table) << table << true;
+        }
+    }
+    void CtrlZUndoesAndCtrlShiftZRedoesADelete()
+    {
+        QFETCH(QString, table);
+        QFETCH(bool, columns);
+        FormFixture f(NoIgnoreList);
+        ShowAndActivate(*f.Form);
+        std::vector<std::string> cells;
+        for (int i = 1; i <= 10; ++i)
+            cells.push_back("row " + std::to_string(i));
+        catalog::CatalogTable rows = ResultOf(cells);
+        for (int r = 1; r <= 10; ++r)
+            rows.SetCell(2, r, "second " + std::to_string(r));
+        apptest::MasterPanel(*f.Form).Model().SetTable(rows);
+        apptest::SlavePanel(*f.Form).Model().SetTable(rows);
+        f.Form->ShowResult(rows, 10);
+        auto* grid = Find<app::CatalogGrid>(*f.Form, table);
+        const auto* model = grid->CatalogModel();
+        FocusOn(*f.Form, grid);
+        const auto shape = [&] { return std::pair(model->Table().RowCount(), model->Table().ColCount()); };
+        const auto before = shape();
+        grid->selectionModel()->select(QItemSelection(model->index(2, 0), model->index(4, 0)),
+                                       QItemSelectionModel::ClearAndSelect);
+        QTest::keyClick(grid, Qt::Key_Delete, columns ? Qt::ControlModifier : Qt::NoModifier);
+        const auto after = shape();
+        QVERIFY(after != before);
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(shape(), before);
+        QCOMPARE(model->Table().CellText(1, 3), std::string("row 3"));
+        QCOMPARE(model->Table().CellText(2, 3), std::string("second 3"));
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(shape(), after);
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); // nothing more to redo
+        QCOMPARE(shape(), after);
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier); // nothing more to undo
+        QCOMPARE(shape(), before);
+
+        // Ctrl+Z in a text field is the field's own; a new table forgets the deletes.
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(shape(), after);
+        FocusOn(*f.Form, Find(*f.Form, QStringLiteral("edAlbTypes")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(shape(), after);
+        grid->CatalogModel()->SetTable(ResultOf({"new"}));
+        const auto fresh = shape();
+        FocusOn(*f.Form, grid);
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(shape(), fresh);
+        QCOMPARE(model->Table().CellText(1, 1), std::string("new"));
     }
 
     void HomeAndEndGoToTheFirstAndLastRow()
@@ -522,6 +738,54 @@ class WindowTest : public QObject
         auto* search = Find<QToolButton>(*f.Form, QStringLiteral("btSearch"));
         QCOMPARE(search->accessibleName(), QStringLiteral("Запуск поиска [F5]"));
         QCOMPARE(search->accessibleName(), search->toolTip());
+    }
+
+    // Twin controls (beside each table, on each side) carry their table's name, so that a screen
+    // reader tells them apart; no two controls of the catalogue and result pages share a name.
+    void TwinControlsNameTheirTable_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("master_delete_rows") << "btDelRowsMaster"
+                                            << "Master: Удалить выбранные строки [Del]";
+        QTest::newRow("slave_delete_rows") << "btDelRowsSlave"
+                                           << "Slave: Удалить выбранные строки [Del]";
+        QTest::newRow("result_delete_rows") << "btDelRows"
+                                            << "Результат: Удалить выбранные строки [Del]";
+        QTest::newRow("result_find_field") << "edRezultFind"
+                                           << "Результат: Найти";
+        QTest::newRow("master_structure") << "cbMasterStructure"
+                                          << "Master: СТРУКТУРА";
+        QTest::newRow("slave_structure") << "cbSlaveStructure"
+                                         << "Slave: СТРУКТУРА";
+        QTest::newRow("one_of_a_kind_keeps_its_name") << "btSearch"
+                                                      << "Запуск поиска [F5]";
+    }
+    void TwinControlsNameTheirTable()
+    {
+        QFETCH(QString, control);
+        QFETCH(QString, name);
+        FormFixture f;
+        QCOMPARE(Find(*f.Form, control)->accessibleName(), name);
+        QStringList twins;
+        QHash<QString, QString> seen;
+        const QWidget* catalogues = Find(*f.Form, QStringLiteral("tsCatalogs"));
+        const QWidget* result = Find(*f.Form, QStringLiteral("tsRezult"));
+        for (QWidget* widget : f.Form->findChildren<QWidget*>()) {
+            if (!catalogues->isAncestorOf(widget) && !result->isAncestorOf(widget))
+                continue;
+            const bool named = qobject_cast<QAbstractButton*>(widget) != nullptr ||
+                               qobject_cast<QAbstractSpinBox*>(widget) != nullptr ||
+                               qobject_cast<QComboBox*>(widget) != nullptr ||
+                               qobject_cast<QLineEdit*>(widget) != nullptr;
+            const QString spoken = widget->accessibleName();
+            if (!named || spoken.isEmpty())
+                continue;
+            if (seen.contains(spoken))
+                twins << seen.value(spoken) + QLatin1Char('/') + widget->objectName() + QLatin1Char('=') + spoken;
+            seen.insert(spoken, widget->objectName());
+        }
+        QCOMPARE(twins.join(QLatin1Char(' ')), QString());
     }
 };
 

@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 #include <climits>
 
@@ -35,7 +36,8 @@ CatalogGrid::CatalogGrid(QWidget* parent) : QAbstractItemView(parent)
     setItemDelegate(new GridCellDelegate(this));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setTabKeyNavigation(true);
+    // Tab and Shift+Tab leave the table, as in a spreadsheet's grid: the arrows move inside it.
+    setTabKeyNavigation(false);
     setTextElideMode(Qt::ElideRight);
     m_columnHeader = new GridStrip(this, Qt::Horizontal);
     m_rowNumbers = new GridStrip(this, Qt::Vertical);
@@ -227,12 +229,13 @@ void CatalogGrid::updateGeometries()
     const int columns = model() != nullptr ? model()->columnCount() : 0;
     if (m_widths.Count() != columns)
         m_widths.Reset(columns, DefaultColumnWidth);
-    setViewportMargins(RowNumberWidth, m_headerHeight, 0, 0);
+    m_rowNumberWidth = RowNumberWidthHint();
+    setViewportMargins(m_rowNumberWidth, m_headerHeight, 0, 0);
     const QRect inside = viewport()->geometry();
-    m_corner->setGeometry(inside.left() - RowNumberWidth, inside.top() - m_headerHeight, RowNumberWidth,
+    m_corner->setGeometry(inside.left() - m_rowNumberWidth, inside.top() - m_headerHeight, m_rowNumberWidth,
                           m_headerHeight);
     m_columnHeader->setGeometry(inside.left(), inside.top() - m_headerHeight, inside.width(), m_headerHeight);
-    m_rowNumbers->setGeometry(inside.left() - RowNumberWidth, inside.top(), RowNumberWidth, inside.height());
+    m_rowNumbers->setGeometry(inside.left() - m_rowNumberWidth, inside.top(), m_rowNumberWidth, inside.height());
 
     const int rows = model() != nullptr ? model()->rowCount() : 0;
     const int visible = VisibleRows();
@@ -245,6 +248,21 @@ void CatalogGrid::updateGeometries()
         0, static_cast<int>(std::clamp<std::int64_t>(m_widths.Total() - inside.width(), 0, INT_MAX / 2)));
     QAbstractItemView::updateGeometries();
     m_inGeometries = false;
+}
+
+int CatalogGrid::RowNumberWidthHint() const
+{
+    const int rows = model() != nullptr ? model()->rowCount() : 0;
+    if (rows == 0)
+        return RowNumberWidth;
+    const qsizetype digits =
+        std::max(QString::number(rows).size(), model()->headerData(rows - 1, Qt::Vertical).toString().trimmed().size());
+    // Measured in bold (the rows the selection touches) with the header's margins on both sides.
+    QFont bold = m_rowNumbers->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int margins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, m_rowNumbers) + 6;
+    return std::max(RowNumberWidth, metrics.horizontalAdvance(QString(digits, QLatin1Char('9'))) + margins);
 }
 
 void CatalogGrid::scrollContentsBy(int, int)

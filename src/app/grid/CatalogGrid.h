@@ -6,7 +6,8 @@
 // (FindPanel), side buttons and status bar (StatusPanels); GridCommands carries out the commands
 // that work on whichever table has the focus.
 //
-// The view of one catalogue table: fixed row height, the row-number column 45 pixels wide, a marked
+// The view of one catalogue table: fixed row height, the row-number column 45 pixels wide (wider for
+// numbers of more digits than fit), a marked
 // corner on cells with a comment, evenly spread data columns. It also keeps what the grid commands
 // need of the view: the selected rows and columns, moving to the first or last row, the
 // column-width toggle, highlighting of found cells, the context-menu rules and, for the result
@@ -39,7 +40,9 @@ class CatalogGrid final : public QAbstractItemView
 {
     Q_OBJECT
   public:
+    // The row-number column is at least this wide, and wider when its numbers need it.
     static constexpr int RowNumberWidth = 45;
+    int RowNumberColumnWidth() const noexcept { return m_rowNumberWidth; }
 
     explicit CatalogGrid(QWidget* parent = nullptr);
 
@@ -187,6 +190,9 @@ class CatalogGrid final : public QAbstractItemView
     void SpreadColumns();
     // Width the header text of modelCol needs.
     int HeaderWidthHint(int modelCol) const;
+    // Width the row numbers need: the digits of the row count or of the last row's number (rows
+    // keep their numbers when others are deleted), whichever are more.
+    int RowNumberWidthHint() const;
 
     CatalogTableModel* m_model = nullptr;
     GridStrip* m_columnHeader = nullptr;
@@ -195,6 +201,7 @@ class CatalogGrid final : public QAbstractItemView
     ColumnWidths m_widths;
     int m_rowHeight = 20;
     int m_headerHeight = 20;
+    int m_rowNumberWidth = RowNumberWidth;
     bool m_flatHeaders = false;
     bool m_inGeometries = false;
     bool m_columnsFitted = false;

@@ -30,7 +30,7 @@ void CatalogGrid::SpreadColumns()
     if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
         (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && rowsHeight > inside.height() - m_headerHeight))
         client -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
-    const int width = std::max(1, (client - RowNumberWidth) / dataColumns);
+    const int width = std::max(1, (client - RowNumberWidthHint()) / dataColumns);
     m_widths.Reset(dataColumns, width);
     updateGeometries();
     viewport()->update();

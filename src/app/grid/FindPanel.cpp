@@ -163,11 +163,17 @@ void FindPanel::hideEvent(QHideEvent* event)
 
 bool FindPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    // Enter finds the next cell, Shift+Enter the previous one.
+    // Enter finds the next cell, Shift+Enter the previous one; Esc closes the panel (not the
+    // window) and gives the table the focus back.
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             Find(!key->modifiers().testFlag(Qt::ShiftModifier), false);
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            hide();
+            m_grid->setFocus(Qt::OtherFocusReason);
             return true;
         }
     }

@@ -61,6 +61,26 @@ GridPane* GridCommands::FocusedPane() const
     return nullptr;
 }
 
+bool GridCommands::UndoInFocused()
+{
+    GridPane* pane = FocusedPane();
+    return pane != nullptr && pane->Undo();
+}
+
+bool GridCommands::RedoInFocused()
+{
+    GridPane* pane = FocusedPane();
+    return pane != nullptr && pane->Redo();
+}
+
+bool GridCommands::FindFieldFocused() const
+{
+    for (GridPane* pane : m_panes)
+        if (pane->Finder()->Edit()->hasFocus())
+            return true;
+    return false;
+}
+
 GridPane* GridCommands::Target() const
 {
     GridPane* focused = FocusedPane();

@@ -26,6 +26,8 @@ class GridCommands final : public QObject
 
     // The table with the keyboard focus, or null.
     GridPane* FocusedPane() const;
+    // The text field of a find panel has the focus (Esc there closes the panel, not the window).
+    bool FindFieldFocused() const;
     QMenu* Popup() const noexcept { return m_popup; }
 
     void Copy2ClpBrdClick();
@@ -36,6 +38,9 @@ class GridCommands final : public QObject
     // Ctrl+F and Ctrl+R on the focused table; false when no table has the focus.
     bool ToggleFindPanelOfFocused();
     bool ToggleColumnWidthsOfFocused();
+    // Ctrl+Z and Ctrl+Shift+Z on the focused table; false when no table has the focus.
+    bool UndoInFocused();
+    bool RedoInFocused();
 
     // chbFind: every find panel finds while typing exactly when on.
     void SetSearchWhileTyping(bool on);

@@ -170,6 +170,55 @@ void GridPane::ShowRowCount()
         m_bar->SetText(0, QString::number(rows));
 }
 
+void GridPane::Remember()
+{
+    CatalogTableModel* model = m_grid->CatalogModel();
+    if (model != m_watched) {
+        if (m_watched != nullptr)
+            disconnect(m_watched, nullptr, this, nullptr);
+        m_watched = model;
+        m_undo.clear();
+        connect(model, &QAbstractItemModel::modelReset, this, [this] {
+            if (!m_ownChange) {
+                m_undo.clear();
+                m_redo.clear();
+            }
+        });
+    }
+    m_undo.push_back(model->Table());
+    if (m_undo.size() > HistoryDepth)
+        m_undo.erase(m_undo.begin());
+    m_redo.clear();
+}
+
+bool GridPane::Restore(std::vector<catalog::CatalogTable>& from, std::vector<catalog::CatalogTable>& other)
+{
+    CatalogTableModel* model = m_grid->CatalogModel();
+    if (model == nullptr || model != m_watched || from.empty())
+        return false;
+    other.push_back(model->Table());
+    m_ownChange = true;
+    {
+        const KeepScrollPosition keep(m_grid);
+        model->SetTable(std::move(from.back()));
+    }
+    m_ownChange = false;
+    from.pop_back();
+    m_grid->FitColumnWidths();
+    ShowRowCount();
+    return true;
+}
+
+bool GridPane::Undo()
+{
+    return Restore(m_undo, m_redo);
+}
+
+bool GridPane::Redo()
+{
+    return Restore(m_redo, m_undo);
+}
+
 void GridPane::DeleteSelectedRows()
 {
     CatalogTableModel* model = m_grid->CatalogModel();
@@ -182,14 +231,17 @@ void GridPane::DeleteSelectedRows()
     const bool all = static_cast<int>(rows.size()) == last;
     if (all)
         rows = Range(2, last);
+    Remember();
     {
         const KeepScrollPosition keep(m_grid);
         const CatalogGrid::OwnEdit own(*m_grid);
+        m_ownChange = true;
         model->Edit([&](catalog::CatalogTable& table) {
             table.RemoveRows(rows);
             if (all)
                 EmptyRow(table, 1);
         });
+        m_ownChange = false;
     }
     m_grid->RowsRemoved(rows);
     ShowRowCount();
@@ -207,10 +259,12 @@ void GridPane::DeleteSelectedColumns()
     const bool all = static_cast<int>(cols.size()) == last;
     if (all)
         cols = Range(2, last);
+    Remember();
     {
         const KeepScrollPosition keep(m_grid);
         const CatalogGrid::OwnEdit own(*m_grid);
         m_grid->setUpdatesEnabled(false);
+        m_ownChange = true;
         model->Edit([&](catalog::CatalogTable& table) {
             table.RemoveColumns(cols);
             if (all) {
@@ -218,6 +272,7 @@ void GridPane::DeleteSelectedColumns()
                 table.SetCell(1, 0, "1");
             }
         });
+        m_ownChange = false;
         m_grid->FitColumnWidths();
         m_grid->setUpdatesEnabled(true);
     }

@@ -5,8 +5,12 @@
 // panel) and the table's status bar, both kept elsewhere in the layout. It carries out the grid
 // commands that change the table, each as one bulk change of the model.
 
+#include "core/catalog/CatalogTable.h"
+
 #include <QWidget>
+#include <cstddef>
 #include <functional>
+#include <vector>
 
 class QFrame;
 class QToolButton;
@@ -46,6 +50,13 @@ class GridPane final : public QWidget
     // selecting every data column keeps column 1, emptied and headed "1". Nothing with a single
     // data column. The columns are spread evenly afterwards.
     void DeleteSelectedColumns();
+    // Ctrl+Z and Ctrl+Shift+Z: the table before the last row or column delete, and again after
+    // it. The last HistoryDepth deletes are kept (their pages are shared with the table, so a
+    // snapshot costs only what the delete changed); a table put in from outside (a load, a new
+    // result) starts a new history. False when there is nothing to undo (redo).
+    bool Undo();
+    bool Redo();
+    static constexpr std::size_t HistoryDepth = 10;
     // Panel 0 of the status bar: the number of rows below the header row.
     void ShowRowCount();
     // Where the row count goes instead of panel 0 (the result's state keeps it).
@@ -61,6 +72,10 @@ class GridPane final : public QWidget
 
   private:
     QToolButton* SideButton(const QString& name, const QString& hint, const QIcon& icon);
+    // Keeps the table as it is before an own edit.
+    void Remember();
+    // Puts a kept table back in place of the current one, which goes to other.
+    bool Restore(std::vector<catalog::CatalogTable>& from, std::vector<catalog::CatalogTable>& other);
     void StatusBarDoubleClick();
 
     TableKind m_kind;
@@ -70,6 +85,10 @@ class GridPane final : public QWidget
     QFrame* m_side = nullptr;
     std::function<void(int rows)> m_rowCountSink;
     std::function<QString()> m_pathSource;
+    std::vector<catalog::CatalogTable> m_undo; // oldest first
+    std::vector<catalog::CatalogTable> m_redo;
+    const QObject* m_watched = nullptr; // the model whose outside resets clear the history
+    bool m_ownChange = false;
 };
 
 } // namespace orvantis::app

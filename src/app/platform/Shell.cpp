@@ -12,6 +12,13 @@ bool OpenWithAssociatedApplication(const QString& path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+QString NoLauncherText(const QString& what)
+{
+    return QStringLiteral("Не удалось открыть %1: не найдена программа, которая открывает файлы и ссылки "
+                          "(xdg-open из пакета xdg-utils).")
+        .arg(what);
+}
+
 QStringList CalculatorPrograms()
 {
     return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"), QStringLiteral("galculator"),

@@ -10,6 +10,9 @@ namespace orvantis::app {
 
 // Returns false when the desktop reports that it could not hand the file over.
 bool OpenWithAssociatedApplication(const QString& path);
+// What to tell the user when a file, folder or address (as shown) could not be handed over: most
+// often the desktop has no launcher at all.
+QString NoLauncherText(const QString& what);
 
 // The calculators of the common desktops, in the order they are tried.
 QStringList CalculatorPrograms();

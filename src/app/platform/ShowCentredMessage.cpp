@@ -4,6 +4,9 @@
 #include "platform/TextConvert.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QWidget>
 
 namespace orvantis::app {
@@ -25,11 +28,23 @@ QMessageBox::Icon IconOf(MessageKind kind)
     return QMessageBox::NoIcon;
 }
 
-// Takes its final size only while being shown, so it centres itself then.
+// Takes its final size only while being shown, so it centres itself then. It is wide enough for
+// its caption as a title bar shows it (bold, beside the title bar's buttons): a short text left
+// the program's name cut in the middle.
 class CentredMessageBox final : public QMessageBox
 {
   public:
-    using QMessageBox::QMessageBox;
+    CentredMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* parent)
+        : QMessageBox(icon, title, text, buttons, parent)
+    {
+        QFont bold = font();
+        bold.setBold(true);
+        const int titleBarButtons = 4 * style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+            grid->addItem(new QSpacerItem(QFontMetrics(bold).horizontalAdvance(title) + titleBarButtons, 0,
+                                          QSizePolicy::Minimum, QSizePolicy::Minimum),
+                          grid->rowCount(), 0, 1, grid->columnCount());
+    }
 
   protected:
     void showEvent(QShowEvent* event) override

@@ -75,7 +75,9 @@ QMessageBox::StandardButton QtDialogs::Question(const QString& caption, const QS
 
 void QtDialogs::OpenWithApplication(const QString& path)
 {
-    OpenWithAssociatedApplication(path);
+    // Help, "open after save" and a status bar's folder would otherwise do nothing at all.
+    if (!OpenWithAssociatedApplication(path))
+        Message(NoLauncherText(QDir::toNativeSeparators(path)), MessageKind::Warning, QMessageBox::Ok);
 }
 
 void QtDialogs::StartCalculator()

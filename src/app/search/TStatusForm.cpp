@@ -24,8 +24,16 @@ TStatusForm::TStatusForm(QWidget* mainWindow) : QWidget(mainWindow), m_ui(std::m
 
 TStatusForm::~TStatusForm() = default;
 
-void TStatusForm::ShowProgress(const orvantis::search::RunProgress& progress)
+void TStatusForm::ShowProgress(const orvantis::search::RunProgress& reported)
 {
+    using orvantis::search::RunStep;
+    orvantis::search::RunProgress progress = reported;
+    // While the lists are built only the bar moves; the percentage says the same, rather than
+    // "0%" under a bar at 75%.
+    if ((progress.Step == RunStep::MasterValues || progress.Step == RunStep::SlaveValues) && !progress.Completed &&
+        progress.BarMax > 0)
+        progress.Percent =
+            static_cast<int>((static_cast<long long>(progress.Bar) * 100 + progress.BarMax / 2) / progress.BarMax);
     const orvantis::search::ProgressTexts texts = orvantis::search::TextsOf(progress);
     m_ui->lbOperation->setText(ToQString(texts.Operation));
     m_ui->lbMaster->setText(ToQString(texts.Master));

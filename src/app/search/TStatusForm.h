@@ -20,8 +20,8 @@ class TStatusForm final : public QWidget
     explicit TStatusForm(QWidget* mainWindow);
     ~TStatusForm() override;
 
-    // Shows the run's state; the first call of a run shows the window, centred over the window
-    // that is active then.
+    // Shows the run's state (while the lists are built, the percentage follows the bar); the first
+    // call of a run shows the window, centred over the window that is active then.
     void ShowProgress(const orvantis::search::RunProgress& progress);
     // The run has ended: the window goes without asking the run to stop.
     void EndRun();

@@ -3,6 +3,9 @@
 #include "core/settings/WordLists.h"
 #include "platform/FilePaths.h"
 
+#include <filesystem>
+#include <system_error>
+
 namespace orvantis::app {
 
 using settings::SettingDescriptor;
@@ -112,7 +115,15 @@ void SettingsModel::ReadLists()
 
 void SettingsModel::ReadSettings()
 {
-    Load(settings::ReadSettings(m_files.SettingsFile(), m_files.ProgramFolderText()));
+    const std::filesystem::path file = m_files.SettingsFile();
+    std::error_code error;
+    const bool firstStart = !file.empty() && !std::filesystem::exists(file, error);
+    settings::Options options = settings::ReadSettings(file, m_files.ProgramFolderText());
+    // A new user meets 21 picture-only buttons first: their hints are on until the user turns
+    // them off (a settings file without the key keeps the usual default).
+    if (firstStart)
+        options.AllHintsHide = false;
+    Load(options);
 }
 
 Result<Done> SettingsModel::WriteSettings() const

@@ -54,7 +54,8 @@ class SettingsModel final : public QObject
     const std::vector<std::string>& SearchEntries() const noexcept { return m_search.Entries(); }
 
     // Start-up: the lists (a first start begins with the default ignore list), then the settings
-    // file, put in with Load. Files missing or unreadable read as empty.
+    // file, put in with Load. Files missing or unreadable read as empty; without a settings file
+    // (a first start) the controls' hints are shown.
     void ReadLists();
     void ReadSettings();
     // Shut-down: the settings file (its failure is the error, with the text to show), then the

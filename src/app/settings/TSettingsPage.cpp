@@ -19,8 +19,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QTabBar>
+#include <QVBoxLayout>
 #include <filesystem>
 
 using orvantis::app::NumberField;
@@ -55,6 +57,23 @@ QString FirstEntry(const std::vector<std::string>& entries)
     return entries.empty() ? QString() : ToQString(entries.front());
 }
 
+// The sub-page's contents go into a frameless scroll area on the page: at the window's smallest
+// size they keep their own height (a squashed number field is unreadable) and scroll instead.
+QWidget* Scrolled(QWidget* page)
+{
+    auto* inside = new QWidget;
+    auto* area = new QScrollArea(page);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(inside);
+    area->viewport()->setAutoFillBackground(false);
+    inside->setAutoFillBackground(false);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(area);
+    return inside;
+}
+
 } // namespace
 
 TSettingsPage::TSettingsPage(orvantis::app::SettingsModel& model, QWidget* parent)
@@ -63,13 +82,14 @@ TSettingsPage::TSettingsPage(orvantis::app::SettingsModel& model, QWidget* paren
       m_misc(std::make_unique<Ui::MiscSettingsTab>()), m_test(std::make_unique<Ui::TestSettingsTab>()), m_model(model)
 {
     m_ui->setupUi(this);
-    m_diff->setupUi(m_ui->tsDiff);
-    m_dup->setupUi(m_ui->tsDup);
-    m_artists->setupUi(m_ui->tsSearchArt);
-    m_misc->setupUi(m_ui->tsMisc);
-    m_test->setupUi(m_ui->tsTest);
+    m_diff->setupUi(Scrolled(m_ui->tsDiff));
+    m_dup->setupUi(Scrolled(m_ui->tsDup));
+    m_artists->setupUi(Scrolled(m_ui->tsSearchArt));
+    m_misc->setupUi(Scrolled(m_ui->tsMisc));
+    m_test->setupUi(Scrolled(m_ui->tsTest));
     m_ui->pc_2->setCurrentIndex(0);
-    m_ui->pc_2->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 135px; }"));
+    // Each sub-page tab as wide as its caption: "ПОИСК ИСПОЛНИТЕЛЕЙ" does not fit 135 pixels.
+    m_ui->pc_2->tabBar()->setExpanding(true);
 
     m_warn = [this](const QString& text) { QMessageBox::warning(this, QString(), text); };
     m_chooseFile = [this](const QString& title, const QString& folder, const QString& filter) {

@@ -3,9 +3,11 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <utility>
 
 namespace orvantis::app {
 
@@ -41,6 +43,40 @@ QString BuddyCaption(const QList<QWidget*>& widgets, const QWidget* field)
     return {};
 }
 
+// The table a control serves, from its own object name or its nearest ancestor's that names one
+// ("btDelRowsMaster", "RezultRightPanel"); empty when none does.
+QString SideOf(const QWidget* widget)
+{
+    static const std::pair<QLatin1String, QString> sides[] = {
+        {QLatin1String("Master"), QStringLiteral("Master")},
+        {QLatin1String("Slave"), QStringLiteral("Slave")},
+        {QLatin1String("Rezult"), QStringLiteral("Результат")},
+    };
+    for (const QWidget* up = widget; up != nullptr; up = up->parentWidget())
+        for (const auto& [key, side] : sides)
+            if (up->objectName().contains(key))
+                return side;
+    return {};
+}
+
+// Twin controls (the same button beside each table, the column numbers of both sides) get their
+// table's name in front, so that a screen reader says which one has the focus.
+void NameTheSides(const QList<QWidget*>& widgets)
+{
+    QHash<QString, int> uses;
+    for (const QWidget* widget : widgets)
+        if (!widget->accessibleName().isEmpty())
+            ++uses[widget->accessibleName()];
+    for (QWidget* widget : widgets) {
+        const QString name = widget->accessibleName();
+        if (name.isEmpty() || uses.value(name) < 2)
+            continue;
+        const QString side = SideOf(widget);
+        if (!side.isEmpty())
+            widget->setAccessibleName(side + QStringLiteral(": ") + name);
+    }
+}
+
 } // namespace
 
 void NameControlsForAccessibility(QWidget* root)
@@ -65,6 +101,7 @@ void NameControlsForAccessibility(QWidget* root)
         if (!name.isEmpty())
             widget->setAccessibleName(name);
     }
+    NameTheSides(widgets);
 }
 
 } // namespace orvantis::app

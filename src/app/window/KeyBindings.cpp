@@ -13,6 +13,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTabWidget>
 
 namespace orvantis::app {
 
@@ -40,6 +41,12 @@ constexpr KeyBinding Bindings[] = {
     {Qt::Key_C, Modifiers::CtrlAlt, Command::CopyResultBack},
     {Qt::Key_S, Modifiers::Ctrl, Command::Save},
     {Qt::Key_O, Modifiers::Ctrl, Command::OpenFile},
+    {Qt::Key_Tab, Modifiers::Ctrl, Command::NextPage, false, true},
+    {Qt::Key_PageDown, Modifiers::Ctrl, Command::NextPage, false, true},
+    {Qt::Key_Backtab, Modifiers::Ctrl, Command::PreviousPage, false, true},
+    {Qt::Key_PageUp, Modifiers::Ctrl, Command::PreviousPage, false, true},
+    {Qt::Key_Z, Modifiers::CtrlNoShift, Command::Undo},
+    {Qt::Key_Z, Modifiers::CtrlShift, Command::Redo},
 };
 
 std::function<bool()> Focused(const QWidget* widget)
@@ -54,6 +61,16 @@ std::function<void()> EnterAdds(QLineEdit* field, std::function<void()> add)
         RunCommand(add);
         field->setFocus();
         field->selectAll();
+    };
+}
+
+// The page step pages away, round from the last page to the first and back.
+std::function<void()> TurnPage(QTabWidget* pages, int step)
+{
+    return [pages, step] {
+        const int count = pages->count();
+        if (count > 0)
+            pages->setCurrentIndex((pages->currentIndex() + step + count) % count);
     };
 }
 
@@ -83,7 +100,7 @@ CommandActions MainWindowActions(const WindowParts& parts)
     TSettingsPage& page = *parts.Page;
     GridCommands& grid = *parts.Grid;
     set(Command::Help, [parts] { parts.Help->Show(); });
-    set(Command::Close, parts.Close);
+    set(Command::Close, parts.Close, [&grid] { return !grid.FindFieldFocused(); });
     set(Command::AddArtist, EnterAdds(page.ArtistField(), [&page] { page.btAddArtClick(); }),
         Focused(page.ArtistField()));
     set(Command::AddIgnoreWord, EnterAdds(page.WordField(), [&page] { page.btAddWordClick(); }),
@@ -103,6 +120,10 @@ CommandActions MainWindowActions(const WindowParts& parts)
         sideFocused);
     set(Command::Save, parts.Save);
     set(Command::OpenFile, Run([parts] { parts.Loader->OpenFile(*FocusedSide(parts)); }), sideFocused);
+    set(Command::NextPage, TurnPage(parts.Pages, 1));
+    set(Command::PreviousPage, TurnPage(parts.Pages, -1));
+    set(Command::Undo, Run([&grid] { grid.UndoInFocused(); }));
+    set(Command::Redo, Run([&grid] { grid.RedoInFocused(); }));
     return actions;
 }
 
@@ -115,7 +136,7 @@ void AddKeyBindings(Shortcuts& keys, const CommandActions& actions)
 {
     for (const KeyBinding& binding : Bindings) {
         const CommandAction& action = actions[static_cast<std::size_t>(binding.Command)];
-        keys.Add({binding.Key, binding.With, action.When, action.Action, binding.WhileRunning});
+        keys.Add({binding.Key, binding.With, action.When, action.Action, binding.WhileRunning, binding.TakesKey});
     }
 }
 

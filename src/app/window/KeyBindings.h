@@ -10,6 +10,7 @@
 #include <functional>
 #include <span>
 
+class QTabWidget;
 class TSettingsPage;
 
 namespace orvantis::app {
@@ -42,8 +43,12 @@ enum class WindowCommand
     CopyResultBack,
     Save,
     OpenFile,
+    NextPage,     // Ctrl+Tab, Ctrl+PgDn: the next page of the window, wherever the focus is
+    PreviousPage, // Ctrl+Shift+Tab, Ctrl+PgUp
+    Undo,         // the focused table's last row or column delete
+    Redo,
 };
-inline constexpr std::size_t WindowCommandCount = static_cast<std::size_t>(WindowCommand::OpenFile) + 1;
+inline constexpr std::size_t WindowCommandCount = static_cast<std::size_t>(WindowCommand::Redo) + 1;
 
 struct KeyBinding
 {
@@ -51,6 +56,7 @@ struct KeyBinding
     Shortcuts::Modifiers With = Shortcuts::Modifiers::Any;
     WindowCommand Command = WindowCommand::Help;
     bool WhileRunning = false; // acts while a search runs as well
+    bool TakesKey = false;     // the focused control does not get the key (a page switch is the window's)
 };
 
 // The rows in the order the window looks at a key.
@@ -80,6 +86,7 @@ struct WindowParts
     CatalogTableModel* Result = nullptr;
     ResultState* State = nullptr;
     HelpCommand* Help = nullptr;
+    QTabWidget* Pages = nullptr; // the window's pages
     std::function<void()> Close; // the window's close protocol
     std::function<void()> Save;  // the save command
 };

@@ -58,36 +58,58 @@ bool Shortcuts::Matches(const Row& row, int key, Qt::KeyboardModifiers modifiers
             return false;
         key = LatinKey(key);
         break;
+    case Modifiers::CtrlShift:
+    case Modifiers::CtrlNoShift:
+        if (!ctrl || modifiers.testFlag(Qt::ShiftModifier) != (row.With == Modifiers::CtrlShift))
+            return false;
+        key = LatinKey(key);
+        break;
     }
     if (key == Qt::Key_Enter)
         key = Qt::Key_Return;
+    if (key == Qt::Key_Tab && modifiers.testFlag(Qt::ShiftModifier))
+        key = Qt::Key_Backtab;
     return key == row.Key;
 }
 
-void Shortcuts::Dispatch(const QKeyEvent& event)
+bool Shortcuts::Dispatch(const QKeyEvent& event)
 {
     const bool running = m_running && m_running();
+    bool taken = false;
     for (const Row& row : m_rows) {
         if (running && !row.WhileRunning)
             continue;
-        if (Matches(row, event.key(), event.modifiers()) && (!row.When || row.When()))
+        if (Matches(row, event.key(), event.modifiers()) && (!row.When || row.When())) {
             row.Action();
+            taken = taken || row.TakesKey;
+        }
     }
+    return taken;
 }
 
 bool Shortcuts::eventFilter(QObject* watched, QEvent* event)
 {
+    // Every key press starts with a shortcut check and ends with a release: the press seen last is
+    // over.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyRelease)
+        m_handled = nullptr;
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
     if (widget->window() != m_window)
         return false;
     // A key the focused control leaves goes on to its parents: look at it once, where it starts.
+    // An action may have moved the focus meanwhile (a message box took it and the window has not
+    // got it back yet), so the press already handled is recognised by itself, not by the focus.
+    if (event == m_handled && (widget == m_handledAt || widget->isAncestorOf(m_handledAt)))
+        return false;
     const QWidget* focus = QApplication::focusWidget();
     if (widget != (focus != nullptr && focus->window() == m_window ? focus : m_window))
         return false;
-    Dispatch(*static_cast<QKeyEvent*>(event));
-    return false;
+    const bool taken = Dispatch(*static_cast<QKeyEvent*>(event));
+    m_handled = event;
+    m_handledAt = widget;
+    return taken;
 }
 
 } // namespace orvantis::app

@@ -3,9 +3,10 @@
 // Keyboard shortcuts of a window as rows of key, modifiers, condition and action. Every key press
 // inside the window is looked at before the focused control gets it; all rows that match act, in table order, and the
 // key then still reaches the focused control. "Ctrl" rows match whatever the state of Shift and Alt; a Ctrl row also
-// matches the letter at the same place of the Russian layout (Ctrl+Ы is Ctrl+S).
+// matches the letter at the same place of the Russian layout (Ctrl+Ы is Ctrl+S). Shift+Tab is Qt::Key_Backtab.
 
 #include <QObject>
+#include <QPointer>
 #include <functional>
 #include <vector>
 
@@ -20,10 +21,12 @@ class Shortcuts final : public QObject
   public:
     enum class Modifiers
     {
-        Any,     // with or without modifiers
-        NoCtrl,  // Ctrl not held
-        Ctrl,    // Ctrl held
-        CtrlAlt, // Ctrl and Alt held
+        Any,         // with or without modifiers
+        NoCtrl,      // Ctrl not held
+        Ctrl,        // Ctrl held
+        CtrlAlt,     // Ctrl and Alt held
+        CtrlShift,   // Ctrl and Shift held
+        CtrlNoShift, // Ctrl held, Shift not
     };
 
     struct Row
@@ -33,6 +36,7 @@ class Shortcuts final : public QObject
         std::function<bool()> When; // empty: always
         std::function<void()> Action;
         bool WhileRunning = false; // acts while a search runs as well
+        bool TakesKey = false;     // when it acts, the focused control does not get the key
     };
 
     // Watches the key presses of window and of the controls inside it.
@@ -42,8 +46,9 @@ class Shortcuts final : public QObject
     // True while a search runs: only rows marked WhileRunning act then.
     void SetRunning(std::function<bool()> running) { m_running = std::move(running); }
 
-    // Runs the matching rows for a key press (the event is left to the focused control).
-    void Dispatch(const QKeyEvent& event);
+    // Runs the matching rows for a key press; true when one of them takes the key, which is
+    // otherwise left to the focused control.
+    bool Dispatch(const QKeyEvent& event);
 
     // The Latin letter key at the place of a Cyrillic one on the Russian layout; other keys unchanged.
     static int LatinKey(int key) noexcept;
@@ -56,6 +61,8 @@ class Shortcuts final : public QObject
 
     QWidget* m_window;
     std::vector<Row> m_rows;
+    const QEvent* m_handled = nullptr; // the key press last dispatched, while it travels up
+    QPointer<QWidget> m_handledAt;
     std::function<bool()> m_running;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/text/Texts.h"
 #include "platform/Clipboard.h"
+#include "platform/Shell.h"
 #include "platform/TextConvert.h"
 #include "platform/UserDialogs.h"
 #include "window/MakerContacts.h"
@@ -137,9 +138,15 @@ void TAboutForm::FormShow()
     move(area.left() + area.width() / 2 - own.width() / 2, area.top() + area.height() / 2 - own.height() / 2);
 }
 
+void TAboutForm::OpenAddress(const QUrl& address)
+{
+    if (!QDesktopServices::openUrl(address))
+        m_dialogs.Message(orvantis::app::NoLauncherText(address.toString()), orvantis::app::MessageKind::Warning);
+}
+
 void TAboutForm::L3Click()
 {
-    QDesktopServices::openUrl(QUrl(orvantis::app::contacts::DownloadPage()));
+    OpenAddress(QUrl(orvantis::app::contacts::DownloadPage()));
 }
 
 void TAboutForm::L4Click()
@@ -150,7 +157,7 @@ void TAboutForm::L4Click()
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("Subject"), orvantis::app::contacts::MailSubject());
     mail.setQuery(query);
-    QDesktopServices::openUrl(mail);
+    OpenAddress(mail);
 }
 
 void TAboutForm::L6Click()

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QLabel;
+class QUrl;
 class QPushButton;
 
 namespace orvantis::app {
@@ -32,6 +33,8 @@ class TAboutForm final : public QDialog
   private:
     void FormCreate();
     void FormShow();
+    // A link the desktop cannot open is reported.
+    void OpenAddress(const QUrl& address);
     void L3Click();
     void L4Click();
     void L6Click();

@@ -38,6 +38,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QTabBar>
 
@@ -52,6 +55,35 @@ using orvantis::app::RefuseTyping;
 using orvantis::app::RunCommand;
 using orvantis::settings::Options;
 namespace coretexts = orvantis::texts;
+
+namespace {
+
+// A sign in a filled circle, where the desktop's icon theme has no picture of its own: the style's
+// help picture reads as "expand" and its information picture as help.
+QIcon SignIcon(const QString& sign, const QColor& colour)
+{
+    QIcon icon;
+    for (const int side : {16, 24, 32, 48}) {
+        QPixmap picture(side, side);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(QRectF(0.5, 0.5, side - 1.0, side - 1.0));
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPixelSize(side * 3 / 4);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(picture.rect(), Qt::AlignCenter, sign);
+        painter.end();
+        icon.addPixmap(picture);
+    }
+    return icon;
+}
+
+} // namespace
 
 TMainForm::TMainForm(Environment environment, QWidget* parent)
     : QMainWindow(parent), m_ui(std::make_unique<Ui::TMainForm>()), m_dialogs(std::move(environment.Dialogs)),
@@ -82,7 +114,8 @@ void TMainForm::FormCreate()
     m_hints = new orvantis::app::ControlHints(this);
     BuildSettingsPage();
     BuildSides();
-    m_ui->pc_1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { width: 230px; }"));
+    // 230 pixels a page tab, more where large fonts need it.
+    m_ui->pc_1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 230px; }"));
     BuildCommands();
     BuildSearch();
     BuildResultPage();
@@ -94,6 +127,17 @@ void TMainForm::FormCreate()
 
     ReadSettings();
     ApplyStartState();
+    FitMinimumSize();
+    resize(minimumSize());
+}
+
+void TMainForm::FitMinimumSize()
+{
+    // 703 x 579, larger where the controls need more to show their whole texts (large fonts); no
+    // upper bound, so that the window maximises. A window smaller than that grows to it.
+    const QSize least = minimumSizeHint().expandedTo(QSize(703, 579));
+    if (least != minimumSize())
+        setMinimumSize(least);
 }
 
 void TMainForm::BuildSettingsPage()
@@ -155,8 +199,10 @@ void TMainForm::BuildCommands()
     QStyle* look = style();
     m_ui->btSearch->setIcon(look->standardIcon(QStyle::SP_MediaPlay));
     m_ui->btSave->setIcon(look->standardIcon(QStyle::SP_DialogSaveButton));
-    m_ui->btHelp->setIcon(look->standardIcon(QStyle::SP_DialogHelpButton));
-    m_ui->btInfo->setIcon(look->standardIcon(QStyle::SP_MessageBoxInformation));
+    m_ui->btHelp->setIcon(
+        QIcon::fromTheme(QStringLiteral("help-contents"), SignIcon(QStringLiteral("?"), QColor(0x2A, 0x6E, 0xBB))));
+    m_ui->btInfo->setIcon(
+        QIcon::fromTheme(QStringLiteral("help-about"), SignIcon(QStringLiteral("i"), QColor(0x3B, 0x8E, 0x3B))));
     m_ui->btExit->setIcon(look->standardIcon(QStyle::SP_DialogCloseButton));
     RefuseTyping(m_ui->cbMode);
 
@@ -286,6 +332,7 @@ void TMainForm::BuildShortcuts()
     parts.Result = m_resultModel;
     parts.State = m_result;
     parts.Help = m_help;
+    parts.Pages = m_ui->pc_1;
     parts.Close = [this] { close(); };
     parts.Save = [this] { btSaveClick(); };
     orvantis::app::AddKeyBindings(*m_keys, orvantis::app::MainWindowActions(parts));
@@ -403,6 +450,15 @@ void TMainForm::closeEvent(QCloseEvent* event)
     }
     RunCommand([&] { FormDestroy(); });
     event->accept();
+}
+
+bool TMainForm::event(QEvent* event)
+{
+    const bool handled = QMainWindow::event(event);
+    // The controls' sizes change when they are polished, their texts change or the fonts do.
+    if (event->type() == QEvent::LayoutRequest && m_layout != nullptr)
+        FitMinimumSize();
+    return handled;
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event)

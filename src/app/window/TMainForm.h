@@ -69,6 +69,7 @@ class TMainForm final : public QMainWindow
     void OpenFiles(const QStringList& paths);
 
   protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -86,6 +87,7 @@ class TMainForm final : public QMainWindow
     void BuildShortcuts();
     void ReadSettings();
     void ApplyStartState();
+    void FitMinimumSize();
 
     void FormDestroy();
     bool WriteSettings();
