@@ -7,6 +7,7 @@
 #include "core/formats/CatalogFile.h"
 #include "core/formats/ResultWriters.h"
 #include "core/io/FileReplace.h"
+#include "core/matching/Refinements.h"
 #include "core/search/Marking.h"
 #include "core/search/Search.h"
 #include "core/settings/Settings.h"
@@ -73,6 +74,8 @@ struct SearchArgs
     std::string Separator;
     std::string Marks;
     std::string Engine = "fast";
+    std::string Refine; // empty: as the settings say (all on without a settings file)
+    bool DefaultIgnoreList = false;
 };
 
 const std::map<std::string, search::SearchMode>& Modes()
@@ -137,6 +140,9 @@ void CheckArguments(const SearchArgs& args, search::SearchMode mode)
     if (!args.Marks.empty() && std::filesystem::weakly_canonical(PathOf(args.Marks), ignored) ==
                                    std::filesystem::weakly_canonical(PathOf(args.Out), ignored))
         throw CLI::ValidationError("--marks", "the marks go to a file of their own, not the result file");
+    if (!args.Refine.empty() && !matching::ParseRefineList(args.Refine))
+        throw CLI::ValidationError("--refine", "all, none, or refinements from numbers, wordbounds, wholewords, "
+                                               "entities, aliases, credits, comma-separated");
 }
 
 // A file named on the command line must exist; prints the program's message when it does not.
@@ -237,6 +243,16 @@ void PrintMessage(const std::vector<std::string>& lines)
         std::cout << text::Cp1251ToUtf8(line) << '\n';
 }
 
+void SetRefinements(settings::Options& options, const matching::RefineOptions& refine)
+{
+    options.RefineNumbers = refine.Numbers;
+    options.RefineWordBounds = refine.WordBounds;
+    options.RefineWholeWords = refine.WholeWords;
+    options.RefineEntities = refine.Entities;
+    options.RefineAliases = refine.Aliases;
+    options.RefineCredits = refine.Credits;
+}
+
 // The settings and the two lists the arguments name; false when one of their files is unreadable.
 bool ReadSettingsAndLists(const SearchArgs& args, search::SearchRequest& request)
 {
@@ -244,9 +260,16 @@ bool ReadSettingsAndLists(const SearchArgs& args, search::SearchRequest& request
         if (!Readable(args.SettingsFile))
             return false;
         request.Options = settings::ReadSettings(PathOf(args.SettingsFile), "");
+    } else {
+        // As a first start: every refinement on.
+        SetRefinements(request.Options, matching::RefineOptions::All());
     }
+    if (!args.Refine.empty())
+        SetRefinements(request.Options, *matching::ParseRefineList(args.Refine));
     request.Options.DiffGreedMode = args.DiffGreedy;
     request.Options.UnknBitrtWish = args.UnknownBitrateSkip ? 1 : 0;
+    if (args.DefaultIgnoreList)
+        request.IgnoreList = settings::DefaultIgnoreList();
     if (!args.IgnoreListFile.empty()) {
         if (!Readable(args.IgnoreListFile))
             return false;
@@ -340,6 +363,11 @@ void AddSearchCommand(CLI::App& app, int& status)
     sub->add_option("--marks", args->Marks, "file of reasons and colours, one line per result row");
     sub->add_option("--engine", args->Engine, "fast (default) or literal: the reference engine, same results")
         ->check(CLI::IsMember({"fast", "literal"}));
+    sub->add_option("--refine", args->Refine,
+                    "matching refinements: all | none | LIST of numbers,wordbounds,wholewords,entities,aliases,"
+                    "credits (default: all, or as --settings says)");
+    sub->add_flag("--default-ignore-list", args->DefaultIgnoreList,
+                  "the ignore list of a first start (before --ignore-list, which replaces it)");
     sub->callback([args, &status]() { status = RunSearchCommand(*args); });
 }
 
