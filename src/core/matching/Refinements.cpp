@@ -455,38 +455,42 @@ bool NumbersDiffer(std::string_view titleA, std::string_view titleB, std::string
     return true;
 }
 
-bool ContainedOnWordBounds(std::string_view outer, const WordStarts& outerStarts, std::string_view inner)
+bool ContainedOnWordBounds(std::string_view outer, const WordStarts& outerStarts, std::string_view inner,
+                           const WordStarts& innerStarts)
 {
     if (!outerStarts)
         return outer.find(inner) != std::string_view::npos;
+    const bool anyEnd = innerStarts && innerStarts->EndsAbbreviated;
     const int length = static_cast<int>(inner.size());
     for (std::size_t pos = outer.find(inner); pos != std::string_view::npos; pos = outer.find(inner, pos + 1)) {
         const int at = static_cast<int>(pos);
-        if (OnBound(*outerStarts, at) && OnBound(*outerStarts, at + length))
+        if (OnBound(outerStarts->Starts, at) && (anyEnd || OnBound(outerStarts->Starts, at + length)))
             return true;
     }
     return false;
 }
 
-bool PrefixOnWordBounds(std::string_view outer, const WordStarts& outerStarts, std::string_view inner)
+bool PrefixOnWordBounds(std::string_view outer, const WordStarts& outerStarts, std::string_view inner,
+                        const WordStarts& innerStarts)
 {
     if (outer.substr(0, inner.size()) != inner)
         return false;
-    return !outerStarts || OnBound(*outerStarts, static_cast<int>(inner.size()));
+    return !outerStarts || (innerStarts && innerStarts->EndsAbbreviated) ||
+           OnBound(outerStarts->Starts, static_cast<int>(inner.size()));
 }
 
 bool ContainsOnBounds(std::string_view a, const WordStarts& as, std::string_view b, const WordStarts& bs)
 {
     if (!ContainsEntry(a, b))
         return false;
-    return b.size() > a.size() ? ContainedOnWordBounds(b, bs, a) : ContainedOnWordBounds(a, as, b);
+    return b.size() > a.size() ? ContainedOnWordBounds(b, bs, a, as) : ContainedOnWordBounds(a, as, b, bs);
 }
 
 bool StartsWithOnBounds(std::string_view a, const WordStarts& as, std::string_view b, const WordStarts& bs)
 {
     if (!StartsWithEntry(a, b))
         return false;
-    return b.size() > a.size() ? PrefixOnWordBounds(b, bs, a) : PrefixOnWordBounds(a, as, b);
+    return b.size() > a.size() ? PrefixOnWordBounds(b, bs, a, as) : PrefixOnWordBounds(a, as, b, bs);
 }
 
 } // namespace orvantis::matching

@@ -58,8 +58,14 @@ std::vector<int> TitleNumbers(std::string_view title);
 bool NumbersDiffer(std::string_view titleA, std::string_view titleB, std::string* why = nullptr);
 
 // Offsets in a key where a word of the cell began, and the key's length (its last bound); nothing
-// when they cannot be told (then word bounds never reject).
-using WordStarts = std::optional<std::vector<int>>;
+// when they cannot be told (then word bounds never reject). A cell whose last word ends in a full
+// stop ("Exile on Main St.") ends abbreviated: found inside another key, it may end inside a word.
+struct KeyBounds
+{
+    std::vector<int> Starts;
+    bool EndsAbbreviated = false;
+};
+using WordStarts = std::optional<KeyBounds>;
 
 // The bounds of one key: each blank- or punctuation-separated word of `text` through `normalize`
 // on its own; known only when the pieces make up `key` exactly.
@@ -67,10 +73,12 @@ template <typename Normalize>
 WordStarts WordStartsOf(std::string_view text, std::string_view key, const Normalize& normalize);
 
 // `inner` occurs in `outer` at a place that begins and ends on word bounds of `outer` (a text
-// without known bounds: any place).
-bool ContainedOnWordBounds(std::string_view outer, const WordStarts& outerStarts, std::string_view inner);
+// without known bounds: any place; an abbreviated inner text may end anywhere).
+bool ContainedOnWordBounds(std::string_view outer, const WordStarts& outerStarts, std::string_view inner,
+                           const WordStarts& innerStarts);
 // `outer` begins with `inner` and `inner` ends on a word bound of `outer`.
-bool PrefixOnWordBounds(std::string_view outer, const WordStarts& outerStarts, std::string_view inner);
+bool PrefixOnWordBounds(std::string_view outer, const WordStarts& outerStarts, std::string_view inner,
+                        const WordStarts& innerStarts);
 
 // The refined form of ContainsEntry / StartsWithEntry: the measure, then the word bounds of the
 // longer text (a when equal).
@@ -86,7 +94,7 @@ bool IsWordSeparator(char c) noexcept;
 template <typename Normalize>
 WordStarts WordStartsOf(std::string_view text, std::string_view key, const Normalize& normalize)
 {
-    std::vector<int> starts;
+    KeyBounds bounds;
     std::string joined;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -100,13 +108,14 @@ WordStarts WordStartsOf(std::string_view text, std::string_view key, const Norma
         std::string piece = normalize(text.substr(begin, i - begin));
         if (piece.empty() || piece == "#")
             continue;
-        starts.push_back(static_cast<int>(joined.size()));
+        bounds.Starts.push_back(static_cast<int>(joined.size()));
+        bounds.EndsAbbreviated = i < text.size() && text[i] == '.';
         joined += piece;
     }
     if (joined != key)
         return std::nullopt;
-    starts.push_back(static_cast<int>(joined.size()));
-    return starts;
+    bounds.Starts.push_back(static_cast<int>(joined.size()));
+    return bounds;
 }
 
 } // namespace orvantis::matching
