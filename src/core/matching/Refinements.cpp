@@ -17,7 +17,7 @@ namespace detail {
 bool IsWordSeparator(char c) noexcept
 {
     // The blank, the marks that punctuation removal drops, and the curly quotes, dashes and "№".
-    constexpr std::string_view marks = " _-',./\\[]{}()&?!#%|<>;:$\"`~+=*@\t^";
+    constexpr std::string_view marks = " _-',./\\[]{}()?!#%|<>;:$\"`~+=*@\t^";
     const auto b = static_cast<unsigned char>(c);
     return marks.find(c) != std::string_view::npos || b == 147 || b == 148 || b == 185 || b == 150 || b == 151 ||
            b == 171 || b == 187 || b == 160;

@@ -101,8 +101,12 @@ WordStarts WordStartsOf(std::string_view text, std::string_view key, const Norma
         while (i < text.size() && detail::IsWordSeparator(text[i]))
             ++i;
         const std::size_t begin = i;
-        while (i < text.size() && !detail::IsWordSeparator(text[i]))
+        // "&" is a word of its own: it becomes a joining word.
+        if (text[i] == '&')
             ++i;
+        else
+            while (i < text.size() && !detail::IsWordSeparator(text[i]) && text[i] != '&')
+                ++i;
         if (i == begin)
             break;
         std::string piece = normalize(text.substr(begin, i - begin));

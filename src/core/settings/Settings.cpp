@@ -240,11 +240,20 @@ std::optional<int> ParseInteger(std::string_view text) noexcept
 
 namespace {
 
-// A refinement key missing from a file reads as off: a file written before the refinements
-// existed gives the results it gave then.
-bool AbsentSwitch(const SettingDescriptor& field, const Options& defaults)
+// A refinement key missing from a file of settings reads as off: a file written before the
+// refinements existed gives the results it gave then. Without any settings (a first start) the
+// defaults hold.
+bool AbsentSwitch(const SettingDescriptor& field, const Options& defaults, bool anyStored)
 {
-    return field.Key.starts_with("Refine") ? false : defaults.*field.Switch;
+    return anyStored && field.Key.starts_with("Refine") ? false : defaults.*field.Switch;
+}
+
+bool AnyKeyStored(const IniFile& ini)
+{
+    for (const SettingDescriptor& field : Table)
+        if (!field.Key.empty() && ini.Value(OptionsSection, field.Key))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -255,6 +264,7 @@ Options ReadSettings(const IniFile& ini, std::string_view programFolder)
     // Switches are set in file order, so that a later one can undo an earlier one as at start-up
     // (the two upgrade rules start off, as the controls do).
     Options options = defaults;
+    const bool anyStored = AnyKeyStored(ini);
     for (const SettingDescriptor& field : Table) {
         if (field.Key.empty())
             continue;
@@ -273,7 +283,7 @@ Options ReadSettings(const IniFile& ini, std::string_view programFolder)
         if (field.Index != nullptr)
             options.*field.Index = number ? *number : defaults.*field.Index;
         else
-            SetSwitch(options, field.Switch, number ? *number != 0 : AbsentSwitch(field, defaults));
+            SetSwitch(options, field.Switch, number ? *number != 0 : AbsentSwitch(field, defaults, anyStored));
     }
     return options;
 }
