@@ -74,7 +74,7 @@ struct SearchArgs
     std::string Separator;
     std::string Marks;
     std::string Engine = "fast";
-    std::string Refine; // empty: as the settings say (all on without a settings file)
+    std::optional<std::string> Refine; // none: as the settings say (all on without a settings file)
     bool DefaultIgnoreList = false;
 };
 
@@ -140,7 +140,7 @@ void CheckArguments(const SearchArgs& args, search::SearchMode mode)
     if (!args.Marks.empty() && std::filesystem::weakly_canonical(PathOf(args.Marks), ignored) ==
                                    std::filesystem::weakly_canonical(PathOf(args.Out), ignored))
         throw CLI::ValidationError("--marks", "the marks go to a file of their own, not the result file");
-    if (!args.Refine.empty() && !matching::ParseRefineList(args.Refine))
+    if (args.Refine && !matching::ParseRefineList(*args.Refine))
         throw CLI::ValidationError("--refine", "all, none, or refinements from numbers, wordbounds, wholewords, "
                                                "entities, aliases, credits, comma-separated");
 }
@@ -264,8 +264,8 @@ bool ReadSettingsAndLists(const SearchArgs& args, search::SearchRequest& request
         // As a first start: every refinement on.
         SetRefinements(request.Options, matching::RefineOptions::All());
     }
-    if (!args.Refine.empty())
-        SetRefinements(request.Options, *matching::ParseRefineList(args.Refine));
+    if (args.Refine)
+        SetRefinements(request.Options, *matching::ParseRefineList(*args.Refine));
     request.Options.DiffGreedMode = args.DiffGreedy;
     request.Options.UnknBitrtWish = args.UnknownBitrateSkip ? 1 : 0;
     if (args.DefaultIgnoreList)

@@ -493,4 +493,22 @@ bool StartsWithOnBounds(std::string_view a, const WordStarts& as, std::string_vi
     return b.size() > a.size() ? PrefixOnWordBounds(b, bs, a, as) : PrefixOnWordBounds(a, as, b, bs);
 }
 
+std::string RefinedTestNote(std::string_view a, std::string_view b, std::string_view formA, std::string_view formB,
+                            bool contained, const RefineOptions& refine, bool ignore, IgnoreEntries ignoreList)
+{
+    std::string why;
+    if (refine.Numbers && NumbersDiffer(a, b, &why))
+        return std::string("разные номера: "_w) + why;
+    if (refine.WordBounds && contained) {
+        const auto form = [ignore, ignoreList](std::string_view w) {
+            return NormalizeTestValue(w, ignore, ignoreList);
+        };
+        const WordStarts as = WordStartsOf(a, formA, form);
+        const WordStarts bs = WordStartsOf(b, formB, form);
+        if (!ContainsOnBounds(formA, as, formB, bs))
+            return std::string("вхождение не по границам слов"_w);
+    }
+    return {};
+}
+
 } // namespace orvantis::matching

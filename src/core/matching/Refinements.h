@@ -7,6 +7,8 @@
 // accepted: both engines call the same functions, and every bound of the fast engine stays sound.
 // All functions are pure and thread-safe; texts are Windows-1251.
 
+#include "core/matching/Normalize.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,6 +86,12 @@ bool PrefixOnWordBounds(std::string_view outer, const WordStarts& outerStarts, s
 // longer text (a when equal).
 bool ContainsOnBounds(std::string_view a, const WordStarts& as, std::string_view b, const WordStarts& bs);
 bool StartsWithOnBounds(std::string_view a, const WordStarts& as, std::string_view b, const WordStarts& bs);
+
+// The test page's refined verdict on two values, worded ("разные номера: 2 <> 3"); empty when the
+// refinements do not turn down what the measures say. `contained` is the measures' containment
+// result on the test forms `formA` and `formB` of the values `a` and `b`.
+std::string RefinedTestNote(std::string_view a, std::string_view b, std::string_view formA, std::string_view formB,
+                            bool contained, const RefineOptions& refine, bool ignore, IgnoreEntries ignoreList);
 
 // ---------------------------------------------------------------------------------------------
 

@@ -121,9 +121,6 @@ enum class ListState
     Empty,     // no usable row
 };
 
-// The refinements the settings ask for.
-matching::RefineOptions RefineOptionsOf(const settings::Options& options) noexcept;
-
 // A row of a list's side as the refinements read it.
 matching::RowRef RowRefOf(const ListInput& input, int row, std::string_view artistKey, std::string_view albumKey);
 
