@@ -124,9 +124,10 @@ RowKeys BuildRowKeys(const catalog::CatalogTable& table, int row, int artistCol,
 
 std::string RowTitle(const RowRef& row, const KeySwitches& switches)
 {
+    if (!switches.Joined) // the album cell alone: the artist's steps would be spent for nothing
+        return RefinedAlbum(row.AlbumColumn > 0 ? row.Table->Cell(row.AlbumColumn, row.Row) : std::string_view(),
+                            switches.Refine);
     const Cells cells = CellsOf(*row.Table, row.Row, row.ArtistColumn, row.AlbumColumn, switches.Refine);
-    if (!switches.Joined)
-        return cells.Album;
     if (IsJoined(row.Structure))
         return cells.Artist;
     return cells.Artist + " " + cells.Album;
