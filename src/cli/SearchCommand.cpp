@@ -8,6 +8,7 @@
 #include "core/formats/CatalogFile.h"
 #include "core/formats/ResultWriters.h"
 #include "core/io/FileReplace.h"
+#include "core/matching/Refinements.h"
 #include "core/search/Marking.h"
 #include "core/search/Search.h"
 #include "core/settings/Settings.h"
@@ -71,6 +72,8 @@ struct SearchArgs
     std::string Separator;
     std::string Marks;
     std::string Engine = "fast";
+    std::optional<std::string> Refine; // none: as the settings say (all on without a settings file)
+    bool DefaultIgnoreList = false;
 };
 
 const std::map<std::string, search::SearchMode>& Modes()
@@ -135,6 +138,9 @@ void CheckArguments(const SearchArgs& args, search::SearchMode mode)
     if (!args.Marks.empty() && std::filesystem::weakly_canonical(PathOf(args.Marks), ignored) ==
                                    std::filesystem::weakly_canonical(PathOf(args.Out), ignored))
         throw CLI::ValidationError("--marks", "the marks go to a file of their own, not the result file");
+    if (args.Refine && !matching::ParseRefineList(*args.Refine))
+        throw CLI::ValidationError("--refine", "all, none, or refinements from numbers, wordbounds, wholewords, "
+                                               "entities, aliases, credits, comma-separated");
 }
 
 // Loads a side as the program does after opening a file; nothing (message printed) when unreadable.
@@ -225,6 +231,16 @@ void PrintMessage(const std::vector<std::string>& lines)
         std::cout << text::Cp1251ToUtf8(line) << '\n';
 }
 
+void SetRefinements(settings::Options& options, const matching::RefineOptions& refine)
+{
+    options.RefineNumbers = refine.Numbers;
+    options.RefineWordBounds = refine.WordBounds;
+    options.RefineWholeWords = refine.WholeWords;
+    options.RefineEntities = refine.Entities;
+    options.RefineAliases = refine.Aliases;
+    options.RefineCredits = refine.Credits;
+}
+
 // The settings and the two lists; false when a file the arguments name is unreadable.
 bool ReadSettingsAndLists(const SearchArgs& args, search::SearchRequest& request)
 {
@@ -234,6 +250,13 @@ bool ReadSettingsAndLists(const SearchArgs& args, search::SearchRequest& request
     request.Options = std::move(loaded->Options);
     request.IgnoreList = std::move(loaded->IgnoreList);
     request.SearchList = std::move(loaded->SearchList);
+    // Without a settings file the command line runs as a first start would: every refinement on.
+    if (!loaded->FromSettingsFile)
+        SetRefinements(request.Options, matching::RefineOptions::All());
+    if (args.Refine)
+        SetRefinements(request.Options, *matching::ParseRefineList(*args.Refine));
+    if (args.DefaultIgnoreList && args.Files.IgnoreListFile.empty())
+        request.IgnoreList = settings::DefaultIgnoreList();
     request.Options.DiffGreedMode = args.DiffGreedy;
     request.Options.UnknBitrtWish = args.UnknownBitrateSkip ? 1 : 0;
     return true;
@@ -317,6 +340,11 @@ void AddSearchCommand(CLI::App& app, int& status)
     sub->add_option("--marks", args->Marks, "file of reasons and colours, one line per result row");
     sub->add_option("--engine", args->Engine, "fast (default) or literal: the reference engine, same results")
         ->check(CLI::IsMember({"fast", "literal"}));
+    sub->add_option("--refine", args->Refine,
+                    "matching refinements: all | none | LIST of numbers,wordbounds,wholewords,entities,aliases,"
+                    "credits (default: all, or as --settings says)");
+    sub->add_flag("--default-ignore-list", args->DefaultIgnoreList,
+                  "the ignore list of a first start (before --ignore-list, which replaces it)");
     sub->callback([args, &status]() { status = RunSearchCommand(*args); });
 }
 

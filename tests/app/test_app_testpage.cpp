@@ -113,6 +113,40 @@ class TestPageTest : public QObject
         QCOMPARE(Text(*f.Form, "lbResult_3"), QStringLiteral("Вхождение [3], % - ") + contained);
     }
 
+    // The refinements' verdict beside the measures, only when they turn the measures down.
+    void RefinedVerdict_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("refine");
+        QTest::addColumn<QString>("verdict");
+        const QString down = QStringLiteral("С уточнениями: не совпадают (");
+        QTest::newRow("other_number") << QStringLiteral("Rust II") << QStringLiteral("Rust III") << true
+                                      << down + QStringLiteral("разные номера: 2 <> 3)");
+        QTest::newRow("russian_part") << QStringLiteral("Часть 2") << QStringLiteral("Часть третья") << true
+                                      << down + QStringLiteral("разные номера: 2 <> 3)");
+        QTest::newRow("inside_a_word") << QStringLiteral("Nightshade") << QStringLiteral("Nights") << true
+                                       << down + QStringLiteral("вхождение не по границам слов)");
+        QTest::newRow("on_word_bounds") << QStringLiteral("Dune of Gold") << QStringLiteral("Dune") << true
+                                        << QString();
+        QTest::newRow("same_number") << QStringLiteral("Part Two") << QStringLiteral("Pt. 2") << true << QString();
+        QTest::newRow("switched_off") << QStringLiteral("Rust II") << QStringLiteral("Rust III") << false << QString();
+    }
+    void RefinedVerdict()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, refine);
+        QFETCH(QString, verdict);
+        FormFixture f; // a first start: every refinement on
+        if (!refine) {
+            Find<QCheckBox>(*f.Form, "chbRefineNumbers")->setChecked(false);
+            Find<QCheckBox>(*f.Form, "chbRefineWordBounds")->setChecked(false);
+        }
+        RunTest(*f.Form, first, second, false);
+        QCOMPARE(Text(*f.Form, "lbRefined"), verdict);
+    }
+
     void CodeLinesShowTheCharacterCodes()
     {
         FormFixture f;

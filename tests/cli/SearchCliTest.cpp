@@ -154,6 +154,47 @@ TEST_F(SearchCli, ReadsAndWritesXlsx)
     EXPECT_NE(dumps[0].find("Pink Floyd"), std::string::npos);
 }
 
+// Without a settings file the refinements are on, as at a first start; a settings file decides by
+// its keys (a missing one is off); --refine decides over both.
+TEST_F(SearchCli, RefinementsFollowTheFirstStartTheSettingsFileOrTheArgument)
+{
+    WriteFileBytes(m_temp / "sequels-master.csv", "Lil Wayne,Tha Carter II\r\nAbba,Gold\r\nKino,Gruppa krovi\r\n");
+    WriteFileBytes(m_temp / "sequels-slave.csv",
+                   "Lil Wayne,Tha Carter III\r\nAria,Geroy asfalta\r\nMetallica,Load\r\n");
+    WriteFileBytes(m_temp / "old.ini", "[Options]\r\nDupMatchPercent=80\r\n");
+    WriteFileBytes(m_temp / "numbers.ini", "[Options]\r\nRefineNumbers=1\r\n");
+    struct Case
+    {
+        std::vector<std::string> Extra;
+        bool SequelFound;
+    };
+    const std::vector<Case> cases = {
+        {{}, false},
+        {{"--refine", "none"}, true},
+        {{"--refine", "numbers"}, false},
+        {{"--refine", "wordbounds,credits"}, true},
+        {{"--settings", PathOf("old.ini")}, true},
+        {{"--settings", PathOf("numbers.ini")}, false},
+        {{"--settings", PathOf("numbers.ini"), "--refine", "none"}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"present",
+                                         "--master",
+                                         PathOf("sequels-master.csv"),
+                                         "--slave",
+                                         PathOf("sequels-slave.csv"),
+                                         "--separator",
+                                         ",",
+                                         "--out",
+                                         PathOf("r.csv")};
+        args.insert(args.end(), c.Extra.begin(), c.Extra.end());
+        const CliRun run = Cli(args);
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        const bool found = ReadFileBytes(m_temp / "r.csv").find("Carter III") != std::string::npos;
+        EXPECT_EQ(found, c.SequelFound) << (c.Extra.empty() ? std::string("no arguments") : c.Extra.back());
+    }
+}
+
 TEST_F(SearchCli, BadArgumentsExitWithOne)
 {
     const std::vector<std::vector<std::string>> cases = {
@@ -166,6 +207,8 @@ TEST_F(SearchCli, BadArgumentsExitWithOne)
         {"duplicates", "--master", PathOf("master.csv"), "--separator", ";;", "--out", PathOf("r.csv")},
         {"duplicates", "--master", PathOf("master.csv")},
         {"duplicates", "--master", PathOf("master.csv"), "--out", PathOf("r.csv"), "--marks", PathOf("r.csv")},
+        {"duplicates", "--master", PathOf("master.csv"), "--out", PathOf("r.csv"), "--refine", "numbers,colours"},
+        {"duplicates", "--master", PathOf("master.csv"), "--out", PathOf("r.csv"), "--refine", ""},
     };
     for (const auto& args : cases) {
         const CliRun run = Cli(args);

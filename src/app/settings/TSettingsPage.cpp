@@ -130,7 +130,8 @@ orvantis::app::TestPageControls TSettingsPage::TestPageControls() const
     return {{m_test->edTestAlb_1, m_test->edTestAlb_2},
             {m_test->lbCode_1, m_test->lbCode_2},
             {m_test->lbResult_1, m_test->lbResult_2, m_test->lbResult_3},
-            m_test->btTest};
+            m_test->btTest,
+            m_test->lbRefined};
 }
 
 void TSettingsPage::BindSettings()
@@ -168,6 +169,12 @@ void TSettingsPage::BindSettings()
     bind.Bind(&O::GridHintsHide, m_misc->chbDisableGridHints);
     bind.Bind(&O::SimpleGridView, m_misc->chbGridView);
     bind.Bind(&O::AutoSetBitrateCol, m_misc->chbAutoSetNumCols);
+    bind.Bind(&O::RefineNumbers, m_misc->chbRefineNumbers);
+    bind.Bind(&O::RefineWordBounds, m_misc->chbRefineWordBounds);
+    bind.Bind(&O::RefineWholeWords, m_misc->chbRefineWholeWords);
+    bind.Bind(&O::RefineEntities, m_misc->chbRefineEntities);
+    bind.Bind(&O::RefineAliases, m_misc->chbRefineAliases);
+    bind.Bind(&O::RefineCredits, m_misc->chbRefineCredits);
     bind.Bind(&O::Test_IgnoreValues, m_test->cbTest_IgnoreValues);
 }
 

@@ -1,7 +1,9 @@
 #include "settings/TestPage.h"
 
 #include "core/matching/Normalize.h"
+#include "core/matching/Refinements.h"
 #include "core/matching/Similarity.h"
+#include "core/search/Search.h"
 #include "platform/TextConvert.h"
 #include "settings/SettingsModel.h"
 
@@ -31,6 +33,7 @@ TestPage::TestPage(const TestPageControls& controls, const SettingsModel& settin
         m_values[i] = {controls.Values[i], controls.Codes[i]};
     for (int i = 0; i < 3; ++i)
         m_results[i] = controls.Results[i];
+    m_refined = controls.Refined;
     for (const Value& value : m_values) {
         // Mouse moves without a button held reach the field only with tracking on.
         value.Edit->setMouseTracking(true);
@@ -78,6 +81,7 @@ void TestPage::btTestClick()
     m_results[0]->setText(first + QLatin1Char('0'));
     m_results[1]->setText(second + QLatin1Char('0'));
     m_results[2]->setText(third + QStringLiteral("не найдено"));
+    m_refined->clear();
     for (const Value& value : m_values)
         edTestAlbChange(value);
 
@@ -89,8 +93,13 @@ void TestPage::btTestClick()
         return;
     m_results[0]->setText(first + QString::number(matching::GestaltSimilarity(d, e)));
     m_results[1]->setText(second + QString::number(matching::RunSimilarity(d, e, 3)));
-    m_results[2]->setText(third +
-                          (matching::ContainsEntry(d, e) ? QStringLiteral("Найдено!") : QStringLiteral("не найдено")));
+    const bool contained = matching::ContainsEntry(d, e);
+    m_results[2]->setText(third + (contained ? QStringLiteral("Найдено!") : QStringLiteral("не найдено")));
+    const std::string note =
+        matching::RefinedTestNote(FromQString(m_values[0].Edit->text()), FromQString(m_values[1].Edit->text()), d, e,
+                                  contained, search::RefineOptionsOf(m_settings.Options()), ignore, ignoreList);
+    if (!note.empty())
+        m_refined->setText(QStringLiteral("С уточнениями: не совпадают (") + ToQString(note) + QLatin1Char(')'));
 }
 
 } // namespace orvantis::app

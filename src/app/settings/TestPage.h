@@ -23,6 +23,7 @@ struct TestPageControls
     QLabel* Codes[2];
     QLabel* Results[3];
     QPushButton* Run;
+    QLabel* Refined; // the refinements' verdict when they turn the measures down
 };
 
 class TestPage final : public QObject
@@ -54,6 +55,7 @@ class TestPage final : public QObject
     const SettingsModel& m_settings;
     Value m_values[2];
     QLabel* m_results[3] = {};
+    QLabel* m_refined = nullptr;
 };
 
 } // namespace orvantis::app

@@ -1,5 +1,10 @@
 #include "core/matching/Keys.h"
 
+#include "core/matching/Similarity.h"
+
+#include <functional>
+#include <optional>
+
 namespace orvantis::matching {
 
 namespace {
@@ -7,6 +12,70 @@ namespace {
 int Index(CatalogStructure s) noexcept
 {
     return static_cast<int>(s);
+}
+
+// The cells as the refinements shape them before the defined orders run.
+std::string RefinedArtist(std::string_view cell, const RefineOptions& refine)
+{
+    std::string text = refine.Entities ? DecodeCharacterReferences(cell) : std::string(cell);
+    if (refine.Aliases)
+        text = WithoutBracketedAlias(text);
+    if (refine.Credits)
+        text = CreditsInOneOrder(text);
+    return text;
+}
+
+std::string RefinedAlbum(std::string_view cell, const RefineOptions& refine)
+{
+    std::string text = refine.Entities ? DecodeCharacterReferences(cell) : std::string(cell);
+    if (refine.Numbers)
+        text = NumbersAsDigits(text);
+    return text;
+}
+
+struct Cells
+{
+    std::string Artist;
+    std::string Album;
+};
+
+Cells CellsOf(const catalog::CatalogTable& table, int row, int artistCol, int albumCol, const RefineOptions& refine)
+{
+    // Column 0 holds the row numbers; as a column number it means "no column".
+    const std::string_view artist = artistCol > 0 ? table.Cell(artistCol, row) : std::string_view();
+    const std::string_view album = albumCol > 0 ? table.Cell(albumCol, row) : std::string_view();
+    if (!refine.Any())
+        return {std::string(artist), std::string(album)};
+    return {RefinedArtist(artist, refine), RefinedAlbum(album, refine)};
+}
+
+bool Similar(const RefineRun& run, std::string_view c, std::string_view p)
+{
+    return run.Tolerance == 100 ? c == p : GestaltSimilarity(c, p) >= run.Tolerance;
+}
+
+// The test once more with word bounds; the bounds are made only when a containment test needs them.
+bool KeyTestOnBounds(const RefineRun& run, KeyTest test, std::string_view c, std::string_view p,
+                     const std::function<WordStarts()>& cStarts, const std::function<WordStarts()>& pStarts)
+{
+    switch (test) {
+    case KeyTest::SimilarOrPrefix:
+        return Similar(run, c, p) || StartsWithOnBounds(c, cStarts(), p, pStarts());
+    case KeyTest::SimilarOrContains:
+        return Similar(run, c, p) || ContainsOnBounds(c, cStarts(), p, pStarts());
+    case KeyTest::Contains:
+        return ContainsOnBounds(c, cStarts(), p, pStarts());
+    case KeyTest::Always:
+    case KeyTest::Similar:
+    case KeyTest::RunsBothWays:
+        break;
+    }
+    return true;
+}
+
+bool UsesContainment(KeyTest test) noexcept
+{
+    return test == KeyTest::SimilarOrPrefix || test == KeyTest::SimilarOrContains || test == KeyTest::Contains;
 }
 
 } // namespace
@@ -29,17 +98,18 @@ KeySwitches MakeKeySwitches(CatalogStructure only, bool ignore) noexcept
 RowKeys BuildRowKeys(const catalog::CatalogTable& table, int row, int artistCol, int albumCol,
                      CatalogStructure sideStructure, const KeySwitches& switches, IgnoreEntries ignoreList)
 {
-    // Column 0 holds the row numbers; as a column number it means "no column".
-    const std::string_view artist = artistCol > 0 ? table.Cell(artistCol, row) : std::string_view();
-    const std::string_view album = albumCol > 0 ? table.Cell(albumCol, row) : std::string_view();
+    const Cells cells = CellsOf(table, row, artistCol, albumCol, switches.Refine);
+    const std::string_view artist = cells.Artist;
+    const std::string_view album = cells.Album;
+    const bool wholeWords = switches.Refine.WholeWords;
     RowKeys keys;
     if (!switches.Joined) {
-        keys.ArtistKey = NormalizeArtist(artist);
-        keys.AlbumKey = NormalizeAlbum(album, {switches.AlbumYears, switches.Ignore}, ignoreList);
+        keys.ArtistKey = NormalizeArtist(artist, wholeWords);
+        keys.AlbumKey = NormalizeAlbum(album, {switches.AlbumYears, switches.Ignore, wholeWords}, ignoreList);
         return keys;
     }
     // A joined comparison always clears years from the joined key.
-    const NormalizeSwitches joinedSwitches{true, switches.Ignore};
+    const NormalizeSwitches joinedSwitches{true, switches.Ignore, wholeWords};
     if (IsJoined(sideStructure)) {
         keys.ArtistKey = NormalizeJoined(artist, joinedSwitches, ignoreList);
     } else {
@@ -50,6 +120,80 @@ RowKeys BuildRowKeys(const catalog::CatalogTable& table, int row, int artistCol,
     }
     keys.AlbumKey = std::string(EmptyMark);
     return keys;
+}
+
+std::string RowTitle(const RowRef& row, const KeySwitches& switches)
+{
+    if (!switches.Joined) // the album cell alone: the artist's steps would be spent for nothing
+        return RefinedAlbum(row.AlbumColumn > 0 ? row.Table->Cell(row.AlbumColumn, row.Row) : std::string_view(),
+                            switches.Refine);
+    const Cells cells = CellsOf(*row.Table, row.Row, row.ArtistColumn, row.AlbumColumn, switches.Refine);
+    if (IsJoined(row.Structure))
+        return cells.Artist;
+    return cells.Artist + " " + cells.Album;
+}
+
+RowWordStarts BuildRowWordStarts(const RowRef& row, const KeySwitches& switches, IgnoreEntries ignoreList)
+{
+    const Cells cells = CellsOf(*row.Table, row.Row, row.ArtistColumn, row.AlbumColumn, switches.Refine);
+    const bool wholeWords = switches.Refine.WholeWords;
+    RowWordStarts starts;
+    if (!switches.Joined) {
+        starts.Artist = WordStartsOf(cells.Artist, row.ArtistKey,
+                                     [wholeWords](std::string_view w) { return NormalizeArtist(w, wholeWords); });
+        // Years and ignore-list entries go first, as in the album order, since they may span words.
+        const NormalizeSwitches albumSwitches{switches.AlbumYears, switches.Ignore, wholeWords};
+        std::string album = cells.Album;
+        if (albumSwitches.Years)
+            album = RemoveYears(album);
+        if (albumSwitches.Ignore)
+            album = RemoveIgnoreWords(album, ignoreList);
+        starts.Album = WordStartsOf(album, row.AlbumKey,
+                                    [&](std::string_view w) { return NormalizeAlbum(w, albumSwitches, ignoreList); });
+        return starts;
+    }
+    const NormalizeSwitches joinedSwitches{true, switches.Ignore, wholeWords};
+    const std::string text = IsJoined(row.Structure) ? cells.Artist : cells.Artist + " " + cells.Album;
+    starts.Artist = WordStartsOf(text, row.ArtistKey,
+                                 [&](std::string_view w) { return NormalizeJoined(w, joinedSwitches, ignoreList); });
+    return starts;
+}
+
+bool RefinedPairHolds(const RefineRun& run, KeyTest artist, KeyTest album, const RowRef& candidate, const RowRef& probe,
+                      std::string* why)
+{
+    const RefineOptions& refine = run.Switches.Refine;
+    if (refine.WordBounds && (UsesContainment(artist) || UsesContainment(album))) {
+        std::optional<RowWordStarts> c;
+        std::optional<RowWordStarts> p;
+        auto cStarts = [&]() -> const RowWordStarts& {
+            if (!c)
+                c = BuildRowWordStarts(candidate, run.Switches, run.Ignore);
+            return *c;
+        };
+        auto pStarts = [&]() -> const RowWordStarts& {
+            if (!p)
+                p = BuildRowWordStarts(probe, run.Switches, run.Ignore);
+            return *p;
+        };
+        if (!KeyTestOnBounds(
+                run, artist, candidate.ArtistKey, probe.ArtistKey, [&] { return cStarts().Artist; },
+                [&] { return pStarts().Artist; })) {
+            if (why != nullptr)
+                *why = "artist";
+            return false;
+        }
+        if (!KeyTestOnBounds(
+                run, album, candidate.AlbumKey, probe.AlbumKey, [&] { return cStarts().Album; },
+                [&] { return pStarts().Album; })) {
+            if (why != nullptr)
+                *why = "album";
+            return false;
+        }
+    }
+    if (refine.Numbers && NumbersDiffer(RowTitle(candidate, run.Switches), RowTitle(probe, run.Switches), why))
+        return false;
+    return true;
 }
 
 } // namespace orvantis::matching

@@ -4,6 +4,7 @@
 
 #include "core/catalog/CatalogTable.h"
 #include "core/matching/Normalize.h"
+#include "core/matching/Refinements.h"
 
 #include <string>
 
@@ -35,6 +36,7 @@ struct KeySwitches
     bool AlbumYears = false;  // [Y] of NormalizeAlbum
     bool JoinedYears = false; // [Y] of NormalizeJoined
     bool Ignore = false;      // [I]: the operation's "Не учитывать типы альбомов"
+    RefineOptions Refine;     // all off: the defined keys
 };
 
 // Switches of a two-table run from both structures.
@@ -52,5 +54,53 @@ struct RowKeys
 // Only reads the table: safe to call from several threads on a table nobody changes.
 RowKeys BuildRowKeys(const catalog::CatalogTable& table, int row, int artistCol, int albumCol,
                      CatalogStructure sideStructure, const KeySwitches& switches, IgnoreEntries ignoreList);
+
+// The tests a pass applies to a pair of keys, in the measures' argument order (candidate first).
+enum class KeyTest
+{
+    Always,            // the joined comparison's album test
+    Similar,           // GestaltSimilarity >= tolerance (equality at 100)
+    SimilarOrPrefix,   // Similar, or StartsWithEntry
+    SimilarOrContains, // Similar, or ContainsEntry
+    RunsBothWays,      // RunSimilarity both ways
+    Contains,          // ContainsEntry
+};
+
+// One row of a side as the refinements read it: its cells and the keys built from them.
+struct RowRef
+{
+    const catalog::CatalogTable* Table = nullptr;
+    int Row = 0;
+    int ArtistColumn = 0;
+    int AlbumColumn = 0;
+    CatalogStructure Structure = CatalogStructure::ArtistAlbum;
+    std::string_view ArtistKey;
+    std::string_view AlbumKey;
+};
+
+// What a run's refinements need beside the rows.
+struct RefineRun
+{
+    KeySwitches Switches; // Switches.Refine: the refinements asked for
+    IgnoreEntries Ignore;
+    int Tolerance = 90;
+};
+
+// Whether a pair that the plain tests accepted stays accepted: containment and starts-with hits
+// only on word bounds, titles with differing numbers turned down. Never accepts more, so every
+// filter in front of the plain tests stays sound. `why` gets the reason of a turn-down.
+bool RefinedPairHolds(const RefineRun& run, KeyTest artist, KeyTest album, const RowRef& candidate, const RowRef& probe,
+                      std::string* why = nullptr);
+
+// The word bounds of a row's two keys (see WordStartsOf).
+struct RowWordStarts
+{
+    WordStarts Artist;
+    WordStarts Album;
+};
+RowWordStarts BuildRowWordStarts(const RowRef& row, const KeySwitches& switches, IgnoreEntries ignoreList);
+
+// The title a row's numbers are read from: the album cell, or in a joined comparison the whole text.
+std::string RowTitle(const RowRef& row, const KeySwitches& switches);
 
 } // namespace orvantis::matching

@@ -239,6 +239,73 @@ void UnifyJoiningWordsInPlace(std::string& text, std::string& scratch)
             c = static_cast<char>(0xE5);
 }
 
+// A letter or digit of lowered Windows-1251 text: what a word is made of.
+constexpr bool IsWordByte(char c) noexcept
+{
+    const auto b = static_cast<unsigned char>(c);
+    return (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b >= 0xC0 || b == 0xB8 || b == 0xB3 || b == 0xBA ||
+           b == 0xBF || b == 0xBE;
+}
+
+// `from` replaced where it stands as a whole word (no word byte on either side).
+void ReplaceWholeWordsInPlace(std::string& text, std::string_view from, std::string_view to, std::string& scratch)
+{
+    scratch.clear();
+    std::size_t done = 0;
+    bool replaced = false;
+    for (std::size_t pos = text.find(from); pos != std::string::npos; pos = text.find(from, pos + 1)) {
+        const std::size_t end = pos + from.size();
+        if (pos < done || (pos > 0 && IsWordByte(text[pos - 1])) || (end < text.size() && IsWordByte(text[end])))
+            continue;
+        scratch.append(text, done, pos - done);
+        scratch.append(to);
+        done = end;
+        replaced = true;
+    }
+    if (!replaced)
+        return;
+    scratch.append(text, done, std::string::npos);
+    text.swap(scratch);
+}
+
+bool HasWordByte(std::string_view text) noexcept
+{
+    for (const char c : text)
+        if (IsWordByte(c))
+            return true;
+    return false;
+}
+
+void UnifyJoiningWholeWordsInPlace(std::string& text, std::string& scratch)
+{
+    TrimBlanksInPlace(text);
+    if (text.empty())
+        return;
+    // A name made only of articles ("The The") keeps them: without them nothing is left to compare.
+    std::string withoutArticles = text;
+    ReplaceWholeWordsInPlace(withoutArticles, "the", "", scratch);
+    if (HasWordByte(withoutArticles))
+        text.swap(withoutArticles);
+    ReplaceWholeWordsInPlace(text, "and", "qzzq", scratch);
+    ReplaceAllInPlace(text, "&", "qzzq", scratch);
+    ReplaceWholeWordsInPlace(text, "vs", "qzzq", scratch);
+    ReplaceWholeWordsInPlace(text, "feat", "qzzq", scratch);
+    ReplaceWholeWordsInPlace(text, "ft", "qzzq", scratch);
+    ReplaceWholeWordsInPlace(text, "va", "various artists", scratch);
+    ReplaceWholeWordsInPlace(text, "v/a", "various artists", scratch);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) == 0xB8)
+            c = static_cast<char>(0xE5);
+}
+
+void Unify(std::string& text, std::string& scratch, bool wholeWords)
+{
+    if (wholeWords)
+        UnifyJoiningWholeWordsInPlace(text, scratch);
+    else
+        UnifyJoiningWordsInPlace(text, scratch);
+}
+
 void RemovePunctuationInPlace(std::string& text) noexcept
 {
     std::size_t w = 0;
@@ -301,6 +368,14 @@ std::string UnifyJoiningWords(std::string_view text)
     return out;
 }
 
+std::string UnifyJoiningWholeWords(std::string_view text)
+{
+    std::string out(text);
+    std::string scratch;
+    UnifyJoiningWholeWordsInPlace(out, scratch);
+    return out;
+}
+
 std::string RemovePunctuation(std::string_view text)
 {
     std::string out(text);
@@ -353,11 +428,11 @@ struct Buffers
 
 } // namespace
 
-std::string NormalizeArtist(std::string_view text)
+std::string NormalizeArtist(std::string_view text, bool wholeWords)
 {
     Buffers b(text);
     LowerCaseInPlace(b.Text);
-    UnifyJoiningWordsInPlace(b.Text, b.Scratch);
+    Unify(b.Text, b.Scratch, wholeWords);
     TransliterateAndStrip(b.Text, b.Scratch);
     MarkIfEmpty(b.Text);
     return std::move(b.Text);
@@ -371,7 +446,7 @@ std::string NormalizeAlbum(std::string_view text, NormalizeSwitches switches, Ig
         RemoveYearsInPlace(b.Text);
     if (switches.Ignore)
         RemoveIgnoreWordsFromLowered(b.Text, ignoreList);
-    UnifyJoiningWordsInPlace(b.Text, b.Scratch);
+    Unify(b.Text, b.Scratch, switches.WholeWords);
     TransliterateAndStrip(b.Text, b.Scratch);
     MarkIfEmpty(b.Text);
     return std::move(b.Text);
@@ -381,7 +456,7 @@ std::string NormalizeJoined(std::string_view text, NormalizeSwitches switches, I
 {
     Buffers b(text);
     LowerCaseInPlace(b.Text);
-    UnifyJoiningWordsInPlace(b.Text, b.Scratch);
+    Unify(b.Text, b.Scratch, switches.WholeWords);
     TransliterateAndStrip(b.Text, b.Scratch);
     if (switches.Years)
         RemoveYearsInPlace(b.Text);
@@ -399,7 +474,7 @@ std::string NormalizeListEntry(std::string_view text, NormalizeSwitches switches
         RemoveIgnoreWordsFromLowered(b.Text, ignoreList);
     if (switches.Years)
         RemoveYearsInPlace(b.Text);
-    UnifyJoiningWordsInPlace(b.Text, b.Scratch);
+    Unify(b.Text, b.Scratch, switches.WholeWords);
     TransliterateAndStrip(b.Text, b.Scratch);
     MarkIfEmpty(b.Text);
     return std::move(b.Text);

@@ -22,6 +22,8 @@ std::string ReplaceKsWithX(std::string_view text);
 std::string RemoveIgnoreWords(std::string_view text, IgnoreEntries ignoreList);
 std::string RemoveYears(std::string_view text);
 std::string UnifyJoiningWords(std::string_view text);
+// The same replacements on whole words only: "band" keeps its "and", "the the" keeps its words.
+std::string UnifyJoiningWholeWords(std::string_view text);
 std::string RemovePunctuation(std::string_view text);
 std::string FoldLookAlikeLetters(std::string_view text);
 // "#" + decimal code of every byte, concatenated ("ab" -> "#97#98").
@@ -32,9 +34,12 @@ struct NormalizeSwitches
 {
     bool Years = false;
     bool Ignore = false;
+    // The joining-word and article replacements only on whole words (a refinement; off in the
+    // defined orders).
+    bool WholeWords = false;
 };
 
-std::string NormalizeArtist(std::string_view text);
+std::string NormalizeArtist(std::string_view text, bool wholeWords = false);
 std::string NormalizeAlbum(std::string_view text, NormalizeSwitches switches, IgnoreEntries ignoreList);
 std::string NormalizeJoined(std::string_view text, NormalizeSwitches switches, IgnoreEntries ignoreList);
 std::string NormalizeListEntry(std::string_view text, NormalizeSwitches switches, IgnoreEntries ignoreList);

@@ -224,6 +224,17 @@ void TagResultRow(catalog::CatalogTable& result, int r, std::string_view tag)
     }
 }
 
+matching::RefineOptions RefineOptionsOf(const settings::Options& options) noexcept
+{
+    return {options.RefineNumbers,  options.RefineWordBounds, options.RefineWholeWords,
+            options.RefineEntities, options.RefineAliases,    options.RefineCredits};
+}
+
+matching::RowRef RowRefOf(const ListInput& input, int row, std::string_view artistKey, std::string_view albumKey)
+{
+    return {input.Table, row, input.ArtistColumn, input.AlbumColumn, input.Structure, artistKey, albumKey};
+}
+
 ListInput ListInputFor(const SideSnapshot& side, const matching::KeySwitches& switches,
                        const std::vector<std::string>& ignoreList)
 {

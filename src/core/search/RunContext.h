@@ -121,6 +121,9 @@ enum class ListState
     Empty,     // no usable row
 };
 
+// A row of a list's side as the refinements read it.
+matching::RowRef RowRefOf(const ListInput& input, int row, std::string_view artistKey, std::string_view albumKey);
+
 // The side's table, columns and structure; no bitrates, no filter.
 ListInput ListInputFor(const SideSnapshot& side, const matching::KeySwitches& switches,
                        const std::vector<std::string>& ignoreList);

@@ -180,6 +180,9 @@ struct RunOutcome
 // The lines as one message box shows them: joined with line feed + carriage return.
 [[nodiscard]] std::string JoinedMessage(const std::vector<std::string>& lines);
 
+// The matching refinements the settings ask for (the searches' and the test page's).
+[[nodiscard]] matching::RefineOptions RefineOptionsOf(const settings::Options& options) noexcept;
+
 // Runs the operation of request.Mode to its end, a cancel, or an early stop. Never throws for
 // bad data; the tables of the request are only read.
 [[nodiscard]] RunOutcome RunSearch(const SearchRequest& request, RunObserver& observer);

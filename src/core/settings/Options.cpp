@@ -18,6 +18,12 @@ Options DefaultOptions(std::string_view programFolder)
     options.LastPathMaster = programFolder;
     options.LastPathSlave = programFolder;
     options.MyCatPath = programFolder;
+    options.RefineNumbers = true;
+    options.RefineWordBounds = true;
+    options.RefineWholeWords = true;
+    options.RefineEntities = true;
+    options.RefineAliases = true;
+    options.RefineCredits = true;
     return options;
 }
 

@@ -88,6 +88,14 @@ struct Options
     bool CheckBitrNeedArt = false;           // chbCheckBitrNeedArt
     int UnknBitrNeedArt = 0;                 // rgUnknBitrNeedArt, 0..1
     std::string LangFile = "Default";        // section "LANG"; written only
+    // Matching refinements: a key missing from the file reads as off (the original results); a
+    // first start turns them all on.
+    bool RefineNumbers = false;    // chbRefineNumbers
+    bool RefineWordBounds = false; // chbRefineWordBounds
+    bool RefineWholeWords = false; // chbRefineWholeWords
+    bool RefineEntities = false;   // chbRefineEntities
+    bool RefineAliases = false;    // chbRefineAliases
+    bool RefineCredits = false;    // chbRefineCredits
 
     // No key: every start begins with these.
     bool DiffGreedMode = false; // chbDiffGreedMode

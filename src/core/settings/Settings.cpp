@@ -65,6 +65,12 @@ constexpr std::array<SettingDescriptor, SettingCount> Table = {
     SwitchKey("ShowResultRightPanel", &Options::ShowResultRightPanel, "chbRPanel"),
     SwitchKey("CheckBitrNeedArt", &Options::CheckBitrNeedArt, "chbCheckBitrNeedArt"),
     IndexKey("UnknBitrNeedArt", &Options::UnknBitrNeedArt, "rgUnknBitrNeedArt", 1),
+    SwitchKey("RefineNumbers", &Options::RefineNumbers, "chbRefineNumbers"),
+    SwitchKey("RefineWordBounds", &Options::RefineWordBounds, "chbRefineWordBounds"),
+    SwitchKey("RefineWholeWords", &Options::RefineWholeWords, "chbRefineWholeWords"),
+    SwitchKey("RefineEntities", &Options::RefineEntities, "chbRefineEntities"),
+    SwitchKey("RefineAliases", &Options::RefineAliases, "chbRefineAliases"),
+    SwitchKey("RefineCredits", &Options::RefineCredits, "chbRefineCredits"),
     // No key: every start begins with the record's initial values.
     SwitchKey({}, &Options::DiffGreedMode, "chbDiffGreedMode"),
     IndexKey({}, &Options::UnknBitrtWish, "rgUnknBitrtWish", 1),
@@ -108,6 +114,12 @@ constexpr std::array<std::string_view, StoredKeyCount> WriteOrder = {
     "ShowResultRightPanel",
     "CheckBitrNeedArt",
     "UnknBitrNeedArt",
+    "RefineNumbers",
+    "RefineWordBounds",
+    "RefineWholeWords",
+    "RefineEntities",
+    "RefineAliases",
+    "RefineCredits",
 };
 
 constexpr bool WriteOrderCoversEveryKeyOnce()
@@ -226,12 +238,33 @@ std::optional<int> ParseInteger(std::string_view text) noexcept
     return value;
 }
 
+namespace {
+
+// A refinement key missing from a file of settings reads as off: a file written before the
+// refinements existed gives the results it gave then. Without any settings (a first start) the
+// defaults hold.
+bool AbsentSwitch(const SettingDescriptor& field, const Options& defaults, bool anyStored)
+{
+    return anyStored && field.Key.starts_with("Refine") ? false : defaults.*field.Switch;
+}
+
+bool AnyKeyStored(const IniFile& ini)
+{
+    for (const SettingDescriptor& field : Table)
+        if (!field.Key.empty() && ini.Value(OptionsSection, field.Key))
+            return true;
+    return false;
+}
+
+} // namespace
+
 Options ReadSettings(const IniFile& ini, std::string_view programFolder)
 {
     const Options defaults = DefaultOptions(programFolder);
     // Switches are set in file order, so that a later one can undo an earlier one as at start-up
     // (the two upgrade rules start off, as the controls do).
     Options options = defaults;
+    const bool anyStored = AnyKeyStored(ini);
     for (const SettingDescriptor& field : Table) {
         if (field.Key.empty())
             continue;
@@ -250,7 +283,7 @@ Options ReadSettings(const IniFile& ini, std::string_view programFolder)
         if (field.Index != nullptr)
             options.*field.Index = number ? *number : defaults.*field.Index;
         else
-            SetSwitch(options, field.Switch, number ? *number != 0 : defaults.*field.Switch);
+            SetSwitch(options, field.Switch, number ? *number != 0 : AbsentSwitch(field, defaults, anyStored));
     }
     return options;
 }

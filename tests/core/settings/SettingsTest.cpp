@@ -56,7 +56,13 @@ TEST(Settings, FirstRunTakesTheDefaultsAndWritesAllKeys)
                                   o.Test_IgnoreValues,
                                   o.ShowMasterRightPanel,
                                   o.ShowSlaveRightPanel,
-                                  o.ShowResultRightPanel};
+                                  o.ShowResultRightPanel,
+                                  o.RefineNumbers,
+                                  o.RefineWordBounds,
+                                  o.RefineWholeWords,
+                                  o.RefineEntities,
+                                  o.RefineAliases,
+                                  o.RefineCredits};
     EXPECT_EQ(on, std::vector<bool>(on.size(), true));
     const std::vector<bool> off = {o.GridHintsHide,     o.Work2Bitr,          o.OgrBitrMin,       o.OgrBitrBest,
                                    o.SeeNeedArtBitrate, o.GreedModeSearchArt, o.SimpleGridView,   o.LookFavorites,
@@ -105,10 +111,32 @@ TEST(Settings, FirstRunTakesTheDefaultsAndWritesAllKeys)
                                                "ShowSlaveRightPanel=1",
                                                "ShowResultRightPanel=1",
                                                "CheckBitrNeedArt=0",
-                                               "UnknBitrNeedArt=0"};
+                                               "UnknBitrNeedArt=0",
+                                               "RefineNumbers=1",
+                                               "RefineWordBounds=1",
+                                               "RefineWholeWords=1",
+                                               "RefineEntities=1",
+                                               "RefineAliases=1",
+                                               "RefineCredits=1"};
     EXPECT_EQ(KeyLinesOf(file, "Options"), expected);
     EXPECT_EQ(KeyLinesOf(file, "LANG"), std::vector<std::string>{"LangFile=Default"});
     EXPECT_EQ(file.find('\n'), file.find("\r\n") + 1); // CR LF line ends
+}
+
+// A file written before the refinements existed gives the results it gave then; each key, once
+// written, decides alone.
+TEST(Settings, RefinementKeysMissingFromAFileReadOff)
+{
+    const settings::Options old =
+        settings::ReadSettings(settings::IniFile::Parse("[Options]\nIgnoreWordsDiff=1\nDupGreedMode=0\n"), Folder);
+    EXPECT_EQ((std::vector<bool>{old.RefineNumbers, old.RefineWordBounds, old.RefineWholeWords, old.RefineEntities,
+                                 old.RefineAliases, old.RefineCredits}),
+              std::vector<bool>(6, false));
+    const settings::Options some = settings::ReadSettings(
+        settings::IniFile::Parse("[Options]\nRefineNumbers=1\nRefineCredits=0\nRefineAliases=1\n"), Folder);
+    EXPECT_EQ((std::vector<bool>{some.RefineNumbers, some.RefineWordBounds, some.RefineWholeWords, some.RefineEntities,
+                                 some.RefineAliases, some.RefineCredits}),
+              (std::vector<bool>{true, false, false, false, true, false}));
 }
 
 // One stored value and how it is written back after reading (which shows how it was read).

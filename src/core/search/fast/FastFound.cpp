@@ -35,6 +35,7 @@ struct FoundRun
     bool Joined = false;
     int Found = 0; // runs on across the passes
     std::vector<Reason> Reasons;
+    const PairRefiner* Refiner = nullptr;
 };
 
 // Pass 1, 2 or 3; false when the user stopped the run.
@@ -49,6 +50,8 @@ bool RunPass(FoundRun& run, CandidateIndex& candidates, int pass)
     if (pass == 3 && !candidates.PrepareContainment(&setup))
         return false;
     const PassKernel kernel(rule, {run.Tolerance, false}, run.Pool, candidates);
+    const matching::KeyTest artistTest = KeyTestOf(rule.Artist);
+    const matching::KeyTest albumTest = KeyTestOf(rule.Album);
     const ProbeGroups groups =
         GroupProbes(run.Probes, run.Pool.Size(), [&run](std::uint32_t id) { return !run.Probes.Marked(id); });
     std::vector<std::uint8_t> matched(run.Probes.Entries.size(), 0);
@@ -64,6 +67,8 @@ bool RunPass(FoundRun& run, CandidateIndex& candidates, int pass)
                 const Entry& p = run.Probes.Entries[id];
                 if (!kernel.ForEachMatch(own, p.Album, run.Candidates.Entries, budget, [&](std::uint32_t cid) {
                         if (run.SameList && cid == id) // one entry a row: the same entry
+                            return true;
+                        if (run.Refiner->Active() && !run.Refiner->Keeps(artistTest, albumTest, cid, id))
                             return true;
                         matched[id] = 1;
                         return false;
@@ -101,10 +106,12 @@ RunOutcome MatchAndOutput(FoundRun& run, const catalog::CatalogTable& source, co
     RunContext& context = run.Context;
     const SearchRequest& request = context.Request();
     const bool greedy = request.Options.DupGreedMode;
+    // Containment held to word bounds is safe enough to run without the greedy mode.
+    const bool containment = greedy || request.Options.RefineWordBounds;
     CandidateIndex candidates(run.Pool); // built when the first pass starts
     constexpr int AllPasses[] = {1, 2, 3};
-    const std::span<const int> passes(AllPasses, greedy ? 3 : 2);
-    if (greedy) // the only reason here is pass 3's
+    const std::span<const int> passes(AllPasses, containment ? 3 : 2);
+    if (containment) // the only reason here is pass 3's
         run.Reasons.assign(run.Probes.Entries.size(), Reason{});
     const auto prepare = [&run, &context, &lists](int pass) {
         if (pass == 1) {
@@ -155,18 +162,21 @@ RunOutcome RunPresentInMaster(const SearchRequest& request, RunObserver& observe
     const int tolerance = options.DupMatchPercent.Value();
     context.StartResult(*slave);
 
-    const matching::KeySwitches switches =
+    matching::KeySwitches switches =
         matching::MakeKeySwitches(request.Master.Structure, request.Slave.Structure, options.IgnoreWordsDup);
+    switches.Refine = RefineOptionsOf(options);
     KeyPool pool;
     EntryList masterList;
     EntryList slaveList;
     const ListInput slaveInput = ListInputFor(request.Slave, switches, request.IgnoreList);
-    if (auto early =
-            OpenAndBuildLists(context, workers, pool, ListInputFor(request.Master, switches, request.IgnoreList),
-                              masterList, &slaveInput, &slaveList))
+    const ListInput masterInput = ListInputFor(request.Master, switches, request.IgnoreList);
+    if (auto early = OpenAndBuildLists(context, workers, pool, masterInput, masterList, &slaveInput, &slaveList))
         return std::move(*early);
 
-    FoundRun run{context, board, workers, pool, slaveList, masterList, false, tolerance, switches.Joined, 0, {}};
+    const PairRefiner refiner({switches, request.IgnoreList, tolerance}, masterInput, masterList, slaveInput, slaveList,
+                              pool);
+    FoundRun run{context, board,     workers,         pool, slaveList, masterList,
+                 false,   tolerance, switches.Joined, 0,    {},        &refiner};
     return MatchAndOutput(run, *slave, {&slaveList, &masterList});
 }
 
@@ -183,15 +193,16 @@ RunOutcome RunMasterDuplicates(const SearchRequest& request, RunObserver& observ
     const int tolerance = options.DupMatchPercent.Value();
     context.StartResult(*master);
 
-    const matching::KeySwitches switches = matching::MakeKeySwitches(request.Master.Structure, options.IgnoreWordsDup);
+    matching::KeySwitches switches = matching::MakeKeySwitches(request.Master.Structure, options.IgnoreWordsDup);
+    switches.Refine = RefineOptionsOf(options);
     KeyPool pool;
     EntryList values;
-    if (auto early =
-            OpenAndBuildLists(context, workers, pool, ListInputFor(request.Master, switches, request.IgnoreList),
-                              values, nullptr, nullptr))
+    const ListInput input = ListInputFor(request.Master, switches, request.IgnoreList);
+    if (auto early = OpenAndBuildLists(context, workers, pool, input, values, nullptr, nullptr))
         return std::move(*early);
 
-    FoundRun run{context, board, workers, pool, values, values, true, tolerance, switches.Joined, 0, {}};
+    const PairRefiner refiner({switches, request.IgnoreList, tolerance}, input, values, input, values, pool);
+    FoundRun run{context, board, workers, pool, values, values, true, tolerance, switches.Joined, 0, {}, &refiner};
     return MatchAndOutput(run, *master, {&values});
 }
 

@@ -55,6 +55,7 @@ struct MissingRun
     int Marked = 0;              // Slave entries marked since the last cut
     // The first find in candidate order is wanted, not any find: pass 1 under the boundary rule.
     bool FirstFindMatters = false;
+    const PairRefiner* Refiner = nullptr;
 };
 
 PassRule RuleOf(const MissingRun& run, int pass)
@@ -78,7 +79,11 @@ Outcome Decide(const MissingRun& run, const PassKernel& kernel, const KernelScra
     std::int32_t lastUpgrade = -1;
     std::int32_t firstFound = INT_MAX;
     const std::uint16_t own = run.Slave.Bitrate(sid);
+    const matching::KeyTest artistTest = KeyTestOf(kernel.Rule().Artist);
+    const matching::KeyTest albumTest = KeyTestOf(kernel.Rule().Album);
     kernel.ForEachMatch(scratch, run.Slave.Entries[sid].Album, run.Master.Entries, budget, [&](std::uint32_t mid) {
+        if (run.Refiner->Active() && !run.Refiner->Keeps(artistTest, albumTest, mid, sid))
+            return true;
         const std::uint16_t master = run.Master.Bitrate(mid);
         if (matching::ApplyMatchRule(run.Rules, master, own) == matching::MatchVerdict::Found) {
             if (positions[mid] < firstFound) {
@@ -249,8 +254,9 @@ RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observe
     const matching::BitrateRules rules = BitrateRulesFrom(options);
     context.StartResult(*slave);
 
-    const matching::KeySwitches switches =
+    matching::KeySwitches switches =
         matching::MakeKeySwitches(request.Master.Structure, request.Slave.Structure, options.IgnoreWordsDiff);
+    switches.Refine = RefineOptionsOf(options);
     KeyPool pool;
     EntryList masterList;
     EntryList slaveList;
@@ -263,8 +269,11 @@ RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observe
         return std::move(*early);
 
     CandidateIndex candidates(pool); // built when the first pass starts
+    const PairRefiner refiner({switches, request.IgnoreList, tolerance}, masterInput, masterList, slaveInput, slaveList,
+                              pool);
     MissingRun run{context,         board,      workers,   pool,       rules, tolerance, options.DiffGreedMode,
-                   switches.Joined, masterList, slaveList, candidates, {},    0};
+                   switches.Joined, masterList, slaveList, candidates, {},    0,         false,
+                   &refiner};
     // Reasons come only from bitrates.
     if (rules.Work2Bitr)
         run.Reasons.assign(slaveList.Entries.size(), Reason{});

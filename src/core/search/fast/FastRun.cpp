@@ -168,6 +168,59 @@ ListState BuildList(RunContext& context, Workers& workers, KeyPool& pool, const 
     return FinishList(b);
 }
 
+PairRefiner::PairRefiner(const matching::RefineRun& run, const ListInput& candidateSide, const EntryList& candidates,
+                         const ListInput& probeSide, const EntryList& probes, const KeyPool& pool)
+    : m_run(run), m_candidateSide(candidateSide), m_probeSide(probeSide), m_candidates(candidates), m_probes(probes),
+      m_pool(pool)
+{
+    if (!Active())
+        return;
+    m_candidateRows = RowsById(candidates);
+    m_probeRows = &probes == &candidates ? m_candidateRows : RowsById(probes);
+}
+
+std::vector<std::int32_t> PairRefiner::RowsById(const EntryList& list)
+{
+    if (!list.RowsFollowIds())
+        return list.Rows;
+    std::vector<std::int32_t> rows(list.Entries.size(), -1);
+    std::size_t id = 0;
+    for (std::size_t r = 0; id < rows.size(); ++r) {
+        const bool skipped = r / 64 < list.Skipped.size() && (list.Skipped[r / 64] >> (r % 64) & 1U) != 0;
+        if (!skipped)
+            rows[id++] = static_cast<std::int32_t>(r);
+    }
+    return rows;
+}
+
+bool PairRefiner::Keeps(matching::KeyTest artist, matching::KeyTest album, std::uint32_t cid, std::uint32_t pid) const
+{
+    const Entry& c = m_candidates.Entries[cid];
+    const Entry& p = m_probes.Entries[pid];
+    return matching::RefinedPairHolds(
+        m_run, artist, album,
+        RowRefOf(m_candidateSide, m_candidateRows[cid], m_pool.Text(c.Artist), m_pool.Text(c.Album)),
+        RowRefOf(m_probeSide, m_probeRows[pid], m_pool.Text(p.Artist), m_pool.Text(p.Album)));
+}
+
+matching::KeyTest KeyTestOf(KeyRule rule) noexcept
+{
+    switch (rule) {
+    case KeyRule::Always:
+        return matching::KeyTest::Always;
+    case KeyRule::SimilarOrPrefix:
+        return matching::KeyTest::SimilarOrPrefix;
+    case KeyRule::SimilarOrContains:
+        return matching::KeyTest::SimilarOrContains;
+    case KeyRule::RunsBothWays:
+        return matching::KeyTest::RunsBothWays;
+    case KeyRule::Contains:
+        return matching::KeyTest::Contains;
+    default:
+        return matching::KeyTest::Similar;
+    }
+}
+
 RunOutcome EndWhileBuilding(RunContext& context, ListState state)
 {
     context.EndRunEarly();

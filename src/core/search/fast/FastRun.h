@@ -6,6 +6,7 @@
 #include "core/search/RunContext.h"
 #include "core/search/fast/EntryList.h"
 #include "core/search/fast/KeyPool.h"
+#include "core/search/fast/PassKernel.h"
 #include "core/search/fast/Workers.h"
 
 #include <algorithm>
@@ -159,6 +160,33 @@ inline Reason ReasonOf(const std::vector<Reason>& reasons, std::uint32_t id) noe
 {
     return reasons.empty() ? Reason{} : reasons[id];
 }
+
+// The refinements' view of a candidate list and a probe list: the source row of every entry id,
+// so that a pair the kernel accepted can be put to the refinements as the literal engine puts it.
+class PairRefiner
+{
+  public:
+    PairRefiner(const matching::RefineRun& run, const ListInput& candidateSide, const EntryList& candidates,
+                const ListInput& probeSide, const EntryList& probes, const KeyPool& pool);
+    bool Active() const noexcept { return m_run.Switches.Refine.Any(); }
+    // The kernel's tests held for candidate entry cid and probe entry pid: does the pair stay?
+    bool Keeps(matching::KeyTest artist, matching::KeyTest album, std::uint32_t cid, std::uint32_t pid) const;
+
+  private:
+    static std::vector<std::int32_t> RowsById(const EntryList& list);
+
+    matching::RefineRun m_run;
+    const ListInput& m_candidateSide;
+    const ListInput& m_probeSide;
+    const EntryList& m_candidates;
+    const EntryList& m_probes;
+    const KeyPool& m_pool;
+    std::vector<std::int32_t> m_candidateRows;
+    std::vector<std::int32_t> m_probeRows;
+};
+
+// The matching layer's name of a kernel rule.
+matching::KeyTest KeyTestOf(KeyRule rule) noexcept;
 
 // The output step: the entries (only the marked ones when asked) in list order, sorted back by
 // row when there are more than two, copied into the result with their reasons; the window's

@@ -21,10 +21,20 @@ bool KeysMatch(const FoundPassRun& run, int pass, const std::string& c, const st
     }
 }
 
+constexpr matching::KeyTest FoundTests[] = {matching::KeyTest::Similar, matching::KeyTest::RunsBothWays,
+                                            matching::KeyTest::Contains};
+
 bool Matches(const FoundPassRun& run, int pass, const TCatValue& c, const TCatValue& p)
 {
-    return KeysMatch(run, pass, c.ArtistKey, p.ArtistKey) &&
-           (run.Joined || KeysMatch(run, pass, c.AlbumKey, p.AlbumKey));
+    if (!KeysMatch(run, pass, c.ArtistKey, p.ArtistKey) ||
+        !(run.Joined || KeysMatch(run, pass, c.AlbumKey, p.AlbumKey)))
+        return false;
+    if (!run.Refine.Switches.Refine.Any())
+        return true;
+    const matching::KeyTest test = FoundTests[pass - 1];
+    return matching::RefinedPairHolds(run.Refine, test, run.Joined ? matching::KeyTest::Always : test,
+                                      RowRefOf(*run.CandidateSide, c.Row, c.ArtistKey, c.AlbumKey),
+                                      RowRefOf(*run.ProbeSide, p.Row, p.ArtistKey, p.AlbumKey));
 }
 
 } // namespace

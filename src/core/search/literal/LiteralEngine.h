@@ -29,6 +29,10 @@ struct FoundPassRun
     int Tolerance = 80;
     bool Joined = false;
     int Found = 0; // runs on across the passes
+    // Refinements (RefineRun.Switches.Refine all off: none): the rows of both lists' sides.
+    matching::RefineRun Refine;
+    const ListInput* ProbeSide = nullptr;
+    const ListInput* CandidateSide = nullptr;
 };
 // Pass 1, 2 or 3; false when the user stopped the run.
 bool RunFoundPass(FoundPassRun& run, int pass);

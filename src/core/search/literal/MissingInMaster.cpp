@@ -26,6 +26,9 @@ struct MissingRun
     MArr& Master;
     MArr& Slave;
     int Marked = 0; // Slave entries marked since the last cut
+    matching::RefineRun Refine;
+    ListInput MasterSide;
+    ListInput SlaveSide;
 };
 
 bool ArtistMatches(const MissingRun& run, int pass, const TCatValue& m, const TCatValue& s)
@@ -60,6 +63,24 @@ bool AlbumMatches(const MissingRun& run, int pass, const TCatValue& m, const TCa
     }
 }
 
+// The plain tests held: do the refinements keep the pair?
+bool RefinementsKeep(const MissingRun& run, int pass, const TCatValue& m, const TCatValue& s)
+{
+    if (!run.Refine.Switches.Refine.Any())
+        return true;
+    using matching::KeyTest;
+    const KeyTest artist = pass == 1   ? (run.Greedy ? KeyTest::Similar : KeyTest::SimilarOrPrefix)
+                           : pass == 2 ? KeyTest::RunsBothWays
+                                       : KeyTest::Contains;
+    const KeyTest album = run.Joined  ? KeyTest::Always
+                          : pass == 1 ? KeyTest::SimilarOrContains
+                          : pass == 2 ? KeyTest::RunsBothWays
+                                      : KeyTest::Contains;
+    return matching::RefinedPairHolds(run.Refine, artist, album,
+                                      RowRefOf(run.MasterSide, m.Row, m.ArtistKey, m.AlbumKey),
+                                      RowRefOf(run.SlaveSide, s.Row, s.ArtistKey, s.AlbumKey));
+}
+
 // The boundary rule was asked and turned a better Slave copy down (pass [1] shows its counter
 // without the blank then).
 bool BoundaryRuleRejected(const matching::BitrateRules& rules, const TCatValue& m, const TCatValue& s)
@@ -87,7 +108,7 @@ bool RunPass(MissingRun& run, int pass)
             const TCatValue& m = run.Master[static_cast<std::size_t>(k)];
             if (HasEmptyKey(m, run.Joined))
                 continue;
-            if (ArtistMatches(run, pass, m, s) && AlbumMatches(run, pass, m, s)) {
+            if (ArtistMatches(run, pass, m, s) && AlbumMatches(run, pass, m, s) && RefinementsKeep(run, pass, m, s)) {
                 if (matching::ApplyMatchRule(run.Rules, m.Bitrate, s.Bitrate) == matching::MatchVerdict::Found) {
                     s.Marked = 1;
                     ++run.Marked;
@@ -138,8 +159,9 @@ RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observe
 
     context.Open(RunStep::MasterValues, request.Master.Path, request.Slave.Path);
 
-    const matching::KeySwitches switches =
+    matching::KeySwitches switches =
         matching::MakeKeySwitches(request.Master.Structure, request.Slave.Structure, options.IgnoreWordsDiff);
+    switches.Refine = RefineOptionsOf(options);
     MArr masterValues;
     MArr slaveValues;
     ListInput input = ListInputFor(request.Master, switches, request.IgnoreList);
@@ -164,7 +186,17 @@ RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observe
         }
     }
 
-    MissingRun run{context, rules, tolerance, options.DiffGreedMode, switches.Joined, masterValues, slaveValues};
+    MissingRun run{context,
+                   rules,
+                   tolerance,
+                   options.DiffGreedMode,
+                   switches.Joined,
+                   masterValues,
+                   slaveValues,
+                   0,
+                   {switches, request.IgnoreList, tolerance},
+                   ListInputFor(request.Master, switches, request.IgnoreList),
+                   ListInputFor(request.Slave, switches, request.IgnoreList)};
     const int passes = options.DiffGreedMode ? 2 : 3;
     for (int pass = 1; pass <= passes; ++pass) {
         context.SetStep(RunStep::Pass, pass);

@@ -37,7 +37,8 @@ RunOutcome MatchAndOutput(FoundPassRun& run, const catalog::CatalogTable& source
     RunContext& context = run.Context;
     const SearchRequest& request = context.Request();
     const bool greedy = request.Options.DupGreedMode;
-    const int passes = greedy ? 3 : 2;
+    // Containment held to word bounds is safe enough to run without the greedy mode.
+    const int passes = greedy || request.Options.RefineWordBounds ? 3 : 2;
     for (int pass = 1; pass <= passes; ++pass) {
         context.SetStep(RunStep::Pass, pass);
         if (pass == 1) {
@@ -82,8 +83,9 @@ RunOutcome RunPresentInMaster(const SearchRequest& request, RunObserver& observe
 
     context.Open(RunStep::MasterValues, request.Master.Path, request.Slave.Path);
 
-    const matching::KeySwitches switches =
+    matching::KeySwitches switches =
         matching::MakeKeySwitches(request.Master.Structure, request.Slave.Structure, options.IgnoreWordsDup);
+    switches.Refine = RefineOptionsOf(options);
     MArr masterValues;
     MArr slaveValues;
     const ListInput masterInput = ListInputFor(request.Master, switches, request.IgnoreList);
@@ -95,7 +97,16 @@ RunOutcome RunPresentInMaster(const SearchRequest& request, RunObserver& observe
     if (auto early = BuildOrEnd(context, slaveInput, slaveValues))
         return std::move(*early);
 
-    FoundPassRun run{context, slaveValues, masterValues, false, tolerance, switches.Joined, 0};
+    FoundPassRun run{context,
+                     slaveValues,
+                     masterValues,
+                     false,
+                     tolerance,
+                     switches.Joined,
+                     0,
+                     {switches, request.IgnoreList, tolerance},
+                     &slaveInput,
+                     &masterInput};
     return MatchAndOutput(run, *slave, {&slaveValues, &masterValues});
 }
 
@@ -112,13 +123,16 @@ RunOutcome RunMasterDuplicates(const SearchRequest& request, RunObserver& observ
 
     context.Open(RunStep::MasterValues, request.Master.Path, {});
 
-    const matching::KeySwitches switches = matching::MakeKeySwitches(request.Master.Structure, options.IgnoreWordsDup);
+    matching::KeySwitches switches = matching::MakeKeySwitches(request.Master.Structure, options.IgnoreWordsDup);
+    switches.Refine = RefineOptionsOf(options);
     MArr values;
     const ListInput input = ListInputFor(request.Master, switches, request.IgnoreList);
     if (auto early = BuildOrEnd(context, input, values))
         return std::move(*early);
 
-    FoundPassRun run{context, values, values, true, tolerance, switches.Joined, 0};
+    FoundPassRun run{context,   values,          values, true,
+                     tolerance, switches.Joined, 0,      {switches, request.IgnoreList, tolerance},
+                     &input,    &input};
     return MatchAndOutput(run, *master, {&values});
 }
 

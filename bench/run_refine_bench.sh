@@ -1,0 +1,56 @@
+#!/bin/sh
+# The fast engine with every matching refinement on against the same run with none, on generated
+# catalogue pairs (fixed seed): wall and CPU time of each operation and their ratio, and whether
+# the literal engine gives the same result with refinements on (at the smaller sizes only).
+#
+#   bench/run_refine_bench.sh [build folder] [rows per side ...]
+#
+# The build folder must hold a Release (or RelWithDebInfo) build with bench_search and
+# orvantis-cli, as for bench/run_search_bench.sh. Run it under nice on a shared machine, and say
+# so with the figures.
+set -eu
+
+build=${1:-build/search-release}
+[ $# -gt 0 ] && shift
+sizes=${*:-"10000 100000"}
+cli="$build/src/cli/orvantis-cli"
+gen="$build/bench/bench_search"
+for tool in "$cli" "$gen" /usr/bin/time; do
+    [ -x "$tool" ] || { echo "missing $tool" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# measure <command...>: sets wall and cpu (user + system) from /usr/bin/time.
+measure() {
+    if ! LC_ALL=C /usr/bin/time -v "$@" >"$work/stdout" 2>"$work/time"; then
+        cat "$work/time" >&2
+        exit 1
+    fi
+    wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time" |
+        awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; printf "%.2f", s }')
+    cpu=$(awk -F': ' '/User time|System time/ { s += $2 } END { printf "%.2f", s }' "$work/time")
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
+
+printf '| rows per side | operation | none wall (s) | none CPU (s) | all wall (s) | all CPU (s) | all / none, wall | all / none, CPU | literal same |\n'
+printf '|---:|---|---:|---:|---:|---:|---:|---:|---|\n'
+for rows in $sizes; do
+    pair="$work/pair-$rows"
+    "$gen" --write-pair "$pair" "$rows"
+    for mode in missing present duplicates; do
+        set -- search "$mode" --master "$pair/master.csv" --slave "$pair/slave.csv" --separator ';'
+        measure "$cli" "$@" --refine none --out "$work/none.csv"
+        none_wall=$wall none_cpu=$cpu
+        measure "$cli" "$@" --refine all --out "$work/all.csv"
+        same="-"
+        if [ "$rows" -le 10000 ]; then
+            "$cli" "$@" --refine all --engine literal --out "$work/literal.csv" >/dev/null
+            if cmp -s "$work/all.csv" "$work/literal.csv"; then same=yes; else same=NO; fi
+        fi
+        printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$rows" "$mode" "$none_wall" "$none_cpu" "$wall" \
+            "$cpu" "$(ratio "$wall" "$none_wall")" "$(ratio "$cpu" "$none_cpu")" "$same"
+    done
+done
