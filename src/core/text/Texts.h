@@ -42,6 +42,11 @@ inline constexpr std::string_view XlsxPartNotXml = "Часть книги не �
 inline constexpr std::string_view XlsxPartDoctype = "Часть книги содержит объявление DTD, оно не допускается:"_w;
 inline constexpr std::string_view XlsxCellOutsideSheet = "Ссылка на ячейку за пределами листа:"_w;
 inline constexpr std::string_view XlsxNoSheets = "В книге нет ни одного листа."_w;
+inline constexpr std::string_view XlsxSharedStringMissing = "Ячейка ссылается на строку, которой нет в книге:"_w;
+inline constexpr std::string_view XlsxSheetNotWorksheet = "Лист книги указывает на часть другого вида:"_w;
+inline constexpr std::string_view XlsxDuplicateRelationship = "Связь с одним идентификатором указана дважды:"_w;
+inline constexpr std::string_view XlsxTooManyItems = "В части книги больше элементов, чем бывает в книге:"_w;
+inline constexpr std::string_view XlsxValueTooLong = "В части книги значение длиннее, чем бывает в книге:"_w;
 // Status bar: characters Windows-1251 cannot hold became '?' (+ count).
 inline constexpr std::string_view LostCellsNote = "Ячеек с символами, заменёнными на «?»:"_w;
 inline constexpr std::string_view LostCharactersNote = "Символов, заменённых на «?»:"_w;
