@@ -60,6 +60,7 @@ inline constexpr std::string_view ResultTooLargeForXlsx =
     "Результат не помещается в лист XLSX (не более 1048576 строк и 16384 колонок)!"_w;
 // + " " + column + ", " + row
 inline constexpr std::string_view XlsxCellTooLong = "Текст ячейки длиннее 32767 символов, в XLSX не помещается:"_w;
+inline constexpr std::string_view XlsCellTooLong = "Текст ячейки длиннее 32767 символов, в XLS не помещается:"_w;
 
 // ---- Column detection ----
 

@@ -87,6 +87,37 @@ class CellFormats
     std::map<int, lxw_format*> m_formats;
 };
 
+bool IsHexDigit(char c) noexcept
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// A text as the format stores it: a NUL (the library's C strings would end at it) as "_x0000_",
+// and a literal "_xHHHH_" with its underscore escaped as "_x005F_", so that it reads back as
+// written rather than as the character HHHH.
+std::string StoredText(std::string_view cp1251)
+{
+    std::string utf8 = text::Cp1251ToUtf8(cp1251);
+    if (utf8.find('\0') == std::string::npos && utf8.find("_x") == std::string::npos)
+        return utf8;
+    std::string out;
+    out.reserve(utf8.size() + 16);
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '\0') {
+            out += "_x0000_";
+            continue;
+        }
+        if (utf8[i] == '_' && i + 7 <= utf8.size() && utf8[i + 1] == 'x' && utf8[i + 6] == '_' &&
+            std::all_of(utf8.begin() + static_cast<std::ptrdiff_t>(i + 2),
+                        utf8.begin() + static_cast<std::ptrdiff_t>(i + 6), IsHexDigit)) {
+            out += "_x005F_";
+            continue;
+        }
+        out.push_back(utf8[i]);
+    }
+    return out;
+}
+
 // A note's line breaks are line feeds in .xlsx: XML keeps no bare carriage return.
 std::string NoteText(std::string_view comment)
 {
@@ -127,7 +158,7 @@ lxw_error WriteCell(lxw_worksheet* sheet, const CatalogTable& table, int c, int 
     case ResultCellValue::Kind::Text:
         break;
     }
-    return worksheet_write_string(sheet, row, col, text::Cp1251ToUtf8(text).c_str(), format);
+    return worksheet_write_string(sheet, row, col, StoredText(text).c_str(), format);
 }
 
 // Writes the workbook into file; the texts of a failure for the user.
@@ -173,6 +204,9 @@ Result<Done> WriteResultXlsx(const CatalogTable& table, const std::filesystem::p
 {
     if (table.RowCount() - 1 > XlsxMaxResultRows || table.ColCount() - 1 > XlsxMaxResultColumns)
         return Error{ErrorCode::CannotWrite, path.string(), std::string(texts::ResultTooLargeForXlsx)};
+    // Counted in characters, as for the .xls: the library counts the bytes of the UTF-8.
+    if (const std::string cell = FirstCellTooLong(table); !cell.empty())
+        return Error{ErrorCode::CannotWrite, path.string(), std::string(texts::XlsxCellTooLong) + cell};
     const ScratchFile scratch;
     if (scratch.Path().empty())
         return WriteError(path);
