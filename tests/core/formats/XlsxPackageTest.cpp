@@ -164,6 +164,35 @@ TEST(XlsxPackage, DamageAndExcessAreErrorsWithTheirReason)
     }
 }
 
+// In a 1904-based workbook dates move to the program's day numbers; durations and cells whose
+// style is no index stay as stored.
+TEST(XlsxPackage, Only1904DatesMove)
+{
+    const auto parts = Package({
+        {"xl/workbook.xml", R"(<workbook xmlns:r="r"><workbookPr date1904="1"/><sheets><sheet name="S" r:id="rId1"/>)"
+                            R"(</sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels",
+         R"(<Relationships><Relationship Id="rId1" Type="t/worksheet" Target="worksheets/sheet1.xml"/>)"
+         R"(<Relationship Id="rId3" Type="t/styles" Target="styles.xml"/></Relationships>)"},
+        {"xl/sharedStrings.xml", ""},
+        {"xl/styles.xml", R"(<styleSheet><numFmts><numFmt numFmtId="164" formatCode="[h]:mm"/>)"
+                          R"(<numFmt numFmtId="165" formatCode="dd/mm/yyyy hh:mm"/></numFmts><cellXfs>)"
+                          R"(<xf numFmtId="14"/><xf numFmtId="164"/><xf numFmtId="46"/><xf numFmtId="165"/>)"
+                          R"(<xf numFmtId="0"/></cellXfs></styleSheet>)"},
+        {"xl/worksheets/sheet1.xml",
+         Sheet(R"(<row r="1"><c r="A1"><v>1.5</v></c><c r="B1" s="1"><v>1.5</v></c><c r="C1" s="2"><v>1.5</v></c>)"
+               R"(<c r="D1" s="3"><v>1.5</v></c><c r="E1" s="4"><v>1.5</v></c><c r="F1" s="-1"><v>1.5</v></c>)"
+               R"(<c r="G1" s="x"><v>1.5</v></c></row>)")},
+    });
+    const auto data = catalog::ReadXlsxParts(parts, 0);
+    ASSERT_TRUE(data) << text::Cp1251ToUtf8(data.error().Detail);
+    std::vector<double> numbers;
+    for (const catalog::WorkbookCell& cell : data->Sheet.Cells)
+        numbers.push_back(cell.Number);
+    // No style is style 0, a date; [h]:mm and the built-in [h]:mm:ss are durations.
+    EXPECT_EQ(numbers, (std::vector<double>{1463.5, 1.5, 1.5, 1463.5, 1.5, 1.5, 1.5}));
+}
+
 // Records what the handler is told, to compare parses fed in different blocks.
 class Recorder final : public catalog::XmlHandler
 {

@@ -252,9 +252,11 @@ class StylesHandler final : public XmlHandler
   private:
     static bool IsBuiltInDate(int id) noexcept
     {
-        return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
+        // 46 is "[h]:mm:ss", an elapsed time: a duration, never moved.
+        return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || id == 45 || id == 47 || (id >= 50 && id <= 58);
     }
-    // A format code with a day, month, year, hour or second token outside quotes and brackets.
+    // A format code with a day, month, year, hour or second token outside quotes and brackets,
+    // and no elapsed-time token ("[h]", "[mm]", "[ss]"): a duration is the same in both systems.
     static bool IsDateCode(std::string_view code) noexcept
     {
         bool quoted = false;
@@ -267,6 +269,9 @@ class StylesHandler final : public XmlHandler
                 continue;
             else if (c == '\\' || c == '_' || c == '*')
                 ++i; // the next character is a literal or padding
+            else if (c == '[' && i + 1 < code.size() &&
+                     std::string_view("hHmMsS").find(code[i + 1]) != std::string_view::npos)
+                return false;
             else if (c == '[')
                 ++bracket;
             else if (c == ']' && bracket > 0)

@@ -12,6 +12,7 @@ namespace {
 
 constexpr double Days1904To1900 = 1462; // day 0 of the 1904 system is 1 January 1904
 constexpr std::uint32_t NoText = 0xFFFFFFFFu;
+constexpr std::uint32_t NoStyle = 0xFFFFFFFFu;
 
 // "B12" for column 1, row 11 (0-based).
 std::string CellName(std::uint32_t col, std::uint32_t row)
@@ -113,8 +114,11 @@ class SheetHandler final : public XmlHandler
         }
         m_type = Attribute(attributes, "t");
         const std::string_view style = Attribute(attributes, "s");
+        // No style is the default one; a style that is no index ("-1") is none at all.
         m_style = 0;
-        std::from_chars(style.data(), style.data() + style.size(), m_style);
+        if (!style.empty() &&
+            std::from_chars(style.data(), style.data() + style.size(), m_style).ptr != style.data() + style.size())
+            m_style = NoStyle;
         m_inCell = true;
         m_hasValue = false;
         m_value.clear();
