@@ -309,6 +309,71 @@ TEST(ResultFiles, ASignalDuringAWriteRemovesTheTemporaryFile)
     }
 }
 
+// A library that writes by name (the .xlsx one) gets the temporary file beside the target, and a
+// signal removes it like any other.
+TEST(ResultFiles, AFileWrittenByNameIsTheTemporaryFileBesideTheTarget)
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        const support::TempDir dir;
+        support::WriteFileBytes(dir / "r.xlsx", "earlier result");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            orvantis::io::RemoveTemporaryFilesOnSignals();
+            (void)orvantis::io::ReplaceFileContents(dir / "r.xlsx", [&](const std::filesystem::path& temporary) {
+                if (temporary.parent_path() != dir.Path())
+                    ::_exit(3);
+                std::ofstream(temporary, std::ios::binary) << "half of the new result";
+                ::raise(signal);
+                return true;
+            });
+            ::_exit(0); // not reached: the signal ends the process
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "signal " << signal << " status " << status;
+        EXPECT_EQ(support::ReadFileBytes(dir / "r.xlsx"), "earlier result");
+        EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"r.xlsx"}) << "signal " << signal;
+    }
+    const support::TempDir dir;
+    ASSERT_TRUE(orvantis::io::ReplaceFileContents(dir / "r.xlsx", [](const std::filesystem::path& temporary) {
+        std::ofstream(temporary, std::ios::binary) << "new result";
+        return true;
+    }));
+    EXPECT_EQ(support::ReadFileBytes(dir / "r.xlsx"), "new result");
+    EXPECT_FALSE(orvantis::io::ReplaceFileContents(dir / "r.xlsx", [](const std::filesystem::path&) { return false; }));
+    EXPECT_EQ(support::ReadFileBytes(dir / "r.xlsx"), "new result");
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"r.xlsx"});
+}
+
+// Every format writes only in the target's folder: a temporary folder that is unset, missing or
+// not a folder changes nothing.
+TEST(ResultFiles, NoFormatNeedsTheTemporaryFolder)
+{
+    const char* const saved = std::getenv("TMPDIR");
+    const std::string before = saved != nullptr ? saved : "";
+    const support::TempDir dir;
+    support::WriteFileBytes(dir / "file", "not a folder");
+    const CatalogTable table = TableOf({{"Кино", "320", "4,5"}, {"ABBA", "", "Reason"}});
+    int folders = 0;
+    for (const std::string& tmpdir : {std::string(), (dir / "missing").string(), (dir / "file").string()}) {
+        ::setenv("TMPDIR", tmpdir.c_str(), 1);
+        for (const char* name : {"r.xls", "r.xlsx", "r.csv"}) {
+            const std::filesystem::path target = dir / std::to_string(++folders);
+            std::filesystem::create_directory(target);
+            const auto written =
+                WriteResult(table, target / name, ResultFormatOfPath(target / name), text::RussianFormats());
+            EXPECT_TRUE(written) << name << " TMPDIR=" << tmpdir << ": "
+                                 << (written ? "" : text::Cp1251ToUtf8(written.error().Detail));
+            EXPECT_EQ(FilesIn(target), std::vector<std::string>{name}) << name;
+        }
+    }
+    if (saved != nullptr)
+        ::setenv("TMPDIR", before.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+}
+
 TEST(ResultFiles, TooLargeForAWorkbookKeepsTheEarlierFile)
 {
     const support::TempDir dir;

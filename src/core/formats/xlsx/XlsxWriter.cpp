@@ -10,12 +10,9 @@
 #include "core/text/Texts.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -27,39 +24,6 @@ struct WorkbookCloser
 {
     void operator()(lxw_workbook* workbook) const noexcept { workbook_close(workbook); }
 };
-
-// A scratch file for the library to write into; removed when it goes.
-class ScratchFile
-{
-  public:
-    ScratchFile()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvantis-xlsx-XXXXXX").string();
-        const int fd = mkstemp(pattern.data());
-        if (fd >= 0) {
-            close(fd);
-            m_path = pattern;
-        }
-    }
-    ~ScratchFile()
-    {
-        std::error_code ec;
-        if (!m_path.empty())
-            std::filesystem::remove(m_path, ec);
-    }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-    const std::string& Path() const noexcept { return m_path; }
-
-  private:
-    std::string m_path;
-};
-
-Error WriteError(const std::filesystem::path& path)
-{
-    return Error{ErrorCode::CannotWrite, path.string(),
-                 std::string(texts::CannotWriteFile) + " " + text::Utf8ToCp1251(path.string())};
-}
 
 // One cell format per palette colour: solid fill, thin borders, left alignment.
 class CellFormats
@@ -162,12 +126,18 @@ lxw_error WriteCell(lxw_worksheet* sheet, const CatalogTable& table, int c, int 
 }
 
 // Writes the workbook into file; the texts of a failure for the user.
-std::optional<std::string> WriteWorkbook(const std::string& file, const CatalogTable& table,
+std::optional<std::string> WriteWorkbook(const std::filesystem::path& file, const CatalogTable& table,
                                          const text::RegionalFormats& formats)
 {
+    // The library's own scratch files (opened and unlinked at once) go beside the result too:
+    // the temporary folder may be full, missing or unset.
+    std::string folder = file.parent_path().string();
+    if (folder.empty())
+        folder = ".";
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new_opt(file.c_str(), &options));
+    options.tmpdir = folder.data();
+    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new_opt(file.string().c_str(), &options));
     if (!workbook)
         return std::string();
     const std::string sheetName = text::Cp1251ToUtf8(texts::ResultSheetName);
@@ -207,16 +177,15 @@ Result<Done> WriteResultXlsx(const CatalogTable& table, const std::filesystem::p
     // Counted in characters, as for the .xls: the library counts the bytes of the UTF-8.
     if (const std::string cell = FirstCellTooLong(table); !cell.empty())
         return Error{ErrorCode::CannotWrite, path.string(), std::string(texts::XlsxCellTooLong) + cell};
-    const ScratchFile scratch;
-    if (scratch.Path().empty())
-        return WriteError(path);
-    if (const std::optional<std::string> failure = WriteWorkbook(scratch.Path(), table, formats))
-        return failure->empty() ? WriteError(path) : Error{ErrorCode::CannotWrite, path.string(), *failure};
-    std::ifstream in(scratch.Path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof())
-        return WriteError(path);
-    return io::ReplaceFileContents(path, bytes);
+    // The library writes by name: straight into the temporary file beside the target.
+    std::optional<std::string> failure;
+    Result<Done> written = io::ReplaceFileContents(path, [&](const std::filesystem::path& temporary) {
+        failure = WriteWorkbook(temporary, table, formats);
+        return !failure.has_value();
+    });
+    if (failure && !failure->empty())
+        return Error{ErrorCode::CannotWrite, path.string(), *failure};
+    return written;
 }
 
 } // namespace orvantis::catalog
