@@ -149,8 +149,12 @@ std::optional<std::string> WriteWorkbook(const std::filesystem::path& file, cons
     const bool hasNotes = table.CommentCount() > 0;
     for (int r = 1; r < table.RowCount(); ++r) {
         for (int c = 1; c < table.ColCount(); ++c) {
-            lxw_format* format = cellFormats.For(table.HasColours() ? table.CellColour(c, r) : NoColour);
-            const lxw_error error = WriteCell(sheet, table, c, r, format, formats);
+            const Colour colour = table.HasColours() ? table.CellColour(c, r) : NoColour;
+            // An empty cell without a colour shows nothing a format would add: writing each one
+            // with its border made a wide, sparse result minutes slow and hundreds of MB large.
+            if (colour == NoColour && table.Cell(c, r).empty() && !(hasNotes && table.HasComment(c, r)))
+                continue;
+            const lxw_error error = WriteCell(sheet, table, c, r, cellFormats.For(colour), formats);
             if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
                 return std::string(texts::XlsxCellTooLong) + " " + std::to_string(c) + ", " + std::to_string(r);
             if (error != LXW_NO_ERROR)
