@@ -298,9 +298,13 @@ int RunSearchCommand(const SearchArgs& args)
     }
 
     search::RunOutcome outcome;
-    {
+    try {
         InterruptObserver observer;
         outcome = search::RunSearch(request, observer);
+    } catch (const std::exception& e) {
+        // Out of memory (or of threads) in the user's words, as while loading.
+        PrintError(search::RunFailureText(e));
+        return ExitUnreadable;
     }
     // Ctrl+C after the last cancel point: no result is written, as if it had come a moment later.
     if (g_interrupted != 0 && outcome.Status != search::RunStatus::Cancelled)

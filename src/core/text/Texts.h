@@ -24,9 +24,10 @@ inline constexpr std::string_view TempResultFileName = "Tmp_RezultGrid.csv"_w;
 inline constexpr std::string_view QuestionCaption = "Запрос"_w;
 
 // ---- Files ----
-inline constexpr std::string_view CannotOpenFile = "Не могу открыть файл:"_w;                          // + " " + path
-inline constexpr std::string_view CannotWriteFile = "Не могу записать файл:"_w;                        // + " " + path
-inline constexpr std::string_view NotEnoughMemory = "Недостаточно памяти для загрузки файла:"_w;       // + " " + path
+inline constexpr std::string_view CannotOpenFile = "Не могу открыть файл:"_w;                    // + " " + path
+inline constexpr std::string_view CannotWriteFile = "Не могу записать файл:"_w;                  // + " " + path
+inline constexpr std::string_view NotEnoughMemory = "Недостаточно памяти для загрузки файла:"_w; // + " " + path
+inline constexpr std::string_view NotEnoughMemoryForRun = "Недостаточно памяти для выполнения операции!"_w;
 inline constexpr std::string_view TooManyRowsOrColumns = "Слишком много строк или колонок в файле:"_w; // + " " + path
 
 // ---- Catalogue loading (workbooks, sheets) ----
