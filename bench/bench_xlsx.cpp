@@ -121,7 +121,7 @@ void BM_WriteXlsx(benchmark::State& state)
 void BM_WriteSparseResult(benchmark::State& state)
 {
     const bool xlsx = state.range(0) == 1;
-    constexpr int Rows = 60'000;
+    constexpr int Rows = 20'000;
     constexpr int Columns = 255;
     catalog::CatalogTable table;
     table.SetRowCount(Rows + 1);
@@ -176,8 +176,8 @@ BENCHMARK(BM_LoadXlsx)->Arg(1000)->Name("BM_LoadXlsx/Smoke")->Unit(benchmark::kM
 BENCHMARK(BM_LoadXlsx)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WriteXlsx)->Arg(1000)->Name("BM_WriteXlsx/Smoke")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteXlsx)->Arg(65'000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WriteSparseResult)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_WriteSparseResult)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteSparseResult)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WriteSparseResult)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LoadCsvEncoding)->Args({1000, 1})->Name("BM_LoadCsvEncoding/Smoke")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCsvEncoding)->Args({1'000'000, 0})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadCsvEncoding)->Args({1'000'000, 1})->Unit(benchmark::kMillisecond)->Iterations(3);
