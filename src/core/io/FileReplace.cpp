@@ -22,8 +22,18 @@ namespace orvantis::io {
 
 namespace {
 
-Error Locked(const std::filesystem::path& path)
+Error CannotWrite(const std::filesystem::path& path);
+
+// A file another program holds or the user may not write; a read-only file system is no lock
+// the user could wait out, so it is the write error with its reason.
+Error Locked(const std::filesystem::path& path, int error = EACCES)
 {
+    if (error == EROFS) {
+        Error readOnly = CannotWrite(path);
+        readOnly.Detail += '\n';
+        readOnly.Detail += texts::ReadOnlyFileSystem;
+        return readOnly;
+    }
     return Error{ErrorCode::FileLocked, path.string(), std::string(texts::TargetFileLocked)};
 }
 
@@ -195,7 +205,7 @@ Result<int> StagedFile::Prepare(State& state, const std::filesystem::path& path,
         return CannotWrite(path);
     // A file the user may not write is one the user's system would refuse to delete.
     if (state.Existed && ::access(target->c_str(), W_OK) != 0)
-        return Locked(path);
+        return Locked(path, errno);
 
     // Both files stand side by side until the rename: the new one needs its whole size free.
     if (atLeast > 0) {
@@ -207,7 +217,7 @@ Result<int> StagedFile::Prepare(State& state, const std::filesystem::path& path,
 
     const int fd = CreateTemporary(target->parent_path(), ".tmp", state.Temporary);
     if (fd < 0)
-        return state.Existed && IsPermissionError(errno) ? Locked(path) : CannotWrite(path);
+        return state.Existed && IsPermissionError(errno) ? Locked(path, errno) : CannotWrite(path);
     state.PendingSlot = NotePending(state.Temporary);
     return fd;
 }
@@ -265,7 +275,8 @@ Result<Done> StagedFile::Commit()
     if (state.Temporary.empty())
         return Done{};
     if (::rename(state.Temporary.c_str(), state.Target.c_str()) != 0)
-        return state.Existed && IsPermissionError(errno) ? Locked(state.Requested) : CannotWrite(state.Requested);
+        return state.Existed && IsPermissionError(errno) ? Locked(state.Requested, errno)
+                                                         : CannotWrite(state.Requested);
     ForgetPending(state.PendingSlot);
     state.PendingSlot = -1;
     state.Temporary.clear();

@@ -54,6 +54,8 @@ inline constexpr std::string_view LostCharactersNote = "Символов, зам
 
 // ---- Saving the result ----
 inline constexpr std::string_view TargetFileLocked = "Файл используется другим приложением, запись невозможна!"_w;
+// The reason line after CannotWriteFile when the target's file system is mounted read-only.
+inline constexpr std::string_view ReadOnlyFileSystem = "Файловая система доступна только для чтения."_w;
 inline constexpr std::string_view ResultSheetName = "Result"_w;
 inline constexpr std::string_view ResultTooLargeForXls =
     "Результат не помещается в лист XLS (не более 65536 строк и 256 колонок)!"_w;
