@@ -32,7 +32,7 @@ struct XlsxLimits
     std::uint64_t StringsPart = std::uint64_t{256} << 20; // the shared strings
     std::uint64_t OtherPart = std::uint64_t{64} << 20;    // workbook, relationships, styles, notes
     std::uint32_t Sheets = 65536;                         // sheets of the workbook
-    std::uint32_t StringItems = std::uint32_t{1} << 22;   // shared strings
+    std::uint32_t StringItems = std::uint32_t{1} << 21;   // shared strings: two columns of a full sheet
     std::uint32_t XmlToken = std::uint32_t{1} << 20;      // bytes of one tag, text run or comment
 };
 
