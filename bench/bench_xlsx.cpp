@@ -5,6 +5,7 @@
 #include "CsvGenerator.h"
 #include "core/formats/CatalogFile.h"
 #include "core/formats/csv/CsvReader.h"
+#include "core/formats/xls/WorkbookWriter.h"
 #include "core/formats/xlsx/XlsxWriter.h"
 #include "core/formats/xlsx/ZipArchive.h"
 #include "core/text/Cp1251.h"
@@ -115,6 +116,34 @@ void BM_WriteXlsx(benchmark::State& state)
     std::filesystem::remove(path);
 }
 
+// A wide, sparse result: rows of three short cells under one row as wide as the sheet allows in
+// both formats (arg 0: .xls, arg 1: .xlsx). The .xlsx should take at most twice the .xls's time.
+void BM_WriteSparseResult(benchmark::State& state)
+{
+    const bool xlsx = state.range(0) == 1;
+    constexpr int Rows = 20'000;
+    constexpr int Columns = 255;
+    catalog::CatalogTable table;
+    table.SetRowCount(Rows + 1);
+    table.SetColCount(Columns + 1);
+    for (int r = 1; r <= Rows; ++r) {
+        table.SetCell(1, r, "Artist " + std::to_string(r % 977));
+        table.SetCell(2, r, "Album " + std::to_string(r));
+        table.SetCell(3, r, "320");
+    }
+    for (int c = 1; c <= Columns; ++c)
+        table.SetCell(c, Rows, "x");
+    const auto path = ScratchPath(xlsx ? "sparse.xlsx" : "sparse.xls");
+    for (auto _ : state) {
+        const auto written = xlsx ? catalog::WriteResultXlsx(table, path, text::RussianFormats())
+                                  : catalog::WriteResultXls(table, path, text::RussianFormats());
+        if (!written)
+            state.SkipWithError("write failed");
+    }
+    state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(path)) / (1024.0 * 1024.0);
+    std::filesystem::remove(path);
+}
+
 // The same catalogue as Windows-1251 (arg 0) or UTF-8 (arg 1), loaded as a side loads it.
 void BM_LoadCsvEncoding(benchmark::State& state)
 {
@@ -147,6 +176,8 @@ BENCHMARK(BM_LoadXlsx)->Arg(1000)->Name("BM_LoadXlsx/Smoke")->Unit(benchmark::kM
 BENCHMARK(BM_LoadXlsx)->Arg(100'000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_WriteXlsx)->Arg(1000)->Name("BM_WriteXlsx/Smoke")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteXlsx)->Arg(65'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WriteSparseResult)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WriteSparseResult)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LoadCsvEncoding)->Args({1000, 1})->Name("BM_LoadCsvEncoding/Smoke")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCsvEncoding)->Args({1'000'000, 0})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadCsvEncoding)->Args({1'000'000, 1})->Unit(benchmark::kMillisecond)->Iterations(3);

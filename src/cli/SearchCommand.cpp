@@ -36,12 +36,21 @@ extern "C" void OnInterrupt(int)
     g_interrupted = 1;
 }
 
-// Ctrl+C asks the run to stop at its next cancel point.
+// Ctrl+C asks the run to stop at its next cancel point. Only while the run lasts: during the
+// save Ctrl+C ends the program and removes the temporary file, as the README promises.
 class InterruptObserver final : public search::RunObserver
 {
   public:
-    InterruptObserver() : m_previous(std::signal(SIGINT, OnInterrupt)) {}
-    ~InterruptObserver() override { std::signal(SIGINT, m_previous); }
+    InterruptObserver()
+    {
+        struct sigaction action
+        {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &m_previous);
+    }
+    // The handler before, with its flags (the one that removes temporary files resets itself).
+    ~InterruptObserver() override { ::sigaction(SIGINT, &m_previous, nullptr); }
     InterruptObserver(const InterruptObserver&) = delete;
     InterruptObserver& operator=(const InterruptObserver&) = delete;
 
@@ -49,7 +58,8 @@ class InterruptObserver final : public search::RunObserver
     bool CancelRequested() override { return g_interrupted != 0; }
 
   private:
-    void (*m_previous)(int);
+    struct sigaction m_previous
+    {};
 };
 
 struct SideArgs
@@ -289,8 +299,18 @@ int RunSearchCommand(const SearchArgs& args)
         return ExitNotRun;
     }
 
-    InterruptObserver observer;
-    search::RunOutcome outcome = search::RunSearch(request, observer);
+    search::RunOutcome outcome;
+    try {
+        InterruptObserver observer;
+        outcome = search::RunSearch(request, observer);
+    } catch (const std::exception& e) {
+        // Out of memory (or of threads) in the user's words, as while loading.
+        PrintError(search::RunFailureText(e));
+        return ExitUnreadable;
+    }
+    // Ctrl+C after the last cancel point: no result is written, as if it had come a moment later.
+    if (g_interrupted != 0 && outcome.Status != search::RunStatus::Cancelled)
+        std::raise(SIGINT);
     switch (outcome.Status) {
     case search::RunStatus::NotRun:
         std::cerr << "orvantis-cli: the search did not run: a catalogue it reads has fewer than two data rows\n";

@@ -1,5 +1,7 @@
 #include "search/SearchRunner.h"
 
+#include "core/text/Cp1251.h"
+
 #include <QtConcurrent/QtConcurrentRun>
 #include <exception>
 #include <utility>
@@ -41,7 +43,8 @@ void SearchRunner::Start(search::SearchRequest request)
         try {
             return search::RunSearch(snapshot, *this);
         } catch (const std::exception& e) {
-            m_failure = e.what(); // read only after the future has finished
+            // Read only after the future has finished; out of memory is said in the user's words.
+            m_failure = text::Cp1251ToUtf8(search::RunFailureText(e));
         } catch (...) {
             m_failure = "?";
         }

@@ -4,9 +4,11 @@
 #include "core/formats/xls/WorkbookReader.h"
 #include "core/formats/xls/WorkbookTable.h"
 #include "core/formats/xlsx/XlsxReader.h"
+#include "core/io/FileRead.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 
+#include <cstdio>
 #include <new>
 
 namespace orvantis::catalog {
@@ -26,6 +28,51 @@ std::string TabNameOf(const std::filesystem::path& path)
     if (ext.empty())
         return text::Utf8ToCp1251(name);
     return text::Utf8ToCp1251(name.substr(0, name.size() - ext.size()));
+}
+
+enum class Container
+{
+    Zip,      // an .xlsx package
+    Compound, // an Excel 97 workbook, or a password-protected .xlsx
+    Other,
+};
+
+// What the file's first bytes say it is; a file that cannot be read is left to the reader to name.
+Container ContainerOf(const std::filesystem::path& path)
+{
+    const io::FilePtr file = io::OpenRegularFile(path);
+    if (!file)
+        return Container::Other;
+    char head[8] = {};
+    const std::string_view start(head, std::fread(head, 1, sizeof head, file.get()));
+    if (start.substr(0, 4) == std::string_view("PK\x03\x04", 4))
+        return Container::Zip;
+    if (start == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8))
+        return Container::Compound;
+    return Container::Other;
+}
+
+// A workbook is read as what it is, whatever its name says: users rename files, and a program
+// that saves an .xlsx under an .xls name (or the reverse) is common.
+Result<WorkbookData> ReadAnyWorkbook(const std::filesystem::path& path, int sheetIndex)
+{
+    const bool namedXlsx = LastExtension(path) == ".xlsx";
+    switch (ContainerOf(path)) {
+    case Container::Zip:
+        return ReadXlsxWorkbook(path, sheetIndex, WorkbookColumnCap);
+    case Container::Compound:
+        if (namedXlsx) {
+            // An encrypted .xlsx is a compound file too: the .xlsx reader names it so.
+            Result<WorkbookData> workbook = ReadWorkbook(path, sheetIndex, WorkbookColumnCap);
+            if (workbook || workbook.error().Code != ErrorCode::Encrypted)
+                return workbook;
+        }
+        break;
+    case Container::Other:
+        break;
+    }
+    return namedXlsx ? ReadXlsxWorkbook(path, sheetIndex, WorkbookColumnCap)
+                     : ReadWorkbook(path, sheetIndex, WorkbookColumnCap);
 }
 
 } // namespace
@@ -53,9 +100,7 @@ Result<LoadedCatalog> LoadCatalogFile(const std::filesystem::path& path, int she
         }
         case CatalogKind::Workbook: {
             // Read into a new table: a damaged file must not cost the caller the catalogue it holds.
-            Result<WorkbookData> workbook = LastExtension(path) == ".xlsx"
-                                                ? ReadXlsxWorkbook(path, sheetIndex, WorkbookColumnCap)
-                                                : ReadWorkbook(path, sheetIndex, WorkbookColumnCap);
+            Result<WorkbookData> workbook = ReadAnyWorkbook(path, sheetIndex);
             if (!workbook)
                 return workbook.error();
             CatalogTable table = SheetToTable(*workbook, formats);

@@ -22,8 +22,18 @@ namespace orvantis::io {
 
 namespace {
 
-Error Locked(const std::filesystem::path& path)
+Error CannotWrite(const std::filesystem::path& path);
+
+// A file another program holds or the user may not write; a read-only file system is no lock
+// the user could wait out, so it is the write error with its reason.
+Error Locked(const std::filesystem::path& path, int error = EACCES)
 {
+    if (error == EROFS) {
+        Error readOnly = CannotWrite(path);
+        readOnly.Detail += '\n';
+        readOnly.Detail += texts::ReadOnlyFileSystem;
+        return readOnly;
+    }
     return Error{ErrorCode::FileLocked, path.string(), std::string(texts::TargetFileLocked)};
 }
 
@@ -156,6 +166,7 @@ struct StagedFile::State
     std::string Temporary;           // empty once renamed
     int PendingSlot = -1;
     bool Existed = false;
+    mode_t Mode = 0; // the old file's permissions
 
     ~State()
     {
@@ -175,25 +186,26 @@ Result<StagedFile> StagedFile::Stage(const std::filesystem::path& path, std::str
     return Stage(path, [bytes](const ContentSink& sink) { return sink(bytes); });
 }
 
-Result<StagedFile> StagedFile::Stage(const std::filesystem::path& path, const ContentSource& source,
-                                     std::uintmax_t atLeast)
+// The checks before a write and the temporary file beside the target, noted for the signal
+// handler; the open descriptor, or the error.
+Result<int> StagedFile::Prepare(State& state, const std::filesystem::path& path, std::uintmax_t atLeast)
 {
-    auto state = std::make_unique<State>();
-    state->Requested = path;
+    state.Requested = path;
     const std::optional<std::filesystem::path> target = FinalTarget(path);
     if (!target)
         return CannotWrite(path);
-    state->Target = *target;
+    state.Target = *target;
     struct stat old
     {};
-    state->Existed = ::stat(target->c_str(), &old) == 0;
+    state.Existed = ::stat(target->c_str(), &old) == 0;
+    state.Mode = old.st_mode & 07777;
     // A device, FIFO, socket or folder is not ours to replace; as root a link to /dev/null would
     // otherwise turn it into a plain file.
-    if (state->Existed && !S_ISREG(old.st_mode))
+    if (state.Existed && !S_ISREG(old.st_mode))
         return CannotWrite(path);
     // A file the user may not write is one the user's system would refuse to delete.
-    if (state->Existed && ::access(target->c_str(), W_OK) != 0)
-        return Locked(path);
+    if (state.Existed && ::access(target->c_str(), W_OK) != 0)
+        return Locked(path, errno);
 
     // Both files stand side by side until the rename: the new one needs its whole size free.
     if (atLeast > 0) {
@@ -203,25 +215,56 @@ Result<StagedFile> StagedFile::Stage(const std::filesystem::path& path, const Co
             return CannotWrite(path);
     }
 
-    const int fd = CreateTemporary(target->parent_path(), ".tmp", state->Temporary);
+    const int fd = CreateTemporary(target->parent_path(), ".tmp", state.Temporary);
     if (fd < 0)
-        return state->Existed && IsPermissionError(errno) ? Locked(path) : CannotWrite(path);
-    state->PendingSlot = NotePending(state->Temporary);
+        return state.Existed && IsPermissionError(errno) ? Locked(path, errno) : CannotWrite(path);
+    state.PendingSlot = NotePending(state.Temporary);
+    return fd;
+}
+
+// Gives the new file the old one's permissions and flushes it to disk, so that the rename never
+// publishes a file the system has not stored; closes fd.
+bool StagedFile::Finish(const State& state, int fd, bool ok)
+{
+    if (ok && state.Existed)
+        ok = ::fchmod(fd, state.Mode) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    return (::close(fd) == 0) && ok;
+}
+
+Result<StagedFile> StagedFile::Stage(const std::filesystem::path& path, const ContentSource& source,
+                                     std::uintmax_t atLeast)
+{
+    auto state = std::make_unique<State>();
+    const Result<int> fd = Prepare(*state, path, atLeast);
+    if (!fd)
+        return fd.error();
     bool ok = false;
     try {
         bool written = true;
-        ok = source([fd, &written](std::string_view piece) { return written = written && WriteAll(fd, piece); }) &&
-             written;
+        ok =
+            source([fd = *fd, &written](std::string_view piece) { return written = written && WriteAll(fd, piece); }) &&
+            written;
     } catch (...) {
-        ::close(fd); // the state removes the temporary file
+        ::close(*fd); // the state removes the temporary file
         throw;
     }
-    if (ok && state->Existed)
-        ok = ::fchmod(fd, old.st_mode & 07777) == 0;
-    // Flushed to disk so that the rename never publishes a file the system has not stored.
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok)
+    if (!Finish(*state, *fd, ok))
+        return CannotWrite(path); // the state removes the temporary file
+    return StagedFile(std::move(state));
+}
+
+Result<StagedFile> StagedFile::Stage(const std::filesystem::path& path, const PathWriter& writer)
+{
+    auto state = std::make_unique<State>();
+    const Result<int> fd = Prepare(*state, path, 0);
+    if (!fd)
+        return fd.error();
+    ::close(*fd);
+    // The library writes by name; the file is opened again to flush what it wrote.
+    const bool ok = writer(state->Temporary);
+    const int written = ::open(state->Temporary.c_str(), O_WRONLY | O_CLOEXEC);
+    if (written < 0 || !Finish(*state, written, ok))
         return CannotWrite(path); // the state removes the temporary file
     return StagedFile(std::move(state));
 }
@@ -232,7 +275,8 @@ Result<Done> StagedFile::Commit()
     if (state.Temporary.empty())
         return Done{};
     if (::rename(state.Temporary.c_str(), state.Target.c_str()) != 0)
-        return state.Existed && IsPermissionError(errno) ? Locked(state.Requested) : CannotWrite(state.Requested);
+        return state.Existed && IsPermissionError(errno) ? Locked(state.Requested, errno)
+                                                         : CannotWrite(state.Requested);
     ForgetPending(state.PendingSlot);
     state.PendingSlot = -1;
     state.Temporary.clear();
@@ -243,6 +287,14 @@ Result<Done> StagedFile::Commit()
 Result<Done> ReplaceFileContents(const std::filesystem::path& path, std::string_view bytes)
 {
     Result<StagedFile> staged = StagedFile::Stage(path, bytes);
+    if (!staged)
+        return staged.error();
+    return staged->Commit();
+}
+
+Result<Done> ReplaceFileContents(const std::filesystem::path& path, const PathWriter& writer)
+{
+    Result<StagedFile> staged = StagedFile::Stage(path, writer);
     if (!staged)
         return staged.error();
     return staged->Commit();

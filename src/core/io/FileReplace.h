@@ -38,6 +38,11 @@ using ContentSource = std::function<bool(const ContentSink& sink)>;
 [[nodiscard]] Result<Done> ReplaceFileContents(const std::filesystem::path& path, const ContentSource& source,
                                                std::uintmax_t atLeast = 0);
 
+// Content a library writes itself, by path: it gets the temporary file's path (an empty file
+// beside the target, removed on a signal like any other) and returns false to give up.
+using PathWriter = std::function<bool(const std::filesystem::path& temporary)>;
+[[nodiscard]] Result<Done> ReplaceFileContents(const std::filesystem::path& path, const PathWriter& writer);
+
 // The first half of ReplaceFileContents: the complete new content, flushed to disk beside its
 // target, renamed over it by Commit. Destroying an uncommitted one removes the temporary file.
 class StagedFile
@@ -46,6 +51,7 @@ class StagedFile
     [[nodiscard]] static Result<StagedFile> Stage(const std::filesystem::path& path, std::string_view bytes);
     [[nodiscard]] static Result<StagedFile> Stage(const std::filesystem::path& path, const ContentSource& source,
                                                   std::uintmax_t atLeast = 0);
+    [[nodiscard]] static Result<StagedFile> Stage(const std::filesystem::path& path, const PathWriter& writer);
     StagedFile(StagedFile&&) noexcept;
     StagedFile& operator=(StagedFile&&) noexcept;
     ~StagedFile();
@@ -56,6 +62,8 @@ class StagedFile
   private:
     struct State;
     explicit StagedFile(std::unique_ptr<State> state);
+    static Result<int> Prepare(State& state, const std::filesystem::path& path, std::uintmax_t atLeast);
+    static bool Finish(const State& state, int fd, bool ok);
     std::unique_ptr<State> m_state;
 };
 

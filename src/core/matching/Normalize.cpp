@@ -140,7 +140,9 @@ void RemoveIgnoreWordsInPlace(std::string& text, IgnoreEntries ignoreList)
     if (ignoreList.empty())
         return;
     for (const std::string& entry : ignoreList) {
-        if (entry.empty()) // would be found everywhere and never go away
+        // Empty: would be found everywhere and never go away. Longer than the text: cannot be in
+        // it (most of a long list, for a short title).
+        if (entry.empty() || entry.size() > text.size())
             continue;
         std::size_t pos = text::FindIgnoreCase(text, entry, 0);
         while (pos != std::string_view::npos) {
@@ -160,7 +162,7 @@ void RemoveIgnoreWordsFromLowered(std::string& text, IgnoreEntries ignoreList)
         return;
     std::array<char, 64> lowered;
     for (const std::string& entry : ignoreList) {
-        if (entry.empty())
+        if (entry.empty() || entry.size() > text.size())
             continue;
         if (entry.size() > lowered.size()) {
             RemoveIgnoreWordsInPlace(text, std::span<const std::string>(&entry, 1));

@@ -4,6 +4,9 @@
 #include "core/search/literal/LiteralEngine.h"
 #include "core/text/Texts.h"
 
+#include <new>
+#include <system_error>
+
 namespace orvantis::search {
 
 namespace {
@@ -41,6 +44,18 @@ RunOutcome RunSearch(const SearchRequest& request, RunObserver& observer)
         return literal::RunSearchListArtists(request, observer);
     }
     return NotRunOutcome();
+}
+
+std::string RunFailureText(const std::exception& failure)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr)
+        return std::string(texts::NotEnoughMemoryForRun);
+    // A worker thread that cannot be started: the system is out of memory or of threads.
+    if (const auto* system = dynamic_cast<const std::system_error*>(&failure);
+        system != nullptr &&
+        (system->code() == std::errc::resource_unavailable_try_again || system->code() == std::errc::not_enough_memory))
+        return std::string(texts::NotEnoughMemoryForRun);
+    return failure.what();
 }
 
 std::string JoinedMessage(const std::vector<std::string>& lines)

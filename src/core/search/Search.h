@@ -14,6 +14,7 @@
 #include "core/settings/Options.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -176,6 +177,11 @@ struct RunOutcome
     int FitColumn = -1;           // the "Reason" column to size to its widest cell, or -1
     RunProgress LastProgress;     // the progress state when the run ended
 };
+
+// The user's message (Windows-1251) for an exception a run ended with: running out of memory, or
+// of threads for its workers, is "Недостаточно памяти для выполнения операции!"; anything else
+// (a fault) its own text.
+[[nodiscard]] std::string RunFailureText(const std::exception& failure);
 
 // The lines as one message box shows them: joined with line feed + carriage return.
 [[nodiscard]] std::string JoinedMessage(const std::vector<std::string>& lines);

@@ -24,9 +24,10 @@ inline constexpr std::string_view TempResultFileName = "Tmp_RezultGrid.csv"_w;
 inline constexpr std::string_view QuestionCaption = "Запрос"_w;
 
 // ---- Files ----
-inline constexpr std::string_view CannotOpenFile = "Не могу открыть файл:"_w;                          // + " " + path
-inline constexpr std::string_view CannotWriteFile = "Не могу записать файл:"_w;                        // + " " + path
-inline constexpr std::string_view NotEnoughMemory = "Недостаточно памяти для загрузки файла:"_w;       // + " " + path
+inline constexpr std::string_view CannotOpenFile = "Не могу открыть файл:"_w;                    // + " " + path
+inline constexpr std::string_view CannotWriteFile = "Не могу записать файл:"_w;                  // + " " + path
+inline constexpr std::string_view NotEnoughMemory = "Недостаточно памяти для загрузки файла:"_w; // + " " + path
+inline constexpr std::string_view NotEnoughMemoryForRun = "Недостаточно памяти для выполнения операции!"_w;
 inline constexpr std::string_view TooManyRowsOrColumns = "Слишком много строк или колонок в файле:"_w; // + " " + path
 
 // ---- Catalogue loading (workbooks, sheets) ----
@@ -42,12 +43,19 @@ inline constexpr std::string_view XlsxPartNotXml = "Часть книги не �
 inline constexpr std::string_view XlsxPartDoctype = "Часть книги содержит объявление DTD, оно не допускается:"_w;
 inline constexpr std::string_view XlsxCellOutsideSheet = "Ссылка на ячейку за пределами листа:"_w;
 inline constexpr std::string_view XlsxNoSheets = "В книге нет ни одного листа."_w;
+inline constexpr std::string_view XlsxSharedStringMissing = "Ячейка ссылается на строку, которой нет в книге:"_w;
+inline constexpr std::string_view XlsxSheetNotWorksheet = "Лист книги указывает на часть другого вида:"_w;
+inline constexpr std::string_view XlsxDuplicateRelationship = "Связь с одним идентификатором указана дважды:"_w;
+inline constexpr std::string_view XlsxTooManyItems = "В части книги больше элементов, чем бывает в книге:"_w;
+inline constexpr std::string_view XlsxValueTooLong = "В части книги значение длиннее, чем бывает в книге:"_w;
 // Status bar: characters Windows-1251 cannot hold became '?' (+ count).
 inline constexpr std::string_view LostCellsNote = "Ячеек с символами, заменёнными на «?»:"_w;
 inline constexpr std::string_view LostCharactersNote = "Символов, заменённых на «?»:"_w;
 
 // ---- Saving the result ----
 inline constexpr std::string_view TargetFileLocked = "Файл используется другим приложением, запись невозможна!"_w;
+// The reason line after CannotWriteFile when the target's file system is mounted read-only.
+inline constexpr std::string_view ReadOnlyFileSystem = "Файловая система доступна только для чтения."_w;
 inline constexpr std::string_view ResultSheetName = "Result"_w;
 inline constexpr std::string_view ResultTooLargeForXls =
     "Результат не помещается в лист XLS (не более 65536 строк и 256 колонок)!"_w;
@@ -55,6 +63,7 @@ inline constexpr std::string_view ResultTooLargeForXlsx =
     "Результат не помещается в лист XLSX (не более 1048576 строк и 16384 колонок)!"_w;
 // + " " + column + ", " + row
 inline constexpr std::string_view XlsxCellTooLong = "Текст ячейки длиннее 32767 символов, в XLSX не помещается:"_w;
+inline constexpr std::string_view XlsCellTooLong = "Текст ячейки длиннее 32767 символов, в XLS не помещается:"_w;
 
 // ---- Column detection ----
 

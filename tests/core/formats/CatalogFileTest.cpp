@@ -5,6 +5,7 @@
 
 #include "core/formats/CatalogFile.h"
 
+#include "core/formats/xls/CompoundFile.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 #include "support/TestSupport.h"
@@ -166,6 +167,30 @@ TEST(LoadCatalogFile, ExtensionDecidesTheReader)
     const auto other = catalog::LoadCatalogFile(dir / "list.txt", 0, text::RussianFormats());
     ASSERT_FALSE(other);
     EXPECT_EQ(other.error().Code, ErrorCode::Unsupported);
+}
+
+// A workbook renamed to the other workbook extension loads as what it is.
+TEST(LoadCatalogFile, ContentDecidesBetweenTheWorkbookFormats)
+{
+    const support::TempDir dir;
+    std::filesystem::copy_file(Books() / "we_sheets.xls", dir / "excel97.xlsx");
+    std::filesystem::copy_file(support::DataDir() / "catalog/xlsx/libreoffice_sheets.xlsx", dir / "package.xls");
+    const auto original = catalog::LoadCatalogFile(Books() / "we_sheets.xls", 1, text::RussianFormats());
+    ASSERT_TRUE(original);
+    for (const char* name : {"excel97.xlsx", "package.xls"}) {
+        const auto renamed = catalog::LoadCatalogFile(dir / name, 1, text::RussianFormats());
+        ASSERT_TRUE(renamed) << name << ": " << text::Cp1251ToUtf8(renamed.error().Detail);
+        EXPECT_EQ(support::DumpTable(renamed->Table), support::DumpTable(original->Table)) << name;
+        EXPECT_EQ(renamed->SheetNames, original->SheetNames) << name;
+    }
+    // A password-protected .xlsx is a compound file as well: still named as what it is.
+    support::WriteFileBytes(dir / "locked.xlsx",
+                            catalog::detail::MakeCompoundFile("EncryptedPackage", std::string(600, 'x')));
+    const auto locked = catalog::LoadCatalogFile(dir / "locked.xlsx", 0, text::RussianFormats());
+    ASSERT_FALSE(locked);
+    EXPECT_EQ(locked.error().Code, ErrorCode::Encrypted);
+    EXPECT_EQ(text::Cp1251ToUtf8(locked.error().Detail),
+              "Ошибка при загрузке файла (XLSX READ)!\nКнига защищена паролем.");
 }
 
 struct FailureCase

@@ -309,6 +309,71 @@ TEST(ResultFiles, ASignalDuringAWriteRemovesTheTemporaryFile)
     }
 }
 
+// A library that writes by name (the .xlsx one) gets the temporary file beside the target, and a
+// signal removes it like any other.
+TEST(ResultFiles, AFileWrittenByNameIsTheTemporaryFileBesideTheTarget)
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        const support::TempDir dir;
+        support::WriteFileBytes(dir / "r.xlsx", "earlier result");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            orvantis::io::RemoveTemporaryFilesOnSignals();
+            (void)orvantis::io::ReplaceFileContents(dir / "r.xlsx", [&](const std::filesystem::path& temporary) {
+                if (temporary.parent_path() != dir.Path())
+                    ::_exit(3);
+                std::ofstream(temporary, std::ios::binary) << "half of the new result";
+                ::raise(signal);
+                return true;
+            });
+            ::_exit(0); // not reached: the signal ends the process
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "signal " << signal << " status " << status;
+        EXPECT_EQ(support::ReadFileBytes(dir / "r.xlsx"), "earlier result");
+        EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"r.xlsx"}) << "signal " << signal;
+    }
+    const support::TempDir dir;
+    ASSERT_TRUE(orvantis::io::ReplaceFileContents(dir / "r.xlsx", [](const std::filesystem::path& temporary) {
+        std::ofstream(temporary, std::ios::binary) << "new result";
+        return true;
+    }));
+    EXPECT_EQ(support::ReadFileBytes(dir / "r.xlsx"), "new result");
+    EXPECT_FALSE(orvantis::io::ReplaceFileContents(dir / "r.xlsx", [](const std::filesystem::path&) { return false; }));
+    EXPECT_EQ(support::ReadFileBytes(dir / "r.xlsx"), "new result");
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"r.xlsx"});
+}
+
+// Every format writes only in the target's folder: a temporary folder that is unset, missing or
+// not a folder changes nothing.
+TEST(ResultFiles, NoFormatNeedsTheTemporaryFolder)
+{
+    const char* const saved = std::getenv("TMPDIR");
+    const std::string before = saved != nullptr ? saved : "";
+    const support::TempDir dir;
+    support::WriteFileBytes(dir / "file", "not a folder");
+    const CatalogTable table = TableOf({{"Кино", "320", "4,5"}, {"ABBA", "", "Reason"}});
+    int folders = 0;
+    for (const std::string& tmpdir : {std::string(), (dir / "missing").string(), (dir / "file").string()}) {
+        ::setenv("TMPDIR", tmpdir.c_str(), 1);
+        for (const char* name : {"r.xls", "r.xlsx", "r.csv"}) {
+            const std::filesystem::path target = dir / std::to_string(++folders);
+            std::filesystem::create_directory(target);
+            const auto written =
+                WriteResult(table, target / name, ResultFormatOfPath(target / name), text::RussianFormats());
+            EXPECT_TRUE(written) << name << " TMPDIR=" << tmpdir << ": "
+                                 << (written ? "" : text::Cp1251ToUtf8(written.error().Detail));
+            EXPECT_EQ(FilesIn(target), std::vector<std::string>{name}) << name;
+        }
+    }
+    if (saved != nullptr)
+        ::setenv("TMPDIR", before.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+}
+
 TEST(ResultFiles, TooLargeForAWorkbookKeepsTheEarlierFile)
 {
     const support::TempDir dir;
@@ -319,6 +384,81 @@ TEST(ResultFiles, TooLargeForAWorkbookKeepsTheEarlierFile)
     ASSERT_FALSE(written);
     EXPECT_EQ(written.error().Detail, texts::ResultTooLargeForXls);
     EXPECT_EQ(support::ReadFileBytes(dir / "r.xls"), "earlier result");
+}
+
+// ---- Both workbook formats ----
+
+struct WorkbookFormat
+{
+    const char* Extension;
+    std::string_view CellTooLong;
+};
+
+const WorkbookFormat WorkbookFormats[] = {{".xls", texts::XlsCellTooLong}, {".xlsx", texts::XlsxCellTooLong}};
+
+orvantis::Result<WorkbookData> ReadBack(const std::filesystem::path& path)
+{
+    return path.extension() == ".xlsx" ? ReadXlsxWorkbook(path, 0) : ReadWorkbook(path, 0);
+}
+
+// Texts a format has escapes for, control characters, every byte and the longest cell read back
+// byte for byte.
+TEST(WorkbookResults, EveryTextReadsBackAsWritten)
+{
+    std::string everyByte;
+    for (int b = 1; b < 256; ++b)
+        everyByte.push_back(static_cast<char>(b));
+    const std::vector<std::string> texts = {
+        std::string("Hot\0Rats", 8),
+        "Song _x0041_ Name",
+        "_x005F_",
+        "_x00e9_ and _X0041_ and _x12_ and _x",
+        "trailing _x0041",
+        "line 1\r\nline 2\ttab",
+        everyByte,
+        text::Utf8ToCp1251(std::string(WorkbookMaxCellChars / 2, 'x') + "Ж" +
+                           std::string(WorkbookMaxCellChars / 2 - 1, 'y') + "Ё"),
+    };
+    for (const WorkbookFormat& format : WorkbookFormats) {
+        const support::TempDir dir;
+        CatalogTable table;
+        table.SetRowCount(static_cast<int>(texts.size()) + 1);
+        table.SetColCount(2);
+        for (std::size_t r = 0; r < texts.size(); ++r)
+            table.SetCell(1, static_cast<int>(r) + 1, texts[r]);
+        const auto path = dir / (std::string("r") + format.Extension);
+        ASSERT_TRUE(WriteResult(table, path, ResultFormatOfPath(path), text::RussianFormats()));
+        const auto read = ReadBack(path);
+        ASSERT_TRUE(read) << format.Extension << ": " << text::Cp1251ToUtf8(read.error().Detail);
+        std::vector<std::string> back;
+        for (const WorkbookCell& cell : read->Sheet.Cells)
+            back.emplace_back(read->TextOf(cell));
+        ASSERT_EQ(back.size(), texts.size()) << format.Extension;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(back[i], texts[i]) << format.Extension << " row " << i + 1;
+    }
+}
+
+// A text longer than a cell holds is refused by both formats, naming the cell; the earlier file
+// stays. Lengths past 65,535 used to wrap round in the .xls.
+TEST(WorkbookResults, TextLongerThanACellIsRefusedNamingTheCell)
+{
+    for (const WorkbookFormat& format : WorkbookFormats) {
+        for (const std::size_t length :
+             {WorkbookMaxCellChars + 1, std::size_t{65535}, std::size_t{65536}, std::size_t{70000}}) {
+            const support::TempDir dir;
+            const auto path = dir / (std::string("r") + format.Extension);
+            support::WriteFileBytes(path, "earlier result");
+            CatalogTable table = TableOf({{"short", "text"}});
+            table.SetCell(2, 1, std::string(length, 'x'));
+            const auto written = WriteResult(table, path, ResultFormatOfPath(path), text::RussianFormats());
+            ASSERT_FALSE(written) << format.Extension << " " << length;
+            EXPECT_EQ(written.error().Code, ErrorCode::CannotWrite);
+            EXPECT_EQ(written.error().Detail, std::string(format.CellTooLong) + " 2, 1");
+            EXPECT_EQ(support::ReadFileBytes(path), "earlier result");
+            EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{path.filename().string()});
+        }
+    }
 }
 
 // ---- .xls ----

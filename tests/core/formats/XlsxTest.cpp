@@ -208,6 +208,7 @@ TEST(XlsxResult, IndependentReaderSeesValuesNotesFillsBordersAndWidths)
     table.SetCellColour(3, 3, 0xFFEE88);
     table.SetComment(1, 1, text::Utf8ToCp1251("Заметка\r\nв две строки"));
     table.SetCell(2, 3, "line 1\r\nline 2");
+    table.SetCell(4, 3, ""); // empty and without a colour: left out
     ASSERT_TRUE(catalog::WriteResultXlsx(table, dir / "result.xlsx", text::RussianFormats()));
     std::ofstream tsv(dir / "table.tsv", std::ios::binary);
     for (int r = 1; r < table.RowCount(); ++r)

@@ -1,11 +1,15 @@
 #include "core/search/ProgressTexts.h"
 
 #include "SearchTestSupport.h"
+#include "core/search/Search.h"
 #include "core/text/Cp1251.h"
 
 #include <gtest/gtest.h>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 using namespace orvantis::search;
 using orvantis::testing::Utf8;
@@ -98,6 +102,23 @@ TEST(MessageLines, JoinWithLineFeedThenCarriageReturn)
     EXPECT_EQ(JoinedMessage({"a", "b"}), "a\n\rb");
     EXPECT_EQ(JoinedMessage({"a"}), "a");
     EXPECT_EQ(JoinedMessage({}), "");
+}
+
+} // namespace
+
+namespace {
+
+// Out of memory, or of threads for the workers, is told in the user's words; a fault keeps its own.
+TEST(MessageLines, RunFailuresOutOfMemoryInTheUsersWords)
+{
+    const std::string memory = "Недостаточно памяти для выполнения операции!";
+    EXPECT_EQ(Utf8(RunFailureText(std::bad_alloc())), memory);
+    EXPECT_EQ(Utf8(RunFailureText(std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)))),
+              memory);
+    EXPECT_EQ(Utf8(RunFailureText(std::system_error(std::make_error_code(std::errc::not_enough_memory)))), memory);
+    EXPECT_EQ(RunFailureText(std::runtime_error("fault")), "fault");
+    EXPECT_EQ(RunFailureText(std::system_error(std::make_error_code(std::errc::invalid_argument), "join")),
+              std::system_error(std::make_error_code(std::errc::invalid_argument), "join").what());
 }
 
 } // namespace

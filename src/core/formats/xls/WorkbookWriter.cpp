@@ -502,11 +502,24 @@ std::string BuildResultWorkbookStream(const CatalogTable& table, const text::Reg
     return stream;
 }
 
+std::string FirstCellTooLong(const CatalogTable& table)
+{
+    for (int r = 1; r < table.RowCount(); ++r)
+        for (int c = 1; c < table.ColCount(); ++c)
+            if (table.Cell(c, r).size() > WorkbookMaxCellChars) // one byte per character in Windows-1251
+                return " " + std::to_string(c) + ", " + std::to_string(r);
+    return {};
+}
+
 Result<Done> WriteResultXls(const CatalogTable& table, const std::filesystem::path& path,
                             const text::RegionalFormats& formats)
 {
     if (table.RowCount() - 1 > WorkbookMaxRows || table.ColCount() - 1 > WorkbookMaxColumns)
         return Error{ErrorCode::CannotWrite, path.string(), std::string(texts::ResultTooLargeForXls)};
+    // The format stores a string's length in 16 bits and Excel reads no more than this: a longer
+    // text would be cut or make the file unreadable while the save reported success.
+    if (const std::string cell = FirstCellTooLong(table); !cell.empty())
+        return Error{ErrorCode::CannotWrite, path.string(), std::string(texts::XlsCellTooLong) + cell};
     const std::string image = detail::MakeWorkbookFile(BuildResultWorkbookStream(table, formats));
     if (image.empty())
         return Error{ErrorCode::CannotWrite, path.string(),

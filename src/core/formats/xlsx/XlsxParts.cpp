@@ -43,16 +43,19 @@ Error PartError(PackageParts::ReadStatus status, std::string_view part)
 
 Error XmlError(XmlStream::Status status, std::string_view part)
 {
-    return ReadError(ErrorCode::BadFormat,
-                     status == XmlStream::Status::Doctype ? texts::XlsxPartDoctype : texts::XlsxPartNotXml, part);
+    const std::string_view reason = status == XmlStream::Status::Doctype   ? texts::XlsxPartDoctype
+                                    : status == XmlStream::Status::TooLong ? texts::XlsxValueTooLong
+                                                                           : texts::XlsxPartNotXml;
+    return ReadError(ErrorCode::BadFormat, reason, part);
 }
 
 } // namespace
 
 // Streams a part through an XML handler. The parse stops at the first error of either kind.
-std::optional<Error> ParsePart(const PackageParts& zip, std::string_view part, std::uint64_t limit, XmlHandler& handler)
+std::optional<Error> ParsePart(const PackageParts& zip, std::string_view part, std::uint64_t limit,
+                               std::size_t maxToken, XmlHandler& handler)
 {
-    XmlStream stream(handler);
+    XmlStream stream(handler, maxToken);
     XmlStream::Status xml = XmlStream::Status::Ok;
     const PackageParts::ReadStatus read = zip.Read(part, limit, [&](std::string_view block) {
         xml = stream.Feed(block, false);

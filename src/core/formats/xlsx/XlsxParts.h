@@ -19,9 +19,10 @@ namespace orvantis::catalog::xlsx {
 // "Ошибка при загрузке файла (XLSX READ)!", a line break, the reason and the part's name.
 Error ReadError(ErrorCode code, std::string_view reason, std::string_view part = {});
 
-// Streams a part through an XML handler under a size limit; the first error of either kind.
+// Streams a part through an XML handler under a size limit and a limit on the bytes of one XML
+// token; the first error of either kind.
 std::optional<Error> ParsePart(const PackageParts& zip, std::string_view part, std::uint64_t limit,
-                               XmlHandler& handler);
+                               std::size_t maxToken, XmlHandler& handler);
 
 std::string_view Attribute(const std::vector<XmlAttribute>& attributes, std::string_view name) noexcept;
 bool IsTrue(std::string_view value) noexcept;
@@ -85,9 +86,9 @@ class StringItemCollector
 // show dates (used only for a 1904-based workbook).
 std::optional<Error> ReadSheet(const PackageParts& zip, std::string_view part, const std::vector<bool>& sharedLost,
                                const std::vector<bool>& dateStyles, bool date1904, int columnLimit, std::uint64_t limit,
-                               WorkbookData& data);
+                               std::size_t maxToken, WorkbookData& data);
 // Reads the notes of a comments part into sheet.Notes.
 std::optional<Error> ReadNotes(const PackageParts& zip, std::string_view part, std::uint64_t limit,
-                               WorkbookSheet& sheet);
+                               std::size_t maxToken, WorkbookSheet& sheet);
 
 } // namespace orvantis::catalog::xlsx

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace orvantis::catalog {
 
@@ -76,23 +77,36 @@ class RelationshipsHandler final : public XmlHandler
     RelationshipsHandler(std::string baseFolder, std::vector<Relationship>& out)
         : m_base(std::move(baseFolder)), m_out(out)
     {}
+    bool Duplicate = false;
+
     void StartElement(std::string_view name, const std::vector<XmlAttribute>& attributes) override
     {
-        if (name != "Relationship" || Attribute(attributes, "TargetMode") == "External")
+        if (name != "Relationship")
+            return;
+        // External ones too: their ids must not repeat either.
+        const std::string_view id = Attribute(attributes, "Id");
+        if (!m_ids.emplace(id).second) {
+            Duplicate = true;
+            return;
+        }
+        if (Attribute(attributes, "TargetMode") == "External")
             return;
         const std::string_view type = Attribute(attributes, "Type");
-        m_out.push_back({std::string(Attribute(attributes, "Id")), std::string(type.substr(type.rfind('/') + 1)),
+        m_out.push_back({std::string(id), std::string(type.substr(type.rfind('/') + 1)),
                          ResolveTarget(m_base, Attribute(attributes, "Target"))});
     }
     void EndElement(std::string_view) override {}
     void Text(std::string_view) override {}
+    bool ShouldStop() const override { return Duplicate; }
 
   private:
     std::string m_base;
     std::vector<Relationship>& m_out;
+    std::unordered_set<std::string> m_ids;
 };
 
-// Relationships of a part; a missing relationships file means none.
+// Relationships of a part; a missing relationships file means none. Two with one id are an
+// error: which one a sheet means could not be told.
 Result<std::vector<Relationship>> ReadRelationships(const PackageParts& zip, std::string_view part,
                                                     const XlsxLimits& limits)
 {
@@ -101,7 +115,10 @@ Result<std::vector<Relationship>> ReadRelationships(const PackageParts& zip, std
     if (!zip.Contains(rels))
         return relationships;
     RelationshipsHandler handler(FolderOf(part), relationships);
-    if (auto error = ParsePart(zip, rels, limits.OtherPart, handler))
+    std::optional<Error> error = ParsePart(zip, rels, limits.OtherPart, limits.XmlToken, handler);
+    if (handler.Duplicate)
+        return ReadError(ErrorCode::BadFormat, texts::XlsxDuplicateRelationship, rels);
+    if (error)
         return *error;
     return relationships;
 }
@@ -123,37 +140,61 @@ struct SheetEntry
 class WorkbookHandler final : public XmlHandler
 {
   public:
+    explicit WorkbookHandler(std::uint32_t sheetLimit) : m_sheetLimit(sheetLimit) {}
     std::vector<SheetEntry> Sheets;
     bool Date1904 = false;
+    bool TooMany = false;
 
     void StartElement(std::string_view name, const std::vector<XmlAttribute>& attributes) override
     {
-        if (name == "sheet")
-            Sheets.push_back({std::string(Attribute(attributes, "name")), std::string(Attribute(attributes, "id"))});
-        else if (name == "workbookPr")
+        if (name == "sheet") {
+            if (Sheets.size() >= m_sheetLimit)
+                TooMany = true;
+            else
+                Sheets.push_back(
+                    {std::string(Attribute(attributes, "name")), std::string(Attribute(attributes, "id"))});
+        } else if (name == "workbookPr") {
             Date1904 = IsTrue(Attribute(attributes, "date1904"));
+        }
     }
     void EndElement(std::string_view) override {}
     void Text(std::string_view) override {}
+    bool ShouldStop() const override { return TooMany; }
+
+  private:
+    std::uint32_t m_sheetLimit;
 };
 
 class SharedStringsHandler final : public XmlHandler
 {
   public:
-    SharedStringsHandler(std::vector<std::string>& strings, std::vector<bool>& lost) : m_strings(strings), m_lost(lost)
+    SharedStringsHandler(std::vector<std::string>& strings, std::vector<bool>& lost, std::uint32_t itemLimit)
+        : m_strings(strings), m_lost(lost), m_itemLimit(itemLimit)
     {}
-    void StartElement(std::string_view name, const std::vector<XmlAttribute>&) override
+    bool TooMany = false;
+
+    void StartElement(std::string_view name, const std::vector<XmlAttribute>& attributes) override
     {
         if (name == "si") {
             m_inItem = true;
             m_item.Take();
         } else if (m_inItem) {
             m_item.Start(name);
+        } else if (name == "sst") {
+            // The count the file claims saves growing the table, when it is believable.
+            std::uint32_t count = 0;
+            const std::string_view claimed = Attribute(attributes, "uniqueCount");
+            std::from_chars(claimed.data(), claimed.data() + claimed.size(), count);
+            m_strings.reserve(std::min(count, std::min(m_itemLimit, std::uint32_t{1} << 20)));
         }
     }
     void EndElement(std::string_view name) override
     {
         if (name == "si" && m_inItem) {
+            if (m_strings.size() >= m_itemLimit) {
+                TooMany = true;
+                return;
+            }
             bool lost = false;
             m_strings.push_back(ToProgramText(m_item.Take(), lost));
             m_lost.push_back(lost);
@@ -167,10 +208,12 @@ class SharedStringsHandler final : public XmlHandler
         if (m_inItem)
             m_item.Text(text);
     }
+    bool ShouldStop() const override { return TooMany; }
 
   private:
     std::vector<std::string>& m_strings;
     std::vector<bool>& m_lost;
+    std::uint32_t m_itemLimit;
     StringItemCollector m_item;
     bool m_inItem = false;
 };
@@ -209,9 +252,11 @@ class StylesHandler final : public XmlHandler
   private:
     static bool IsBuiltInDate(int id) noexcept
     {
-        return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
+        // 46 is "[h]:mm:ss", an elapsed time: a duration, never moved.
+        return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || id == 45 || id == 47 || (id >= 50 && id <= 58);
     }
-    // A format code with a day, month, year, hour or second token outside quotes and brackets.
+    // A format code with a day, month, year, hour or second token outside quotes and brackets,
+    // and no elapsed-time token ("[h]", "[mm]", "[ss]"): a duration is the same in both systems.
     static bool IsDateCode(std::string_view code) noexcept
     {
         bool quoted = false;
@@ -224,6 +269,9 @@ class StylesHandler final : public XmlHandler
                 continue;
             else if (c == '\\' || c == '_' || c == '*')
                 ++i; // the next character is a literal or padding
+            else if (c == '[' && i + 1 < code.size() &&
+                     std::string_view("hHmMsS").find(code[i + 1]) != std::string_view::npos)
+                return false;
             else if (c == '[')
                 ++bracket;
             else if (c == ']' && bracket > 0)
@@ -250,23 +298,38 @@ Result<WorkbookData> ReadArchive(const PackageParts& zip, int sheetIndex, int co
     const Relationship* office = FindByType(*package, "officeDocument");
     const std::string workbookPart = office != nullptr ? office->Target : std::string(DefaultWorkbookPart);
 
-    WorkbookHandler workbook;
-    if (auto error = ParsePart(zip, workbookPart, limits.OtherPart, workbook))
-        return *error;
+    WorkbookHandler workbook(limits.Sheets);
+    std::optional<Error> workbookError = ParsePart(zip, workbookPart, limits.OtherPart, limits.XmlToken, workbook);
+    if (workbook.TooMany)
+        return ReadError(ErrorCode::BadFormat, texts::XlsxTooManyItems, workbookPart);
+    if (workbookError)
+        return *workbookError;
     Result<std::vector<Relationship>> parts = ReadRelationships(zip, workbookPart, limits);
     if (!parts)
         return parts.error();
 
+    std::unordered_map<std::string_view, const Relationship*> byId;
+    std::unordered_set<std::string_view> otherTargets; // parts that are not sheets
+    for (const Relationship& r : *parts) {
+        byId.emplace(r.Id, &r);
+        if (r.Type != "worksheet" && r.Type != "xlMacrosheet" && r.Type != "chartsheet" && r.Type != "dialogsheet")
+            otherTargets.emplace(r.Target);
+    }
     WorkbookData data;
     std::vector<std::string> sheetParts;
     for (const SheetEntry& sheet : workbook.Sheets) {
-        for (const Relationship& r : *parts) {
-            // Worksheets and macro sheets hold cells; chart sheets and dialogs do not.
-            if (r.Id == sheet.RelationshipId && (r.Type == "worksheet" || r.Type == "xlMacrosheet")) {
-                data.SheetNames.push_back(text::Utf8ToCp1251(UnescapeCharacters(sheet.Name)));
-                sheetParts.push_back(r.Target);
-            }
-        }
+        const auto found = byId.find(sheet.RelationshipId);
+        if (found == byId.end())
+            continue;
+        const Relationship& r = *found->second;
+        // Worksheets and macro sheets hold cells; chart sheets and dialogs do not.
+        if (r.Type != "worksheet" && r.Type != "xlMacrosheet")
+            continue;
+        // A sheet read from the shared strings (or styles) would load blank instead of failing.
+        if (otherTargets.count(r.Target) > 0)
+            return ReadError(ErrorCode::BadFormat, texts::XlsxSheetNotWorksheet, r.Target);
+        data.SheetNames.push_back(text::Utf8ToCp1251(UnescapeCharacters(sheet.Name)));
+        sheetParts.push_back(r.Target);
     }
     if (sheetParts.empty())
         return ReadError(ErrorCode::BadFormat, texts::XlsxNoSheets);
@@ -274,28 +337,34 @@ Result<WorkbookData> ReadArchive(const PackageParts& zip, int sheetIndex, int co
         return ReadError(ErrorCode::InvalidArgument, texts::XlsxPartMissing, "sheet " + std::to_string(sheetIndex));
 
     std::vector<bool> sharedLost;
-    if (const Relationship* strings = FindByType(*parts, "sharedStrings"); strings && zip.Contains(strings->Target)) {
-        SharedStringsHandler handler(data.Strings, sharedLost);
-        if (auto error = ParsePart(zip, strings->Target, limits.StringsPart, handler))
+    if (const Relationship* strings = FindByType(*parts, "sharedStrings")) {
+        // Named but absent: its cells would load blank.
+        if (!zip.Contains(strings->Target))
+            return ReadError(ErrorCode::BadFormat, texts::XlsxPartMissing, strings->Target);
+        SharedStringsHandler handler(data.Strings, sharedLost, limits.StringItems);
+        std::optional<Error> error = ParsePart(zip, strings->Target, limits.StringsPart, limits.XmlToken, handler);
+        if (handler.TooMany)
+            return ReadError(ErrorCode::BadFormat, texts::XlsxTooManyItems, strings->Target);
+        if (error)
             return *error;
     }
     std::vector<bool> dateStyles;
     if (const Relationship* styles = FindByType(*parts, "styles"); workbook.Date1904 && styles) {
         StylesHandler handler;
-        if (auto error = ParsePart(zip, styles->Target, limits.OtherPart, handler))
+        if (auto error = ParsePart(zip, styles->Target, limits.OtherPart, limits.XmlToken, handler))
             return *error;
         dateStyles = std::move(handler.DateStyles);
     }
 
     const std::string& sheetPart = sheetParts[static_cast<std::size_t>(sheetIndex)];
-    if (auto error =
-            ReadSheet(zip, sheetPart, sharedLost, dateStyles, workbook.Date1904, columnLimit, limits.SheetPart, data))
+    if (auto error = ReadSheet(zip, sheetPart, sharedLost, dateStyles, workbook.Date1904, columnLimit, limits.SheetPart,
+                               limits.XmlToken, data))
         return *error;
     Result<std::vector<Relationship>> sheetRelationships = ReadRelationships(zip, sheetPart, limits);
     if (!sheetRelationships)
         return sheetRelationships.error();
     if (const Relationship* notes = FindByType(*sheetRelationships, "comments"); notes && zip.Contains(notes->Target)) {
-        if (auto error = ReadNotes(zip, notes->Target, limits.OtherPart, data.Sheet))
+        if (auto error = ReadNotes(zip, notes->Target, limits.OtherPart, limits.XmlToken, data.Sheet))
             return *error;
     }
     return data;

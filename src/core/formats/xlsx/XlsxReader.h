@@ -24,12 +24,16 @@
 
 namespace orvantis::catalog {
 
-// Inflated bytes allowed per part.
+// Inflated bytes allowed per part, and counts no real workbook reaches: what lies beyond them is
+// refused before memory is spent on it.
 struct XlsxLimits
 {
     std::uint64_t SheetPart = std::uint64_t{512} << 20;   // a worksheet
     std::uint64_t StringsPart = std::uint64_t{256} << 20; // the shared strings
     std::uint64_t OtherPart = std::uint64_t{64} << 20;    // workbook, relationships, styles, notes
+    std::uint32_t Sheets = 65536;                         // sheets of the workbook
+    std::uint32_t StringItems = std::uint32_t{1} << 21;   // shared strings: two columns of a full sheet
+    std::uint32_t XmlToken = std::uint32_t{1} << 20;      // bytes of one tag, text run or comment
 };
 
 // Largest sheet an .xlsx workbook holds.
@@ -42,7 +46,10 @@ inline constexpr std::uint32_t XlsxMaxColumns = 16384;
 //   CannotOpen       the file cannot be read
 //   Encrypted        a password-protected workbook
 //   BadFormat        not a zip archive, a part missing, too large, damaged, not well-formed XML or
-//                    with a document type declaration, a cell reference beyond the sheet
+//                    with a document type declaration, a cell reference beyond the sheet, a cell
+//                    naming a shared string the table lacks, a sheet pointing at a part of another
+//                    kind, a relationship id given twice, more sheets, strings or longer XML
+//                    tokens than XlsxLimits allows
 //   InvalidArgument  sheetIndex is not the index of a sheet
 [[nodiscard]] Result<WorkbookData> ReadXlsxWorkbook(const std::filesystem::path& path, int sheetIndex,
                                                     int columnLimit = AllColumns, const XlsxLimits& limits = {});

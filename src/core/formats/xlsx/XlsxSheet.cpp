@@ -12,6 +12,16 @@ namespace {
 
 constexpr double Days1904To1900 = 1462; // day 0 of the 1904 system is 1 January 1904
 constexpr std::uint32_t NoText = 0xFFFFFFFFu;
+constexpr std::uint32_t NoStyle = 0xFFFFFFFFu;
+
+// "B12" for column 1, row 11 (0-based).
+std::string CellName(std::uint32_t col, std::uint32_t row)
+{
+    std::string letters;
+    for (std::uint32_t c = col + 1; c > 0; c = (c - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+    return letters + std::to_string(row + 1);
+}
 
 class SheetHandler final : public XmlHandler
 {
@@ -70,10 +80,10 @@ class SheetHandler final : public XmlHandler
     bool ShouldStop() const override { return Failure.has_value(); }
 
   private:
-    void Fail(std::string_view reference)
+    void Fail(std::string_view reference, std::string_view reason = texts::XlsxCellOutsideSheet)
     {
         if (!Failure)
-            Failure = ReadError(ErrorCode::BadFormat, texts::XlsxCellOutsideSheet, reference);
+            Failure = ReadError(ErrorCode::BadFormat, reason, reference);
     }
 
     void StartRow(std::string_view number)
@@ -104,8 +114,11 @@ class SheetHandler final : public XmlHandler
         }
         m_type = Attribute(attributes, "t");
         const std::string_view style = Attribute(attributes, "s");
+        // No style is the default one; a style that is no index ("-1") is none at all.
         m_style = 0;
-        std::from_chars(style.data(), style.data() + style.size(), m_style);
+        if (!style.empty() &&
+            std::from_chars(style.data(), style.data() + style.size(), m_style).ptr != style.data() + style.size())
+            m_style = NoStyle;
         m_inCell = true;
         m_hasValue = false;
         m_value.clear();
@@ -154,11 +167,13 @@ class SheetHandler final : public XmlHandler
     void AddShared()
     {
         std::uint32_t index = NoText;
-        if (std::from_chars(m_value.data(), m_value.data() + m_value.size(), index).ec != std::errc() ||
-            index >= m_sharedCount)
-            index = NoText; // an index outside the table reads as empty text
+        const char* end = m_value.data() + m_value.size();
+        // A cell whose string is not in the table means damaged shared strings: loading it as an
+        // empty cell would make a search report its album missing.
+        if (std::from_chars(m_value.data(), end, index).ptr != end || m_value.empty() || index >= m_sharedCount)
+            return Fail(CellName(m_col, m_row), texts::XlsxSharedStringMissing);
         Add(WorkbookCellKind::Text).TextIndex = index;
-        if (index != NoText && index < m_sharedLost.size() && m_sharedLost[index])
+        if (index < m_sharedLost.size() && m_sharedLost[index])
             ++m_data.LostCells;
     }
 
@@ -262,20 +277,20 @@ class NotesHandler final : public XmlHandler
 
 std::optional<Error> ReadSheet(const PackageParts& zip, std::string_view part, const std::vector<bool>& sharedLost,
                                const std::vector<bool>& dateStyles, bool date1904, int columnLimit, std::uint64_t limit,
-                               WorkbookData& data)
+                               std::size_t maxToken, WorkbookData& data)
 {
     SheetHandler handler(data, sharedLost, dateStyles, date1904, columnLimit);
-    std::optional<Error> error = ParsePart(zip, part, limit, handler);
+    std::optional<Error> error = ParsePart(zip, part, limit, maxToken, handler);
     if (handler.Failure)
         return handler.Failure;
     return error;
 }
 
 std::optional<Error> ReadNotes(const PackageParts& zip, std::string_view part, std::uint64_t limit,
-                               WorkbookSheet& sheet)
+                               std::size_t maxToken, WorkbookSheet& sheet)
 {
     NotesHandler handler(sheet);
-    return ParsePart(zip, part, limit, handler);
+    return ParsePart(zip, part, limit, maxToken, handler);
 }
 
 } // namespace orvantis::catalog::xlsx

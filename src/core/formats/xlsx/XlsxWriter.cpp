@@ -10,12 +10,9 @@
 #include "core/text/Texts.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 #include <vector>
 #include <xlsxwriter.h>
 
@@ -27,39 +24,6 @@ struct WorkbookCloser
 {
     void operator()(lxw_workbook* workbook) const noexcept { workbook_close(workbook); }
 };
-
-// A scratch file for the library to write into; removed when it goes.
-class ScratchFile
-{
-  public:
-    ScratchFile()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "orvantis-xlsx-XXXXXX").string();
-        const int fd = mkstemp(pattern.data());
-        if (fd >= 0) {
-            close(fd);
-            m_path = pattern;
-        }
-    }
-    ~ScratchFile()
-    {
-        std::error_code ec;
-        if (!m_path.empty())
-            std::filesystem::remove(m_path, ec);
-    }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-    const std::string& Path() const noexcept { return m_path; }
-
-  private:
-    std::string m_path;
-};
-
-Error WriteError(const std::filesystem::path& path)
-{
-    return Error{ErrorCode::CannotWrite, path.string(),
-                 std::string(texts::CannotWriteFile) + " " + text::Utf8ToCp1251(path.string())};
-}
 
 // One cell format per palette colour: solid fill, thin borders, left alignment.
 class CellFormats
@@ -86,6 +50,37 @@ class CellFormats
     lxw_workbook* m_workbook;
     std::map<int, lxw_format*> m_formats;
 };
+
+bool IsHexDigit(char c) noexcept
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// A text as the format stores it: a NUL (the library's C strings would end at it) as "_x0000_",
+// and a literal "_xHHHH_" with its underscore escaped as "_x005F_", so that it reads back as
+// written rather than as the character HHHH.
+std::string StoredText(std::string_view cp1251)
+{
+    std::string utf8 = text::Cp1251ToUtf8(cp1251);
+    if (utf8.find('\0') == std::string::npos && utf8.find("_x") == std::string::npos)
+        return utf8;
+    std::string out;
+    out.reserve(utf8.size() + 16);
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if (utf8[i] == '\0') {
+            out += "_x0000_";
+            continue;
+        }
+        if (utf8[i] == '_' && i + 7 <= utf8.size() && utf8[i + 1] == 'x' && utf8[i + 6] == '_' &&
+            std::all_of(utf8.begin() + static_cast<std::ptrdiff_t>(i + 2),
+                        utf8.begin() + static_cast<std::ptrdiff_t>(i + 6), IsHexDigit)) {
+            out += "_x005F_";
+            continue;
+        }
+        out.push_back(utf8[i]);
+    }
+    return out;
+}
 
 // A note's line breaks are line feeds in .xlsx: XML keeps no bare carriage return.
 std::string NoteText(std::string_view comment)
@@ -127,16 +122,22 @@ lxw_error WriteCell(lxw_worksheet* sheet, const CatalogTable& table, int c, int 
     case ResultCellValue::Kind::Text:
         break;
     }
-    return worksheet_write_string(sheet, row, col, text::Cp1251ToUtf8(text).c_str(), format);
+    return worksheet_write_string(sheet, row, col, StoredText(text).c_str(), format);
 }
 
 // Writes the workbook into file; the texts of a failure for the user.
-std::optional<std::string> WriteWorkbook(const std::string& file, const CatalogTable& table,
+std::optional<std::string> WriteWorkbook(const std::filesystem::path& file, const CatalogTable& table,
                                          const text::RegionalFormats& formats)
 {
+    // The library's own scratch files (opened and unlinked at once) go beside the result too:
+    // the temporary folder may be full, missing or unset.
+    std::string folder = file.parent_path().string();
+    if (folder.empty())
+        folder = ".";
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new_opt(file.c_str(), &options));
+    options.tmpdir = folder.data();
+    std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(workbook_new_opt(file.string().c_str(), &options));
     if (!workbook)
         return std::string();
     const std::string sheetName = text::Cp1251ToUtf8(texts::ResultSheetName);
@@ -148,8 +149,12 @@ std::optional<std::string> WriteWorkbook(const std::string& file, const CatalogT
     const bool hasNotes = table.CommentCount() > 0;
     for (int r = 1; r < table.RowCount(); ++r) {
         for (int c = 1; c < table.ColCount(); ++c) {
-            lxw_format* format = cellFormats.For(table.HasColours() ? table.CellColour(c, r) : NoColour);
-            const lxw_error error = WriteCell(sheet, table, c, r, format, formats);
+            const Colour colour = table.HasColours() ? table.CellColour(c, r) : NoColour;
+            // An empty cell without a colour shows nothing a format would add: writing each one
+            // with its border made a wide, sparse result minutes slow and hundreds of MB large.
+            if (colour == NoColour && table.Cell(c, r).empty() && !(hasNotes && table.HasComment(c, r)))
+                continue;
+            const lxw_error error = WriteCell(sheet, table, c, r, cellFormats.For(colour), formats);
             if (error == LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED)
                 return std::string(texts::XlsxCellTooLong) + " " + std::to_string(c) + ", " + std::to_string(r);
             if (error != LXW_NO_ERROR)
@@ -173,16 +178,18 @@ Result<Done> WriteResultXlsx(const CatalogTable& table, const std::filesystem::p
 {
     if (table.RowCount() - 1 > XlsxMaxResultRows || table.ColCount() - 1 > XlsxMaxResultColumns)
         return Error{ErrorCode::CannotWrite, path.string(), std::string(texts::ResultTooLargeForXlsx)};
-    const ScratchFile scratch;
-    if (scratch.Path().empty())
-        return WriteError(path);
-    if (const std::optional<std::string> failure = WriteWorkbook(scratch.Path(), table, formats))
-        return failure->empty() ? WriteError(path) : Error{ErrorCode::CannotWrite, path.string(), *failure};
-    std::ifstream in(scratch.Path(), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof())
-        return WriteError(path);
-    return io::ReplaceFileContents(path, bytes);
+    // Counted in characters, as for the .xls: the library counts the bytes of the UTF-8.
+    if (const std::string cell = FirstCellTooLong(table); !cell.empty())
+        return Error{ErrorCode::CannotWrite, path.string(), std::string(texts::XlsxCellTooLong) + cell};
+    // The library writes by name: straight into the temporary file beside the target.
+    std::optional<std::string> failure;
+    Result<Done> written = io::ReplaceFileContents(path, [&](const std::filesystem::path& temporary) {
+        failure = WriteWorkbook(temporary, table, formats);
+        return !failure.has_value();
+    });
+    if (failure && !failure->empty())
+        return Error{ErrorCode::CannotWrite, path.string(), *failure};
+    return written;
 }
 
 } // namespace orvantis::catalog

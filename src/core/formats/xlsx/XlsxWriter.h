@@ -15,7 +15,9 @@ inline constexpr int XlsxMaxResultRows = 1048576;
 inline constexpr int XlsxMaxResultColumns = 16384;
 
 // The same sheet as WriteResultXls in an .xlsx workbook: the same cell kinds, notes, fills (the
-// nearest Excel 97 palette colour, as in the .xls), thin borders, left alignment and widths.
+// nearest Excel 97 palette colour, as in the .xls), thin borders, left alignment and widths;
+// only an empty cell without a colour or note is left out (no fill, no border), so that a wide,
+// sparse result stays small.
 // A text longer than a cell holds (32,767 characters) fails with a message naming the cell.
 // Line breaks in notes are written as line feeds (CR LF becomes LF), as .xlsx notes keep them.
 // Written to a temporary file in the target's folder and renamed over the target only when

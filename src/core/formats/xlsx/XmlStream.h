@@ -5,6 +5,10 @@
 // block so that a large sheet never sits in memory whole.
 // A document type declaration is refused outright: no workbook part has one, and refusing it
 // rules out external entities and entity-expansion bombs before any is read.
+// The parser is handed whole tokens only (a tag, a comment, a run of text): expat scans an
+// unfinished token again from its start on every block, so a token of tens of megabytes fed in
+// blocks would cost time quadratic in its length. A token longer than the stream's limit is an
+// error (TooLong) before it is buffered.
 
 #include <memory>
 #include <string>
@@ -35,7 +39,8 @@ class XmlHandler
 class XmlStream
 {
   public:
-    explicit XmlStream(XmlHandler& handler);
+    // maxToken: bytes of the longest tag, comment, processing instruction or text run accepted.
+    explicit XmlStream(XmlHandler& handler, std::size_t maxToken = std::size_t{1} << 20);
     ~XmlStream();
     XmlStream(const XmlStream&) = delete;
     XmlStream& operator=(const XmlStream&) = delete;
@@ -46,6 +51,7 @@ class XmlStream
         Malformed, // not well-formed, or ended early
         Doctype,   // a document type declaration
         Stopped,   // the handler asked to stop
+        TooLong,   // a token longer than the limit
     };
     // Feeds the next block; last marks the end of the document.
     Status Feed(std::string_view block, bool last);
@@ -56,6 +62,6 @@ class XmlStream
 };
 
 // Parses a whole document held in memory.
-XmlStream::Status ParseXml(std::string_view document, XmlHandler& handler);
+XmlStream::Status ParseXml(std::string_view document, XmlHandler& handler, std::size_t maxToken = std::size_t{1} << 20);
 
 } // namespace orvantis::catalog

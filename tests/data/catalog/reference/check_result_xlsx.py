@@ -8,6 +8,7 @@ background (RRGGBB or "-"), comment ("-" for none). The expected workbook follow
 as the Excel 97 result: one sheet "Result"; numbers (regional float, else 32-bit integer, not
 -99999) as numbers, empty texts as blank cells, other texts as text; a solid fill of the nearest
 Excel 97 palette colour (white without a colour), thin borders, left alignment; comments as notes;
+an empty cell without a colour or comment left out (no fill, no border);
 columns wide enough for their texts. Exit status 0 when all holds.
 """
 import importlib.util
@@ -82,6 +83,11 @@ def main():
             check(cell.data_type == "n" and cell.value == integer, "%s: %r, want %r" % (where, cell.value, integer))
         elif text == "":
             check(cell.value is None, "%s: %r, want a blank cell" % (where, cell.value))
+            if colour is None and comment is None:
+                # Left out: nothing to show, so no fill and no border either.
+                check(cell.fill.fill_type is None and cell.border.left.style is None,
+                      "%s: an empty cell without a colour is written" % where)
+                continue
         else:
             check(cell.data_type == "s" and resolve_escapes(cell.value) == text,
                   "%s: %r, want %r" % (where, cell.value, text))

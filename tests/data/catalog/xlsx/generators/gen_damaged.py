@@ -83,8 +83,8 @@ def main():
     book(out + "/cell_beyond_sheet.xlsx", sheet('<row r="1"><c r="XFE1"><v>1</v></c></row>'))
     book(out + "/no_workbook.xlsx", sheet(cells), drop=("xl/workbook.xml",))
     book(out + "/not_xml.xlsx", SHEET_HEAD + "<sheetData><row><c><v>1</v></row>")
-    # Cells without references, an index past the shared strings, escapes, inline and ISO-date cells.
-    odd = ('<row><c t="s"><v>0</v></c><c t="s"><v>7</v></c><c t="inlineStr"><is><t>in_x000D_line</t>'
+    # Cells without references, a cell without a value, escapes, inline and ISO-date cells.
+    odd = ('<row><c t="s"><v>0</v></c><c t="s"/><c t="inlineStr"><is><t>in_x000D_line</t>'
            '<rPh><t>phonetic</t></rPh></is></c><c t="d"><v>2000-01-01T06:00:00</v></c><c t="e"><v>#N/A</v></c>'
            '<c t="b"><v>0</v></c><c t="str"><v>formula text</v></c><c><v>not a number</v></c></row>'
            '<row r="4"><c r="B4" s="0"/></row>')
