@@ -6,7 +6,6 @@
 #include "core/text/Texts.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace orvantis::settings {
 
@@ -89,13 +88,6 @@ void SortByLength(std::vector<std::string>& entries)
 std::vector<std::string> LoadIgnoreListFile(const std::filesystem::path& path)
 {
     std::vector<std::string> entries = ReadListFile(path);
-    // A word removed once is removed everywhere: its repeats only cost every search time (a list
-    // of a million lines made a small search take minutes). The first spelling stays.
-    std::unordered_set<std::string> seen;
-    entries.erase(
-        std::remove_if(entries.begin(), entries.end(),
-                       [&seen](const std::string& entry) { return !seen.insert(text::LowerCase(entry)).second; }),
-        entries.end());
     SortByLength(entries);
     return entries;
 }

@@ -24,8 +24,8 @@ std::vector<std::string> ReadListFile(const std::filesystem::path& path);
 // Longest first, ties in the reverse of their previous order, empty entries dropped.
 void SortByLength(std::vector<std::string>& entries);
 
-// The ignore list as the program loads it at start-up: file order without repeats (entries equal
-// ignoring case; the first stays), then SortByLength.
+// The ignore list as the program loads it at start-up: file order, then SortByLength. Repeats
+// stay: each line removes what it finds in turn, and the file is written back as it was read.
 std::vector<std::string> LoadIgnoreListFile(const std::filesystem::path& path);
 // The ignore list a first start begins with: the edition, format and version words that
 // catalogues carry around album titles, English and Russian, longest first. Words that also
@@ -51,7 +51,7 @@ struct ListEdit
     int Selected = -1;        // entry to select afterwards, -1 for none (or: leave the selection)
 };
 
-// The ignore list: kept longest first; duplicates refused by hand and dropped from a file.
+// The ignore list: kept longest first; duplicates refused by hand but kept from a file.
 class IgnoreList
 {
   public:

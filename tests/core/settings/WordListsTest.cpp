@@ -107,11 +107,10 @@ TEST(ListFiles, LoadedAsAtStartUp)
     EXPECT_EQ(settings::LoadIgnoreListFile(dir / "missing.txt"), Entries{});
     EXPECT_EQ(settings::LoadSearchListFile(dir / "missing.txt"), Entries{});
 
-    // Ignore list: a repeat, even in other letter case, is dropped; the first spelling stays.
-    WriteFileBytes(dir / "IgnoreStrings.txt",
-                   "CD\r\nDELUXE EDITION\r\nLIVE\r\n\r\nEP\r\nlive\r\n\xB8\xEB\xEA\xE0\r\nCD\r\n\xA8\xCB\xCA\xC0\r\n");
+    // Ignore list: duplicates from the file stay.
+    WriteFileBytes(dir / "IgnoreStrings.txt", "CD\r\nDELUXE EDITION\r\nLIVE\r\n\r\nEP\r\nlive\r\n");
     EXPECT_EQ(settings::LoadIgnoreListFile(dir / "IgnoreStrings.txt"),
-              (Entries{"DELUXE EDITION", "\xB8\xEB\xEA\xE0", "LIVE", "EP", "CD"})); // ёлка, not ЁЛКА
+              (Entries{"DELUXE EDITION", "live", "LIVE", "EP", "CD"}));
     // Search list: alphabetical ignoring case, first of equal entries kept, one blank entry kept.
     WriteFileBytes(dir / "Artists.txt", "Queen\r\n\r\nabba\r\nQUEEN\r\n\r\nABBA\r\nAbba Gold\r\n");
     EXPECT_EQ(settings::LoadSearchListFile(dir / "Artists.txt"), (Entries{"", "abba", "Abba Gold", "Queen"}));
