@@ -12,6 +12,7 @@
 #include "core/search/Marking.h"
 #include "core/search/Search.h"
 #include "core/settings/Settings.h"
+#include "core/settings/WordLists.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
 
