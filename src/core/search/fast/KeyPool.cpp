@@ -24,7 +24,7 @@ std::string_view KeyPool::Store(std::string_view key)
 {
     static constexpr char Nothing[] = "";
     if (key.empty())
-        return {Nothing, 0}; // a view with a real address: the measures may copy from it
+        return std::string_view(Nothing); // empty, with a real address: the measures may copy from it
     if (key.size() > m_blockFree) {
         const std::size_t size = std::max(BlockSize, key.size());
         m_blocks.push_back(std::make_unique<char[]>(size));
