@@ -1,4 +1,4 @@
-// search: one of the four search operations on two catalogue files, the result written as the
+// search: one of the five search operations on two catalogue files, the result written as the
 // save command writes it. Arguments and printed texts are UTF-8; files keep Windows-1251.
 
 #include "CliSupport.h"
@@ -7,6 +7,7 @@
 #include "core/formats/CatalogFile.h"
 #include "core/formats/ResultWriters.h"
 #include "core/io/FileReplace.h"
+#include "core/search/Explain.h"
 #include "core/search/Marking.h"
 #include "core/search/Search.h"
 #include "core/settings/Settings.h"
@@ -73,15 +74,15 @@ struct SearchArgs
     std::string Separator;
     std::string Marks;
     std::string Engine = "fast";
+    std::string Explain;
 };
 
 const std::map<std::string, search::SearchMode>& Modes()
 {
     static const std::map<std::string, search::SearchMode> modes = {
-        {"missing", search::SearchMode::MissingInMaster},
-        {"present", search::SearchMode::PresentInMaster},
-        {"duplicates", search::SearchMode::MasterDuplicates},
-        {"artists", search::SearchMode::SearchListArtists},
+        {"missing", search::SearchMode::MissingInMaster},     {"present", search::SearchMode::PresentInMaster},
+        {"duplicates", search::SearchMode::MasterDuplicates}, {"artists", search::SearchMode::SearchListArtists},
+        {"reconcile", search::SearchMode::Reconcile},
     };
     return modes;
 }
@@ -137,6 +138,11 @@ void CheckArguments(const SearchArgs& args, search::SearchMode mode)
     if (!args.Marks.empty() && std::filesystem::weakly_canonical(PathOf(args.Marks), ignored) ==
                                    std::filesystem::weakly_canonical(PathOf(args.Out), ignored))
         throw CLI::ValidationError("--marks", "the marks go to a file of their own, not the result file");
+    if (!args.Explain.empty() && mode == search::SearchMode::SearchListArtists)
+        throw CLI::ValidationError("--explain", "the search-list operation has no explanation");
+    if (!args.Explain.empty() && std::filesystem::weakly_canonical(PathOf(args.Explain), ignored) ==
+                                     std::filesystem::weakly_canonical(PathOf(args.Out), ignored))
+        throw CLI::ValidationError("--explain", "the explanation goes to a file of its own, not the result file");
 }
 
 // A file named on the command line must exist; prints the program's message when it does not.
@@ -231,6 +237,33 @@ int WriteOutputs(const SearchArgs& args, catalog::CatalogTable result, int artis
     return ExitOk;
 }
 
+// The header, then one line per result row; cells UTF-8, tab-separated.
+std::string ExplanationText(const search::SearchRequest& request, const catalog::CatalogTable& result)
+{
+    std::string out;
+    const auto line = [&out](const std::vector<std::string>& cells) {
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            out.append(c == 0 ? "" : "\t").append(text::Cp1251ToUtf8(cells[c]));
+        out += '\n';
+    };
+    line(search::ExplanationHeader());
+    for (const search::Explanation& e : search::ExplainResult(request, result))
+        line(search::ExplanationCells(e));
+    return out;
+}
+
+int WriteExplanation(const SearchArgs& args, const search::SearchRequest& request, const catalog::CatalogTable& result)
+{
+    if (args.Explain.empty())
+        return ExitOk;
+    const Result<Done> written = io::ReplaceFileContents(PathOf(args.Explain), ExplanationText(request, result));
+    if (!written) {
+        PrintError(written.error().Detail);
+        return ExitUnreadable;
+    }
+    return ExitOk;
+}
+
 void PrintMessage(const std::vector<std::string>& lines)
 {
     for (const std::string& line : lines)
@@ -302,6 +335,8 @@ int RunSearchCommand(const SearchArgs& args)
     case search::RunStatus::Completed:
         break;
     }
+    if (const int explained = WriteExplanation(args, request, outcome.Result); explained != ExitOk)
+        return explained;
     const int status = WriteOutputs(args, std::move(outcome.Result), request.Slave.ArtistColumn, formats);
     if (status == ExitOk)
         PrintMessage(outcome.MessageLines);
@@ -314,11 +349,11 @@ void AddSearchCommand(CLI::App& app, int& status)
 {
     auto args = std::make_shared<SearchArgs>();
     CLI::App* sub = app.add_subcommand(
-        "search", "Run a search operation (missing, present, duplicates, artists) and write its result");
+        "search", "Run a search operation (missing, present, duplicates, artists, reconcile) and write its result");
     std::vector<std::string> modeNames;
     for (const auto& [name, mode] : Modes())
         modeNames.push_back(name);
-    sub->add_option("mode", args->Mode, "missing | present | duplicates | artists")
+    sub->add_option("mode", args->Mode, "missing | present | duplicates | artists | reconcile")
         ->required()
         ->check(CLI::IsMember(modeNames));
     sub->add_option("--master", args->Master.File, "Master catalogue (.csv, .xls or .xlsx)");
@@ -338,6 +373,7 @@ void AddSearchCommand(CLI::App& app, int& status)
     sub->add_option("--out", args->Out, "result file, .csv, .xls or .xlsx")->required();
     sub->add_option("--separator", args->Separator, ".csv separator (default: by the regional settings)");
     sub->add_option("--marks", args->Marks, "file of reasons and colours, one line per result row");
+    sub->add_option("--explain", args->Explain, "file of explanations (TSV), one line per result row");
     sub->add_option("--engine", args->Engine, "fast (default) or literal: the reference engine, same results")
         ->check(CLI::IsMember({"fast", "literal"}));
     sub->callback([args, &status]() { status = RunSearchCommand(*args); });

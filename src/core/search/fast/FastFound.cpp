@@ -6,6 +6,7 @@
 #include "core/search/fast/CandidateIndex.h"
 #include "core/search/fast/FastEngine.h"
 #include "core/search/fast/PassKernel.h"
+#include "core/search/fast/PassTables.h"
 #include "core/text/Texts.h"
 
 #include <atomic>
@@ -14,13 +15,6 @@
 namespace orvantis::search::fast {
 
 namespace {
-
-// {bucket, artist test, album test} of the three passes; the joined comparison drops the album test.
-constexpr PassRule FoundPasses[] = {
-    {BucketRule::FirstLetter, KeyRule::Similar, KeyRule::Similar},
-    {BucketRule::KeyLength, KeyRule::RunsBothWays, KeyRule::RunsBothWays},
-    {BucketRule::Everything, KeyRule::Contains, KeyRule::Contains},
-};
 
 struct FoundRun
 {
@@ -40,9 +34,7 @@ struct FoundRun
 // Pass 1, 2 or 3; false when the user stopped the run.
 bool RunPass(FoundRun& run, CandidateIndex& candidates, int pass)
 {
-    PassRule rule = FoundPasses[pass - 1];
-    if (run.Joined)
-        rule.Album = KeyRule::Always;
+    const PassRule rule = FoundRuleOf(pass, run.Joined);
     Budget setup = run.Work.OwnBudget();
     if (pass == 1 && !candidates.Build(run.Candidates, &setup))
         return false;

@@ -7,6 +7,7 @@
 #include "core/search/fast/CandidateIndex.h"
 #include "core/search/fast/FastEngine.h"
 #include "core/search/fast/PassKernel.h"
+#include "core/search/fast/PassTables.h"
 #include "core/text/Texts.h"
 
 #include <atomic>
@@ -15,14 +16,6 @@
 namespace orvantis::search::fast {
 
 namespace {
-
-// {bucket, artist test, album test} of the three passes; greedy mode drops the prefix test, the
-// joined comparison the album test.
-constexpr PassRule MissingPasses[] = {
-    {BucketRule::FirstLetter, KeyRule::SimilarOrPrefix, KeyRule::SimilarOrContains},
-    {BucketRule::KeyLength, KeyRule::RunsBothWays, KeyRule::RunsBothWays},
-    {BucketRule::Everything, KeyRule::Contains, KeyRule::Contains},
-};
 
 // What a pass concluded about one Slave entry.
 struct Outcome
@@ -59,12 +52,7 @@ struct MissingRun
 
 PassRule RuleOf(const MissingRun& run, int pass)
 {
-    PassRule rule = MissingPasses[pass - 1];
-    if (pass == 1 && run.Greedy)
-        rule.Artist = KeyRule::Similar;
-    if (run.Joined)
-        rule.Album = KeyRule::Always;
-    return rule;
+    return MissingRuleOf(pass, run.Greedy, run.Joined);
 }
 
 // Found as soon as one match counts as found (the first in candidate order when that matters);
