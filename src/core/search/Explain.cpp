@@ -216,7 +216,8 @@ void Explainer::Impl::Build()
 
     ListInput input = ListInputFor(Request.Master, switches, Request.IgnoreList);
     input.ReadBitrates = Missing && o.Work2Bitr;
-    if (fast::BuildList(Context, Work, Pool, input, Master) != ListState::Ready)
+    // An empty Master list still leaves the probes to explain: without candidates.
+    if (fast::BuildList(Context, Work, Pool, input, Master) == ListState::Cancelled)
         return;
     if (duplicates) {
         Probes = &Master;
