@@ -3,6 +3,7 @@
 #include "core/matching/Bitrate.h"
 #include "core/matching/Similarity.h"
 #include "core/matching/SimilarityBounds.h"
+#include "core/search/Decisions.h"
 #include "core/search/Reconcile.h"
 #include "core/search/RunContext.h"
 #include "core/search/fast/CandidateIndex.h"
@@ -146,6 +147,8 @@ struct Explainer::Impl
     // Rows of a list's entries: table row -> entry id.
     static std::vector<std::int32_t> IdsOfRows(const fast::EntryList& list, int rows);
     std::optional<Explanation> Match(std::uint32_t probe, Explanation& e);
+    // The candidate the user marked the same as the probe (the first in pass-1 order), if any.
+    std::optional<std::uint32_t> DecidedSame(std::uint32_t probe);
     void Nearest(std::uint32_t probe, Explanation& e);
     const fast::KernelScratch& ArtistsOf(int pass, fast::KeyId artist, fast::Budget& budget);
     void SetPartner(Explanation& e, std::uint32_t candidate) const;
@@ -272,11 +275,46 @@ void Explainer::Impl::SetPartner(Explanation& e, std::uint32_t candidate) const
     e.PartnerAlbumKey = std::string(Pool.Text(c.Album));
 }
 
+std::optional<std::uint32_t> Explainer::Impl::DecidedSame(std::uint32_t probe)
+{
+    const Decisions* decisions = DecisionsOf(Request);
+    if (decisions == nullptr || !decisions->HasSame())
+        return std::nullopt;
+    const fast::Entry& p = Probes->Entries[probe];
+    const std::string artist(Pool.Text(p.Artist));
+    const std::string album(Pool.Text(p.Album));
+    std::optional<std::uint32_t> best;
+    for (const std::size_t i : decisions->Of(artist, album)) {
+        const Decision& d = decisions->List()[i];
+        if (d.What != Verdict::Same)
+            continue;
+        const bool first = d.Artist == artist && d.Album == album;
+        const std::string& otherArtist = first ? d.OtherArtist : d.Artist;
+        const std::string& otherAlbum = first ? d.OtherAlbum : d.Album;
+        const std::int32_t local = Index.LocalOf(Pool.Intern(otherArtist));
+        if (local < 0)
+            continue;
+        for (const std::uint32_t cid : Index.EntriesOf(static_cast<std::uint32_t>(local))) {
+            if ((Probes == &Master && cid == probe) || Pool.Text(Master.Entries[cid].Album) != otherAlbum)
+                continue;
+            if (!best || ByArtist[cid] < ByArtist[*best])
+                best = cid;
+        }
+    }
+    return best;
+}
+
 std::optional<Explanation> Explainer::Impl::Match(std::uint32_t probe, Explanation& e)
 {
     const fast::Entry& p = Probes->Entries[probe];
     const std::uint16_t own = Probes->Bitrate(probe);
     fast::Budget budget = Work.OwnBudget();
+    const Decisions* decisions = DecisionsOf(Request);
+    if (const auto decided = DecidedSame(probe)) {
+        e.Kind = ExplainKind::Matched;
+        SetPartner(e, *decided);
+        return e;
+    }
     std::optional<std::uint32_t> keptBy;
     int keptPass = 0;
     for (std::size_t pass = 0; pass < Passes.size(); ++pass) {
@@ -288,6 +326,10 @@ std::optional<Explanation> Explainer::Impl::Match(std::uint32_t probe, Explanati
         const fast::KernelScratch& scratch = ArtistsOf(static_cast<int>(pass), p.Artist, budget);
         Kernels[pass]->ForEachMatch(scratch, p.Album, Master.Entries, budget, [&](std::uint32_t cid) {
             if (Probes == &Master && cid == probe)
+                return true;
+            const fast::Entry& c = Master.Entries[cid];
+            if (decisions != nullptr &&
+                Vetoed(decisions, Pool.Text(p.Artist), Pool.Text(p.Album), Pool.Text(c.Artist), Pool.Text(c.Album)))
                 return true;
             const bool counts =
                 !Missing || matching::ApplyMatchRule(Rules, Master.Bitrate(cid), own) == matching::MatchVerdict::Found;
@@ -382,7 +424,12 @@ Explanation Explainer::Explain(int row)
     e.ArtistKey = std::string(x.Pool.Text(p.Artist));
     e.AlbumKey = std::string(x.Pool.Text(p.Album));
     const RowKeys probeKeys{e.ArtistKey, e.AlbumKey};
-    if (x.Match(probe, e)) {
+    if (x.Match(probe, e) && e.Pass == 0) { // the user's decision
+        e.Verdict.Holds = true;
+        e.Verdict.Measure = MeasureKind::Decision;
+        return e;
+    }
+    if (e.Kind != ExplainKind::NotListed) {
         const fast::PassRule& rule = x.Passes[static_cast<std::size_t>(e.Pass - 1)];
         e.Verdict = JudgePair(rule, {x.Tolerance, false}, probeKeys, {e.PartnerArtistKey, e.PartnerAlbumKey});
         return e;

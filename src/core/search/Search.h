@@ -23,6 +23,8 @@
 
 namespace orvantis::search {
 
+class Decisions;
+
 // In the order the window lists the operations.
 enum class SearchMode
 {
@@ -77,6 +79,8 @@ struct SearchRequest
     // Fast engine: threads that share the matching, the run's own included (1 = no helper thread).
     // Only the run's thread calls the observer, whatever the number.
     int Threads = 2;
+    // The user's verdicts on pairs; null or empty: none (every result as without them).
+    std::shared_ptr<const Decisions> UserDecisions;
     // The reconciliation: the lowest score, per cent, of a nearest Master row worth showing.
     int NearestFloor = 50;
 };

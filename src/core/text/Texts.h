@@ -143,5 +143,13 @@ inline constexpr std::string_view ExplainAlbumMeasureHeader = "Альбом: м�
 inline constexpr std::string_view ExplainAlbumScoreHeader = "Альбом: %"_w;
 inline constexpr std::string_view ExplainToleranceHeader = "Допуск, %"_w;
 inline constexpr std::string_view ExplainVerdictHeader = "Итог"_w;
+// The decisions file
+inline constexpr std::string_view DecisionsFileName = "Decisions.tsv"_w;
+inline constexpr std::string_view DecisionsHeader = "Решение\tИсполнитель\tАльбом\tИсполнитель пары\tАльбом пары"_w;
+inline constexpr std::string_view DecisionSame = "тот же"_w;
+inline constexpr std::string_view DecisionDifferent = "другой"_w;
+inline constexpr std::string_view DecisionLinesSkipped = "В файле решений пропущены непонятные строки:"_w; // + " " + N
+inline constexpr std::string_view SameAlbumCommand = "Это тот же альбом"_w;
+inline constexpr std::string_view OtherAlbumCommand = "Это другой альбом"_w;
 
 } // namespace orvantis::texts

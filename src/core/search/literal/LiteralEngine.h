@@ -30,6 +30,9 @@ struct FoundPassRun
     bool Joined = false;
     int Found = 0; // runs on across the passes
 };
+// Probes marked the same as a candidate by the user are decided before the passes, with the
+// decision as their reason.
+void MarkDecidedSame(FoundPassRun& run);
 // Pass 1, 2 or 3; false when the user stopped the run.
 bool RunFoundPass(FoundPassRun& run, int pass);
 

@@ -38,6 +38,7 @@ RunOutcome MatchAndOutput(FoundPassRun& run, const catalog::CatalogTable& source
     const SearchRequest& request = context.Request();
     const bool greedy = request.Options.DupGreedMode;
     const int passes = greedy ? 3 : 2;
+    MarkDecidedSame(run);
     for (int pass = 1; pass <= passes; ++pass) {
         context.SetStep(RunStep::Pass, pass);
         if (pass == 1) {
