@@ -7,6 +7,7 @@
 #include "core/formats/CatalogFile.h"
 #include "core/formats/ResultWriters.h"
 #include "core/io/FileReplace.h"
+#include "core/search/Decisions.h"
 #include "core/search/Explain.h"
 #include "core/search/Marking.h"
 #include "core/search/Search.h"
@@ -75,6 +76,8 @@ struct SearchArgs
     std::string Marks;
     std::string Engine = "fast";
     std::string Explain;
+    std::string DecisionsFile;
+    bool IgnoreDecisions = false;
 };
 
 const std::map<std::string, search::SearchMode>& Modes()
@@ -293,6 +296,34 @@ bool ReadSettingsAndLists(const SearchArgs& args, search::SearchRequest& request
     return true;
 }
 
+// The decisions the arguments name, or those beside the settings file; false when a named file
+// cannot be read. Skipped lines are reported in one warning.
+bool ReadDecisions(const SearchArgs& args, search::SearchRequest& request)
+{
+    if (args.IgnoreDecisions)
+        return true;
+    std::filesystem::path path;
+    if (!args.DecisionsFile.empty()) {
+        if (!Readable(args.DecisionsFile))
+            return false;
+        path = PathOf(args.DecisionsFile);
+    } else if (!args.SettingsFile.empty()) {
+        path = PathOf(args.SettingsFile).parent_path() / text::Cp1251ToUtf8(texts::DecisionsFileName);
+    } else {
+        return true;
+    }
+    Result<search::LoadedDecisions> loaded = search::LoadDecisionsFile(path);
+    if (!loaded) {
+        PrintError(loaded.error().Detail);
+        return false;
+    }
+    if (loaded->BadLines > 0)
+        std::cerr << "orvantis-cli: " << text::Cp1251ToUtf8(search::SkippedDecisionLinesWarning(loaded->BadLines))
+                  << '\n';
+    request.UserDecisions = std::make_shared<const search::Decisions>(std::move(loaded->Value));
+    return true;
+}
+
 int RunSearchCommand(const SearchArgs& args)
 {
     const search::SearchMode mode = Modes().at(args.Mode);
@@ -302,7 +333,7 @@ int RunSearchCommand(const SearchArgs& args)
     search::SearchRequest request;
     request.Mode = mode;
     request.Engine = args.Engine == "literal" ? search::SearchEngine::Literal : search::SearchEngine::Fast;
-    if (!ReadSettingsAndLists(args, request))
+    if (!ReadSettingsAndLists(args, request) || !ReadDecisions(args, request))
         return ExitUnreadable;
 
     auto master = LoadSide(args.Master, request.Options, formats);
@@ -374,6 +405,9 @@ void AddSearchCommand(CLI::App& app, int& status)
     sub->add_option("--separator", args->Separator, ".csv separator (default: by the regional settings)");
     sub->add_option("--marks", args->Marks, "file of reasons and colours, one line per result row");
     sub->add_option("--explain", args->Explain, "file of explanations (TSV), one line per result row");
+    sub->add_option("--decisions", args->DecisionsFile,
+                    "the user's decisions on pairs (default: Decisions.tsv beside the settings file)");
+    sub->add_flag("--ignore-decisions", args->IgnoreDecisions, "run without the user's decisions");
     sub->add_option("--engine", args->Engine, "fast (default) or literal: the reference engine, same results")
         ->check(CLI::IsMember({"fast", "literal"}));
     sub->callback([args, &status]() { status = RunSearchCommand(*args); });

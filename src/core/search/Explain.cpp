@@ -371,6 +371,7 @@ void Explainer::Impl::Nearest(std::uint32_t probe, Explanation& e)
     const fast::KernelScratch& scratch = ArtistsOf(static_cast<int>(Kernels.size()) - 1, p.Artist, budget);
     const std::string_view album = Pool.Text(p.Album);
     const matching::GestaltProbe bound(NearFilter, album);
+    const Decisions* decisions = DecisionsOf(Request);
     int bestScore = -1;
     std::int32_t bestPosition = INT_MAX;
     std::uint32_t best = 0;
@@ -381,6 +382,10 @@ void Explainer::Impl::Nearest(std::uint32_t probe, Explanation& e)
         for (const std::uint32_t cid : Index.EntriesOf(local)) {
             if (Probes == &Master && cid == probe)
                 continue;
+            const fast::Entry& c = Master.Entries[cid];
+            if (decisions != nullptr &&
+                Vetoed(decisions, Pool.Text(p.Artist), Pool.Text(p.Album), Pool.Text(c.Artist), Pool.Text(c.Album)))
+                continue; // the user said it is another album
             int score = artistScore;
             if (!Joined) {
                 const fast::KeyId a = Master.Entries[cid].Album;
