@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <climits>
 #include <optional>
+#include <unordered_map>
 
 namespace orvantis::search {
 
@@ -176,7 +177,11 @@ struct Explainer::Impl
     std::vector<fast::PassRule> Passes;
     std::vector<std::unique_ptr<fast::PassKernel>> Kernels; // the passes', then the nearest row's
     std::vector<fast::KernelScratch> Scratch;
-    std::vector<fast::KeyId> LastArtist; // the key each scratch holds the artists of
+    // Per kernel: the candidate keys that pass the artist test of a probe's artist key, kept, as
+    // many rows share an artist; and a scratch that shows the kept keys to ForEachMatch.
+    std::vector<std::unordered_map<fast::KeyId, std::vector<std::uint32_t>>> Kept;
+    std::vector<std::size_t> KeptSize;
+    fast::KernelScratch View;
     matching::GestaltFilter NearFilter{DefaultNearestFloor};
 };
 
@@ -252,19 +257,28 @@ void Explainer::Impl::Build()
     const fast::PassRule nearest{fast::BucketRule::FirstLetter, KeyRule::Similar, KeyRule::Always};
     Kernels.push_back(std::make_unique<fast::PassKernel>(nearest, fast::MatchSettings{Floor, false}, Pool, Index));
     Scratch.resize(Kernels.size());
-    LastArtist.assign(Kernels.size(), UINT32_MAX);
+    Kept.resize(Kernels.size());
+    KeptSize.assign(Kernels.size(), 0);
     Ready = true;
 }
 
-// Consecutive rows of one artist share its look-up.
+// Rows of one artist share its look-up; the memory kept stays bounded.
 const fast::KernelScratch& Explainer::Impl::ArtistsOf(int kernel, fast::KeyId artist, fast::Budget& budget)
 {
+    constexpr std::size_t MaxKept = std::size_t{1} << 22;
     const auto k = static_cast<std::size_t>(kernel);
-    if (LastArtist[k] != artist) {
+    auto it = Kept[k].find(artist);
+    if (it == Kept[k].end()) {
         Kernels[k]->MatchArtist(artist, Scratch[k], budget);
-        LastArtist[k] = artist;
+        if (KeptSize[k] + Scratch[k].Keys.size() + 1 > MaxKept) {
+            Kept[k].clear();
+            KeptSize[k] = 0;
+        }
+        KeptSize[k] += Scratch[k].Keys.size() + 1;
+        it = Kept[k].emplace(artist, Scratch[k].Keys).first;
     }
-    return Scratch[k];
+    View.Keys = it->second;
+    return View;
 }
 
 void Explainer::Impl::SetPartner(Explanation& e, std::uint32_t candidate) const
