@@ -1,4 +1,4 @@
-// The four search operations on generated catalogue pairs (fixed seed), in process, the fast
+// The five search operations on generated catalogue pairs (fixed seed), in process, the fast
 // engine beside the literal one; items/s = Slave rows (Master rows for duplicates) per second.
 // The figures through the command line, with peak memory, come from run_search_bench.sh, which
 // also uses this program to write the pairs and to time loading and normalising alone:
@@ -11,6 +11,7 @@
 #include "core/formats/CatalogFile.h"
 #include "core/formats/csv/CsvReader.h"
 #include "core/matching/Keys.h"
+#include "core/search/Explain.h"
 #include "core/search/Search.h"
 
 #include <algorithm>
@@ -122,6 +123,35 @@ void BM_PollGap(benchmark::State& state, search::SearchMode mode, int rows)
     state.counters["polls"] = static_cast<double>(polls);
 }
 
+// One click on a result row: the explainer is built once per result (BM_ExplainerSetup), then each
+// row is a look-up; the rows taken in turn are the operation's result rows.
+void BM_ExplainRow(benchmark::State& state, search::SearchMode mode, int rows)
+{
+    const search::SearchRequest request = RequestFor(mode, rows, search::SearchEngine::Fast);
+    search::SilentObserver observer;
+    const search::RunOutcome outcome = search::RunSearch(request, observer);
+    std::vector<int> rowsToExplain;
+    for (int r = 1; r < outcome.Result.RowCount(); ++r)
+        rowsToExplain.push_back(std::atoi(std::string(outcome.Result.Cell(0, r)).c_str()));
+    if (rowsToExplain.empty())
+        rowsToExplain.push_back(1);
+    search::Explainer explainer(request);
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(explainer.Explain(rowsToExplain[next]).PartnerRow);
+        next = (next + 97) % rowsToExplain.size();
+    }
+}
+
+void BM_ExplainerSetup(benchmark::State& state, search::SearchMode mode, int rows)
+{
+    const search::SearchRequest request = RequestFor(mode, rows, search::SearchEngine::Fast);
+    for (auto _ : state) {
+        search::Explainer explainer(request);
+        benchmark::DoNotOptimize(explainer.Explain(1).Kind);
+    }
+}
+
 // Loading is done once; this is the normalising half of "load + normalise", in process.
 void BuildEveryKey(const catalog::CatalogTable& master, const catalog::CatalogTable& slave)
 {
@@ -145,10 +175,9 @@ void BM_Normalise(benchmark::State& state, int rows)
 void RegisterAll()
 {
     const std::pair<const char*, search::SearchMode> modes[] = {
-        {"Missing", search::SearchMode::MissingInMaster},
-        {"Present", search::SearchMode::PresentInMaster},
-        {"Duplicates", search::SearchMode::MasterDuplicates},
-        {"Artists", search::SearchMode::SearchListArtists},
+        {"Missing", search::SearchMode::MissingInMaster},     {"Present", search::SearchMode::PresentInMaster},
+        {"Duplicates", search::SearchMode::MasterDuplicates}, {"Artists", search::SearchMode::SearchListArtists},
+        {"Reconcile", search::SearchMode::Reconcile},
     };
     const std::pair<const char*, search::SearchEngine> engines[] = {
         {"Fast", search::SearchEngine::Fast},
@@ -174,6 +203,22 @@ void RegisterAll()
     for (const int rows : {10000, 65000})
         benchmark::RegisterBenchmark(("BM_Normalise/" + std::to_string(rows)).c_str(), BM_Normalise, rows)
             ->Unit(benchmark::kMillisecond);
+    // The reconciliation's goal is within twice "present" on the same 100,000-row pair.
+    for (const auto& [name, mode] : {modes[1], modes[4]})
+        benchmark::RegisterBenchmark((std::string("BM_Search") + name + "Fast/100000").c_str(), BM_Search, mode, 100000,
+                                     search::SearchEngine::Fast)
+            ->Unit(benchmark::kMillisecond);
+    // A click must answer well under 50 ms on a 100,000-row pair.
+    for (const auto& [name, mode] : {modes[0], modes[1], modes[2]}) {
+        benchmark::RegisterBenchmark((std::string("BM_ExplainRow") + name + "/Smoke").c_str(), BM_ExplainRow, mode, 200)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_ExplainRow") + name + "/100000").c_str(), BM_ExplainRow, mode,
+                                     100000)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("BM_ExplainerSetup") + name + "/100000").c_str(), BM_ExplainerSetup,
+                                     mode, 100000)
+            ->Unit(benchmark::kMillisecond);
+    }
 }
 
 bool WriteFile(const std::filesystem::path& path, const std::string& bytes)

@@ -1,4 +1,4 @@
-// search: one of the four search operations on two catalogue files, the result written as the
+// search: one of the five search operations on two catalogue files, the result written as the
 // save command writes it. Arguments and printed texts are UTF-8; files keep Windows-1251.
 
 #include "CliSupport.h"
@@ -9,6 +9,8 @@
 #include "core/formats/ResultWriters.h"
 #include "core/io/FileReplace.h"
 #include "core/matching/Refinements.h"
+#include "core/search/Decisions.h"
+#include "core/search/Explain.h"
 #include "core/search/Marking.h"
 #include "core/search/Search.h"
 #include "core/settings/Settings.h"
@@ -85,15 +87,17 @@ struct SearchArgs
     std::string Engine = "fast";
     std::optional<std::string> Refine; // none: as the settings say (all on without a settings file)
     bool DefaultIgnoreList = false;
+    std::string Explain;
+    std::string DecisionsFile;
+    bool IgnoreDecisions = false;
 };
 
 const std::map<std::string, search::SearchMode>& Modes()
 {
     static const std::map<std::string, search::SearchMode> modes = {
-        {"missing", search::SearchMode::MissingInMaster},
-        {"present", search::SearchMode::PresentInMaster},
-        {"duplicates", search::SearchMode::MasterDuplicates},
-        {"artists", search::SearchMode::SearchListArtists},
+        {"missing", search::SearchMode::MissingInMaster},     {"present", search::SearchMode::PresentInMaster},
+        {"duplicates", search::SearchMode::MasterDuplicates}, {"artists", search::SearchMode::SearchListArtists},
+        {"reconcile", search::SearchMode::Reconcile},
     };
     return modes;
 }
@@ -152,6 +156,21 @@ void CheckArguments(const SearchArgs& args, search::SearchMode mode)
     if (args.Refine && !matching::ParseRefineList(*args.Refine))
         throw CLI::ValidationError("--refine", "all, none, or refinements from numbers, wordbounds, wholewords, "
                                                "entities, aliases, credits, comma-separated");
+    if (!args.Explain.empty() && mode == search::SearchMode::SearchListArtists)
+        throw CLI::ValidationError("--explain", "the search-list operation has no explanation");
+    if (!args.Explain.empty() && std::filesystem::weakly_canonical(PathOf(args.Explain), ignored) ==
+                                     std::filesystem::weakly_canonical(PathOf(args.Out), ignored))
+        throw CLI::ValidationError("--explain", "the explanation goes to a file of its own, not the result file");
+}
+
+// A file named on the command line must exist; prints the program's message when it does not.
+bool Readable(const std::string& file)
+{
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(PathOf(file), ignored))
+        return true;
+    PrintError(std::string(texts::CannotOpenFile) + " " + text::Utf8ToCp1251(file));
+    return false;
 }
 
 // Loads a side as the program does after opening a file; nothing (message printed) when unreadable.
@@ -236,6 +255,33 @@ int WriteOutputs(const SearchArgs& args, catalog::CatalogTable result, int artis
     return ExitOk;
 }
 
+// The header, then one line per result row; cells UTF-8, tab-separated.
+std::string ExplanationText(const search::SearchRequest& request, const catalog::CatalogTable& result)
+{
+    std::string out;
+    const auto line = [&out](const std::vector<std::string>& cells) {
+        for (std::size_t c = 0; c < cells.size(); ++c)
+            out.append(c == 0 ? "" : "\t").append(text::Cp1251ToUtf8(cells[c]));
+        out += '\n';
+    };
+    line(search::ExplanationHeader());
+    for (const search::Explanation& e : search::ExplainResult(request, result))
+        line(search::ExplanationCells(e));
+    return out;
+}
+
+int WriteExplanation(const SearchArgs& args, const search::SearchRequest& request, const catalog::CatalogTable& result)
+{
+    if (args.Explain.empty())
+        return ExitOk;
+    const Result<Done> written = io::ReplaceFileContents(PathOf(args.Explain), ExplanationText(request, result));
+    if (!written) {
+        PrintError(written.error().Detail);
+        return ExitUnreadable;
+    }
+    return ExitOk;
+}
+
 void PrintMessage(const std::vector<std::string>& lines)
 {
     for (const std::string& line : lines)
@@ -273,6 +319,37 @@ bool ReadSettingsAndLists(const SearchArgs& args, search::SearchRequest& request
     return true;
 }
 
+// The decisions the arguments name, or those beside the settings file; false when a named file
+// cannot be read. Skipped lines are reported in one warning.
+bool ReadDecisions(const SearchArgs& args, search::SearchRequest& request)
+{
+    if (args.IgnoreDecisions)
+        return true;
+    std::filesystem::path path;
+    if (!args.DecisionsFile.empty()) {
+        if (!Readable(args.DecisionsFile))
+            return false;
+        path = PathOf(args.DecisionsFile);
+    } else if (!args.Files.SettingsFile.empty()) {
+        path = PathOf(args.Files.SettingsFile).parent_path() / text::Cp1251ToUtf8(texts::DecisionsFileName);
+    } else if (!args.Files.NoUserSettings) {
+        // Beside the desktop program's settings, as the window keeps them.
+        path = DesktopFilesFolder() / text::Cp1251ToUtf8(texts::DecisionsFileName);
+    } else {
+        return true;
+    }
+    Result<search::LoadedDecisions> loaded = search::LoadDecisionsFile(path);
+    if (!loaded) {
+        PrintError(loaded.error().Detail);
+        return false;
+    }
+    if (loaded->BadLines > 0)
+        std::cerr << "orvantis-cli: " << text::Cp1251ToUtf8(search::SkippedDecisionLinesWarning(loaded->BadLines))
+                  << '\n';
+    request.UserDecisions = std::make_shared<const search::Decisions>(std::move(loaded->Value));
+    return true;
+}
+
 int RunSearchCommand(const SearchArgs& args)
 {
     const search::SearchMode mode = Modes().at(args.Mode);
@@ -282,7 +359,7 @@ int RunSearchCommand(const SearchArgs& args)
     search::SearchRequest request;
     request.Mode = mode;
     request.Engine = args.Engine == "literal" ? search::SearchEngine::Literal : search::SearchEngine::Fast;
-    if (!ReadSettingsAndLists(args, request))
+    if (!ReadSettingsAndLists(args, request) || !ReadDecisions(args, request))
         return ExitUnreadable;
 
     auto master = LoadSide(args.Master, request.Options, formats);
@@ -325,6 +402,8 @@ int RunSearchCommand(const SearchArgs& args)
     case search::RunStatus::Completed:
         break;
     }
+    if (const int explained = WriteExplanation(args, request, outcome.Result); explained != ExitOk)
+        return explained;
     const int status = WriteOutputs(args, std::move(outcome.Result), request.Slave.ArtistColumn, formats);
     if (status == ExitOk)
         PrintMessage(outcome.MessageLines);
@@ -337,11 +416,11 @@ void AddSearchCommand(CLI::App& app, int& status)
 {
     auto args = std::make_shared<SearchArgs>();
     CLI::App* sub = app.add_subcommand(
-        "search", "Run a search operation (missing, present, duplicates, artists) and write its result");
+        "search", "Run a search operation (missing, present, duplicates, artists, reconcile) and write its result");
     std::vector<std::string> modeNames;
     for (const auto& [name, mode] : Modes())
         modeNames.push_back(name);
-    sub->add_option("mode", args->Mode, "missing | present | duplicates | artists")
+    sub->add_option("mode", args->Mode, "missing | present | duplicates | artists | reconcile")
         ->required()
         ->check(CLI::IsMember(modeNames));
     sub->add_option("--master", args->Master.File, "Master catalogue (.csv, .xls or .xlsx)");
@@ -359,6 +438,10 @@ void AddSearchCommand(CLI::App& app, int& status)
     sub->add_option("--out", args->Out, "result file, .csv, .xls or .xlsx")->required();
     sub->add_option("--separator", args->Separator, ".csv separator (default: by the regional settings)");
     sub->add_option("--marks", args->Marks, "file of reasons and colours, one line per result row");
+    sub->add_option("--explain", args->Explain, "file of explanations (TSV), one line per result row");
+    sub->add_option("--decisions", args->DecisionsFile,
+                    "the user's decisions on pairs (default: Decisions.tsv beside the settings file)");
+    sub->add_flag("--ignore-decisions", args->IgnoreDecisions, "run without the user's decisions");
     sub->add_option("--engine", args->Engine, "fast (default) or literal: the reference engine, same results")
         ->check(CLI::IsMember({"fast", "literal"}));
     sub->add_option("--refine", args->Refine,

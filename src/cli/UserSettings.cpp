@@ -109,4 +109,9 @@ std::optional<UserSettings> ReadUserSettings(const UserSettingsArgs& args)
     return loaded;
 }
 
+std::filesystem::path DesktopFilesFolder()
+{
+    return settings::FindDesktopProgramFiles(OwnFolder()).FilesFolder;
+}
+
 } // namespace orvantis::cli

@@ -7,6 +7,7 @@
 #include "core/settings/Options.h"
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,5 +38,8 @@ struct UserSettings
 // file or list the program would start with as missing reads as a first start does (the default
 // ignore list included). Nothing when a named file is not readable (the message is printed).
 std::optional<UserSettings> ReadUserSettings(const UserSettingsArgs& args);
+
+// The folder where the desktop program keeps its files on this machine (found, not created).
+std::filesystem::path DesktopFilesFolder();
 
 } // namespace orvantis::cli

@@ -122,6 +122,46 @@ TEST_F(SearchCli, PrintsTheTwoLinesOfTheFinalMessage)
     EXPECT_EQ(ReadFileBytes(PathOf("r.csv")), "Aria,Geroy asfalta,\"\"\r\nMetallica,Load,\"\"\r\n");
 }
 
+// Every Slave row with its status and partner; the explanation names keys, pass and measure; a
+// decision turns a pair down, and a line the program does not understand is reported once.
+TEST_F(SearchCli, ReconcilesExplainsAndAppliesDecisions)
+{
+    const std::vector<std::string> common = {"reconcile",    "--master",  PathOf("master.csv"), "--master-columns",
+                                             "1,2,2",        "--slave",   PathOf("slave.csv"),  "--slave-columns",
+                                             "1,2,2",        "--explain", PathOf("why.tsv"),    "--out",
+                                             PathOf("r.csv")};
+    CliRun run = Cli(common);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(FirstLine(run.Out), "Найдено: 3");
+    const std::string empty = ",\"\",\"\",\"\",\"\",\"\"";
+    const std::string rest =
+        "Aria,Geroy asfalta,Нет в Master" + empty + "\r\nMetallica,Load,Нет в Master" + empty + "\r\n";
+    const std::string reconciled = ReadFileBytes(PathOf("r.csv"));
+    EXPECT_EQ(reconciled,
+              orvantis::text::Utf8ToCp1251("Queen,Innuendo,Есть в Master,1,Queen,Innuendo,точный ключ,100\r\n" + rest));
+    const std::string why = ReadFileBytes(PathOf("why.tsv"));
+    EXPECT_EQ(std::count(why.begin(), why.end(), '\n'), 4);
+    EXPECT_NE(why.find("\n1\tqueen\tinnuendo\t1\tqueen\tinnuendo\tсовпадение\t1\tточный ключ\t100\t80\t"),
+              std::string::npos)
+        << why;
+    EXPECT_NE(why.find("\n3\tmetallica\tload\t\t\t\tнет кандидатов\t"), std::string::npos) << why;
+
+    WriteFileBytes(m_temp / "Decisions.tsv",
+                   orvantis::text::Utf8ToCp1251("другой\tqueen\tinnuendo\tqueen\tinnuendo\r\nне решение\r\n"));
+    std::vector<std::string> decided = common;
+    decided.insert(decided.end(), {"--decisions", PathOf("Decisions.tsv")});
+    run = Cli(decided);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Err.find("пропущены непонятные строки: 1"), std::string::npos) << run.Err;
+    EXPECT_EQ(ReadFileBytes(PathOf("r.csv")),
+              orvantis::text::Utf8ToCp1251("Queen,Innuendo,Нет в Master" + empty + "\r\n" + rest));
+    decided.push_back("--ignore-decisions");
+    run = Cli(decided);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(ReadFileBytes(PathOf("r.csv")), reconciled);
+}
+
 TEST_F(SearchCli, WritesAWorkbookWhoseSheetHoldsTheResult)
 {
     const CliRun run = Cli({"present", "--master", PathOf("master.csv"), "--master-columns", "1,2,2", "--slave",

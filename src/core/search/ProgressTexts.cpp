@@ -16,6 +16,8 @@ std::string_view PassStep(SearchMode mode)
         return texts::OperationPresentInMaster;
     case SearchMode::MasterDuplicates:
         return texts::OperationMasterDuplicates;
+    case SearchMode::Reconcile:
+        return texts::OperationReconcile;
     case SearchMode::SearchListArtists:
         break;
     }

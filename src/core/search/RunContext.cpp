@@ -1,6 +1,7 @@
 #include "core/search/RunContext.h"
 
 #include "core/matching/Normalize.h"
+#include "core/search/Decisions.h"
 #include "core/search/ResultTable.h"
 #include "core/settings/Options.h"
 #include "core/text/Numbers.h"
@@ -165,6 +166,11 @@ RunOutcome RunContext::FinishCancelled()
 RunOutcome RunContext::FinishNothingFound()
 {
     return Finish(RunStatus::NothingFound, texts::NothingFound, MessageKind::Information);
+}
+
+const Decisions* DecisionsOf(const SearchRequest& request) noexcept
+{
+    return request.UserDecisions != nullptr && !request.UserDecisions->Empty() ? request.UserDecisions.get() : nullptr;
 }
 
 RunOutcome NotRunOutcome()

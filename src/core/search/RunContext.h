@@ -86,6 +86,9 @@ class RunContext
     int m_fitColumn = -1;
 };
 
+// The request's decisions, or null when it has none to apply.
+const Decisions* DecisionsOf(const SearchRequest& request) noexcept;
+
 // The outcome of a run that did not start: the previous result stays.
 RunOutcome NotRunOutcome();
 

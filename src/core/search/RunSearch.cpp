@@ -1,3 +1,4 @@
+#include "core/search/Reconcile.h"
 #include "core/search/RunContext.h"
 #include "core/search/Search.h"
 #include "core/search/fast/FastEngine.h"
@@ -20,6 +21,8 @@ bool Loaded(const catalog::CatalogTable* table)
 
 RunOutcome RunSearch(const SearchRequest& request, RunObserver& observer)
 {
+    if (request.Mode == SearchMode::Reconcile)
+        return RunReconcile(request, observer);
     if (request.Engine == SearchEngine::Fast) {
         switch (request.Mode) {
         case SearchMode::MissingInMaster:
@@ -30,6 +33,8 @@ RunOutcome RunSearch(const SearchRequest& request, RunObserver& observer)
             return fast::RunMasterDuplicates(request, observer);
         case SearchMode::SearchListArtists:
             return fast::RunSearchListArtists(request, observer);
+        case SearchMode::Reconcile:
+            break;
         }
         return NotRunOutcome();
     }
@@ -42,6 +47,8 @@ RunOutcome RunSearch(const SearchRequest& request, RunObserver& observer)
         return literal::RunMasterDuplicates(request, observer);
     case SearchMode::SearchListArtists:
         return literal::RunSearchListArtists(request, observer);
+    case SearchMode::Reconcile:
+        break;
     }
     return NotRunOutcome();
 }
@@ -74,6 +81,7 @@ std::optional<ValidationFailure> ValidateSearch(SearchMode mode, const catalog::
     switch (mode) {
     case SearchMode::MissingInMaster:
     case SearchMode::PresentInMaster:
+    case SearchMode::Reconcile:
         if (!Loaded(master))
             return ValidationFailure{texts::MasterNotLoaded};
         if (!Loaded(slave))

@@ -24,6 +24,8 @@
 
 namespace orvantis::search {
 
+class Decisions;
+
 // In the order the window lists the operations.
 enum class SearchMode
 {
@@ -31,6 +33,7 @@ enum class SearchMode
     PresentInMaster = 1,
     MasterDuplicates = 2,
     SearchListArtists = 3,
+    Reconcile = 4, // every Slave row with its status against Master, from the first two operations
 };
 
 // One catalogue side as the run sees it.
@@ -77,6 +80,10 @@ struct SearchRequest
     // Fast engine: threads that share the matching, the run's own included (1 = no helper thread).
     // Only the run's thread calls the observer, whatever the number.
     int Threads = 2;
+    // The user's verdicts on pairs; null or empty: none (every result as without them).
+    std::shared_ptr<const Decisions> UserDecisions;
+    // The reconciliation: the lowest score, per cent, of a nearest Master row worth showing.
+    int NearestFloor = 50;
 };
 
 // The step a run is in; ProgressTexts (ProgressTexts.h) words it.

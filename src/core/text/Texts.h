@@ -114,4 +114,51 @@ inline constexpr std::string_view SearchedTag = "Searched"_w;
 inline constexpr std::string_view TagJoiner = " & "_w;
 inline constexpr std::string_view FoundPosition = "Found Position!"_w;
 
+// ---- Explanations and the reconciliation ----
+inline constexpr std::string_view OperationReconcile = "Операция: Сверка Slave с Master"_w;
+inline constexpr std::string_view StatusInMaster = "Есть в Master"_w;
+inline constexpr std::string_view StatusNotInMaster = "Нет в Master"_w;
+inline constexpr std::string_view StatusDoubtful = "Сомнительно"_w;
+inline constexpr std::string_view ReconcileStatusHeader = "Статус"_w;
+inline constexpr std::string_view ReconcileRowHeader = "Строка Master"_w;
+inline constexpr std::string_view ReconcileArtistHeader = "Master: исполнитель"_w;
+inline constexpr std::string_view ReconcileAlbumHeader = "Master: альбом"_w;
+inline constexpr std::string_view ReconcileMeasureHeader = "Мера"_w;
+inline constexpr std::string_view ReconcileScoreHeader = "%"_w;
+// Measures as the explanations name them
+inline constexpr std::string_view MeasureExactKey = "точный ключ"_w;
+inline constexpr std::string_view MeasureGestalt = "Совпадение [1]"_w;
+inline constexpr std::string_view MeasureRuns = "Совпадение [2]"_w;
+inline constexpr std::string_view MeasureContains = "Вхождение [3]"_w;
+inline constexpr std::string_view MeasureStartsWith = "Начало"_w;
+inline constexpr std::string_view MeasureDecision = "решение пользователя"_w;
+// What an explanation found
+inline constexpr std::string_view ExplainMatched = "совпадение"_w;
+inline constexpr std::string_view ExplainKeptByBitrate = "совпадение, оставлено по битрейту"_w;
+inline constexpr std::string_view ExplainNearest = "ближайшая строка"_w;
+inline constexpr std::string_view ExplainNoCandidate = "нет кандидатов"_w;
+inline constexpr std::string_view ExplainNotListed = "не участвует в сравнении"_w;
+// Columns of an explanation
+inline constexpr std::string_view ExplainRowHeader = "Строка"_w;
+inline constexpr std::string_view ExplainArtistKeyHeader = "Ключ исполнителя"_w;
+inline constexpr std::string_view ExplainAlbumKeyHeader = "Ключ альбома"_w;
+inline constexpr std::string_view ExplainPartnerRowHeader = "Строка пары"_w;
+inline constexpr std::string_view ExplainPartnerArtistHeader = "Ключ исполнителя пары"_w;
+inline constexpr std::string_view ExplainPartnerAlbumHeader = "Ключ альбома пары"_w;
+inline constexpr std::string_view ExplainPassHeader = "Проход"_w;
+inline constexpr std::string_view ExplainArtistMeasureHeader = "Исполнитель: мера"_w;
+inline constexpr std::string_view ExplainArtistScoreHeader = "Исполнитель: %"_w;
+inline constexpr std::string_view ExplainAlbumMeasureHeader = "Альбом: мера"_w;
+inline constexpr std::string_view ExplainAlbumScoreHeader = "Альбом: %"_w;
+inline constexpr std::string_view ExplainToleranceHeader = "Допуск, %"_w;
+inline constexpr std::string_view ExplainVerdictHeader = "Итог"_w;
+// The decisions file
+inline constexpr std::string_view DecisionsFileName = "Decisions.tsv"_w;
+inline constexpr std::string_view DecisionsHeader = "Решение\tИсполнитель\tАльбом\tИсполнитель пары\tАльбом пары"_w;
+inline constexpr std::string_view DecisionSame = "тот же"_w;
+inline constexpr std::string_view DecisionDifferent = "другой"_w;
+inline constexpr std::string_view DecisionLinesSkipped = "В файле решений пропущены непонятные строки:"_w; // + " " + N
+inline constexpr std::string_view SameAlbumCommand = "Это тот же альбом"_w;
+inline constexpr std::string_view OtherAlbumCommand = "Это другой альбом"_w;
+
 } // namespace orvantis::texts

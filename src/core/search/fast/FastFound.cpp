@@ -2,10 +2,12 @@
 // three passes over two lists or over one. A probe is decided by whether any candidate of its
 // passing artist groups (other than itself) has a matching album, so probes are independent.
 
+#include "core/search/Decisions.h"
 #include "core/search/Marking.h"
 #include "core/search/fast/CandidateIndex.h"
 #include "core/search/fast/FastEngine.h"
 #include "core/search/fast/PassKernel.h"
+#include "core/search/fast/PassTables.h"
 #include "core/text/Texts.h"
 
 #include <atomic>
@@ -14,13 +16,6 @@
 namespace orvantis::search::fast {
 
 namespace {
-
-// {bucket, artist test, album test} of the three passes; the joined comparison drops the album test.
-constexpr PassRule FoundPasses[] = {
-    {BucketRule::FirstLetter, KeyRule::Similar, KeyRule::Similar},
-    {BucketRule::KeyLength, KeyRule::RunsBothWays, KeyRule::RunsBothWays},
-    {BucketRule::Everything, KeyRule::Contains, KeyRule::Contains},
-};
 
 struct FoundRun
 {
@@ -36,14 +31,39 @@ struct FoundRun
     int Found = 0; // runs on across the passes
     std::vector<Reason> Reasons;
     const PairRefiner* Refiner = nullptr;
+    const Decisions* Decided = nullptr;
 };
+
+bool Vetoed(const FoundRun& run, const Entry& p, const Entry& c)
+{
+    return search::Vetoed(run.Decided, run.Pool.Text(p.Artist), run.Pool.Text(p.Album), run.Pool.Text(c.Artist),
+                          run.Pool.Text(c.Album));
+}
+
+// Probes the user marked the same as a candidate are decided before the passes.
+void MarkDecidedSame(FoundRun& run)
+{
+    SameDecisions same(run.Decided);
+    if (!same.Active())
+        return;
+    for (const std::uint32_t id : run.Candidates.Order)
+        same.AddCandidate(run.Pool.Text(run.Candidates.Entries[id].Artist),
+                          run.Pool.Text(run.Candidates.Entries[id].Album));
+    for (const std::uint32_t id : run.Probes.Order) {
+        const Entry& p = run.Probes.Entries[id];
+        if (!run.Probes.Marked(id) && same.Holds(run.Pool.Text(p.Artist), run.Pool.Text(p.Album), run.SameList)) {
+            run.Probes.Mark(id);
+            if (run.Reasons.empty())
+                run.Reasons.assign(run.Probes.Entries.size(), Reason{});
+            run.Reasons[id] = {Reason::Decision, 0};
+        }
+    }
+}
 
 // Pass 1, 2 or 3; false when the user stopped the run.
 bool RunPass(FoundRun& run, CandidateIndex& candidates, int pass)
 {
-    PassRule rule = FoundPasses[pass - 1];
-    if (run.Joined)
-        rule.Album = KeyRule::Always;
+    const PassRule rule = FoundRuleOf(pass, run.Joined);
     Budget setup = run.Work.OwnBudget();
     if (pass == 1 && !candidates.Build(run.Candidates, &setup))
         return false;
@@ -69,6 +89,8 @@ bool RunPass(FoundRun& run, CandidateIndex& candidates, int pass)
                         if (run.SameList && cid == id) // one entry a row: the same entry
                             return true;
                         if (run.Refiner->Active() && !run.Refiner->Keeps(artistTest, albumTest, cid, id))
+                            return true;
+                        if (run.Decided != nullptr && Vetoed(run, p, run.Candidates.Entries[cid]))
                             return true;
                         matched[id] = 1;
                         return false;
@@ -111,8 +133,10 @@ RunOutcome MatchAndOutput(FoundRun& run, const catalog::CatalogTable& source, co
     CandidateIndex candidates(run.Pool); // built when the first pass starts
     constexpr int AllPasses[] = {1, 2, 3};
     const std::span<const int> passes(AllPasses, containment ? 3 : 2);
-    if (containment) // the only reason here is pass 3's
+    if (containment) // the only reasons here are pass 3's and the user's
         run.Reasons.assign(run.Probes.Entries.size(), Reason{});
+    run.Decided = DecisionsOf(request);
+    MarkDecidedSame(run);
     const auto prepare = [&run, &context, &lists](int pass) {
         if (pass == 1) {
             run.Found = 0;

@@ -3,10 +3,12 @@
 // they are computed by the workers and applied in list order afterwards.
 
 #include "core/matching/Bitrate.h"
+#include "core/search/Decisions.h"
 #include "core/search/Marking.h"
 #include "core/search/fast/CandidateIndex.h"
 #include "core/search/fast/FastEngine.h"
 #include "core/search/fast/PassKernel.h"
+#include "core/search/fast/PassTables.h"
 #include "core/text/Texts.h"
 
 #include <atomic>
@@ -15,14 +17,6 @@
 namespace orvantis::search::fast {
 
 namespace {
-
-// {bucket, artist test, album test} of the three passes; greedy mode drops the prefix test, the
-// joined comparison the album test.
-constexpr PassRule MissingPasses[] = {
-    {BucketRule::FirstLetter, KeyRule::SimilarOrPrefix, KeyRule::SimilarOrContains},
-    {BucketRule::KeyLength, KeyRule::RunsBothWays, KeyRule::RunsBothWays},
-    {BucketRule::Everything, KeyRule::Contains, KeyRule::Contains},
-};
 
 // What a pass concluded about one Slave entry.
 struct Outcome
@@ -56,16 +50,40 @@ struct MissingRun
     // The first find in candidate order is wanted, not any find: pass 1 under the boundary rule.
     bool FirstFindMatters = false;
     const PairRefiner* Refiner = nullptr;
+    const Decisions* Decided = nullptr;
 };
+
+bool Vetoed(const MissingRun& run, const Entry& s, const Entry& m)
+{
+    return search::Vetoed(run.Decided, run.Pool.Text(s.Artist), run.Pool.Text(s.Album), run.Pool.Text(m.Artist),
+                          run.Pool.Text(m.Album));
+}
+
+// Slave entries the user marked the same as a Master row are in Master: cut off before the passes,
+// the list sorted again as built. False when the user stopped the run.
+bool CutDecidedSame(RunContext& context, Workers& workers, KeyPool& pool, const EntryList& master, EntryList& slave)
+{
+    SameDecisions same(DecisionsOf(context.Request()));
+    if (!same.Active())
+        return true;
+    for (const std::uint32_t id : master.Order)
+        same.AddCandidate(pool.Text(master.Entries[id].Artist), pool.Text(master.Entries[id].Album));
+    int decided = 0;
+    for (const std::uint32_t id : slave.Order) {
+        if (same.Holds(pool.Text(slave.Entries[id].Artist), pool.Text(slave.Entries[id].Album), false)) {
+            slave.Mark(id);
+            ++decided;
+        }
+    }
+    if (decided == 0)
+        return true;
+    Budget budget = workers.OwnBudget();
+    return slave.DropMarked(decided, &budget) && (slave.Empty() || slave.SortByArtistKey(pool, &budget));
+}
 
 PassRule RuleOf(const MissingRun& run, int pass)
 {
-    PassRule rule = MissingPasses[pass - 1];
-    if (pass == 1 && run.Greedy)
-        rule.Artist = KeyRule::Similar;
-    if (run.Joined)
-        rule.Album = KeyRule::Always;
-    return rule;
+    return MissingRuleOf(pass, run.Greedy, run.Joined);
 }
 
 // Found as soon as one match counts as found (the first in candidate order when that matters);
@@ -83,6 +101,8 @@ Outcome Decide(const MissingRun& run, const PassKernel& kernel, const KernelScra
     const matching::KeyTest albumTest = KeyTestOf(kernel.Rule().Album);
     kernel.ForEachMatch(scratch, run.Slave.Entries[sid].Album, run.Master.Entries, budget, [&](std::uint32_t mid) {
         if (run.Refiner->Active() && !run.Refiner->Keeps(artistTest, albumTest, mid, sid))
+            return true;
+        if (run.Decided != nullptr && Vetoed(run, run.Slave.Entries[sid], run.Master.Entries[mid]))
             return true;
         const std::uint16_t master = run.Master.Bitrate(mid);
         if (matching::ApplyMatchRule(run.Rules, master, own) == matching::MatchVerdict::Found) {
@@ -268,12 +288,18 @@ RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observe
     if (auto early = OpenAndBuildLists(context, workers, pool, masterInput, masterList, &slaveInput, &slaveList))
         return std::move(*early);
 
+    if (!CutDecidedSame(context, workers, pool, masterList, slaveList))
+        return EndWhileBuilding(context, ListState::Cancelled);
+    if (slaveList.Empty())
+        return EndWhileBuilding(context, ListState::Empty);
+
     CandidateIndex candidates(pool); // built when the first pass starts
     const PairRefiner refiner({switches, request.IgnoreList, tolerance}, masterInput, masterList, slaveInput, slaveList,
                               pool);
     MissingRun run{context,         board,      workers,   pool,       rules, tolerance, options.DiffGreedMode,
                    switches.Joined, masterList, slaveList, candidates, {},    0,         false,
                    &refiner};
+    run.Decided = DecisionsOf(request);
     // Reasons come only from bitrates.
     if (rules.Work2Bitr)
         run.Reasons.assign(slaveList.Entries.size(), Reason{});

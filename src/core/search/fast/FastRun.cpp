@@ -262,6 +262,8 @@ std::string ReasonText(const Reason& reason, std::uint16_t ownBitrate)
         return matching::UpgradeNote(reason.MasterBitrate, ownBitrate);
     case Reason::FoundPosition:
         return std::string(texts::FoundPosition);
+    case Reason::Decision:
+        return std::string(texts::MeasureDecision);
     }
     return {};
 }

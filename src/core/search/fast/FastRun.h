@@ -150,6 +150,7 @@ struct Reason
         UnknownBitrate,
         Upgrade, // "HQ: M <MasterBitrate> => S <the entry's bitrate>"
         FoundPosition,
+        Decision, // the user marked the pair the same
     };
     Kind What = None;
     std::uint16_t MasterBitrate = 0;

@@ -1,6 +1,7 @@
 // The matching passes of "present in Master" and "duplicates in Master".
 
 #include "core/matching/Similarity.h"
+#include "core/search/Decisions.h"
 #include "core/search/literal/LiteralEngine.h"
 #include "core/text/Numbers.h"
 #include "core/text/Texts.h"
@@ -29,15 +30,33 @@ bool Matches(const FoundPassRun& run, int pass, const TCatValue& c, const TCatVa
     if (!KeysMatch(run, pass, c.ArtistKey, p.ArtistKey) ||
         !(run.Joined || KeysMatch(run, pass, c.AlbumKey, p.AlbumKey)))
         return false;
-    if (!run.Refine.Switches.Refine.Any())
-        return true;
-    const matching::KeyTest test = FoundTests[pass - 1];
-    return matching::RefinedPairHolds(run.Refine, test, run.Joined ? matching::KeyTest::Always : test,
-                                      RowRefOf(*run.CandidateSide, c.Row, c.ArtistKey, c.AlbumKey),
-                                      RowRefOf(*run.ProbeSide, p.Row, p.ArtistKey, p.AlbumKey));
+    if (run.Refine.Switches.Refine.Any()) {
+        const matching::KeyTest test = FoundTests[pass - 1];
+        if (!matching::RefinedPairHolds(run.Refine, test, run.Joined ? matching::KeyTest::Always : test,
+                                        RowRefOf(*run.CandidateSide, c.Row, c.ArtistKey, c.AlbumKey),
+                                        RowRefOf(*run.ProbeSide, p.Row, p.ArtistKey, p.AlbumKey)))
+            return false;
+    }
+    return !Vetoed(DecisionsOf(run.Context.Request()), p.ArtistKey, p.AlbumKey, c.ArtistKey, c.AlbumKey);
 }
 
 } // namespace
+
+void MarkDecidedSame(FoundPassRun& run)
+{
+    SameDecisions same(DecisionsOf(run.Context.Request()));
+    if (!same.Active())
+        return;
+    for (const TCatValue& c : run.Candidates)
+        if (!HasEmptyKey(c, run.Joined))
+            same.AddCandidate(c.ArtistKey, c.AlbumKey);
+    for (TCatValue& p : run.Probes) {
+        if (p.Marked != 1 && same.Holds(p.ArtistKey, p.AlbumKey, run.SameList)) {
+            p.Marked = 1;
+            p.Reason = texts::MeasureDecision;
+        }
+    }
+}
 
 bool RunFoundPass(FoundPassRun& run, int pass)
 {

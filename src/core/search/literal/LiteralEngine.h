@@ -34,6 +34,9 @@ struct FoundPassRun
     const ListInput* ProbeSide = nullptr;
     const ListInput* CandidateSide = nullptr;
 };
+// Probes marked the same as a candidate by the user are decided before the passes, with the
+// decision as their reason.
+void MarkDecidedSame(FoundPassRun& run);
 // Pass 1, 2 or 3; false when the user stopped the run.
 bool RunFoundPass(FoundPassRun& run, int pass);
 

@@ -2,6 +2,7 @@
 // artist and album (or joined text), or Master holds it only in markedly worse quality.
 
 #include "core/matching/Similarity.h"
+#include "core/search/Decisions.h"
 #include "core/search/Marking.h"
 #include "core/search/literal/LiteralEngine.h"
 #include "core/text/Numbers.h"
@@ -108,7 +109,8 @@ bool RunPass(MissingRun& run, int pass)
             const TCatValue& m = run.Master[static_cast<std::size_t>(k)];
             if (HasEmptyKey(m, run.Joined))
                 continue;
-            if (ArtistMatches(run, pass, m, s) && AlbumMatches(run, pass, m, s) && RefinementsKeep(run, pass, m, s)) {
+            if (ArtistMatches(run, pass, m, s) && AlbumMatches(run, pass, m, s) && RefinementsKeep(run, pass, m, s) &&
+                !Vetoed(DecisionsOf(context.Request()), s.ArtistKey, s.AlbumKey, m.ArtistKey, m.AlbumKey)) {
                 if (matching::ApplyMatchRule(run.Rules, m.Bitrate, s.Bitrate) == matching::MatchVerdict::Found) {
                     s.Marked = 1;
                     ++run.Marked;
@@ -183,6 +185,26 @@ RunOutcome RunMissingInMaster(const SearchRequest& request, RunObserver& observe
         case ListState::Empty:
             context.EndRunEarly();
             return context.FinishNothingFound();
+        }
+    }
+
+    // Slave rows the user marked the same as a Master row are in Master: off the list before the passes.
+    if (SameDecisions same(DecisionsOf(request)); same.Active()) {
+        for (const TCatValue& m : masterValues)
+            same.AddCandidate(m.ArtistKey, m.AlbumKey);
+        int decided = 0;
+        for (TCatValue& s : slaveValues)
+            if (same.Holds(s.ArtistKey, s.AlbumKey, false)) {
+                s.Marked = 1;
+                ++decided;
+            }
+        if (decided > 0) {
+            DropMarked(slaveValues, decided);
+            if (slaveValues.empty()) {
+                context.EndRunEarly();
+                return context.FinishNothingFound();
+            }
+            SortByArtistKey(slaveValues);
         }
     }
 

@@ -39,6 +39,7 @@ RunOutcome MatchAndOutput(FoundPassRun& run, const catalog::CatalogTable& source
     const bool greedy = request.Options.DupGreedMode;
     // Containment held to word bounds is safe enough to run without the greedy mode.
     const int passes = greedy || request.Options.RefineWordBounds ? 3 : 2;
+    MarkDecidedSame(run);
     for (int pass = 1; pass <= passes; ++pass) {
         context.SetStep(RunStep::Pass, pass);
         if (pass == 1) {

@@ -1,0 +1,556 @@
+#include "core/search/Explain.h"
+
+#include "core/matching/Bitrate.h"
+#include "core/matching/Similarity.h"
+#include "core/matching/SimilarityBounds.h"
+#include "core/search/Decisions.h"
+#include "core/search/Reconcile.h"
+#include "core/search/RunContext.h"
+#include "core/search/fast/CandidateIndex.h"
+#include "core/search/fast/FastRun.h"
+#include "core/search/fast/PassTables.h"
+#include "core/text/Texts.h"
+
+#include <algorithm>
+#include <climits>
+#include <optional>
+#include <unordered_map>
+
+namespace orvantis::search {
+
+namespace {
+
+using fast::KeyRule;
+using matching::ContainsEntry;
+using matching::GestaltSimilarity;
+using matching::RunSimilarity;
+using matching::StartsWithEntry;
+
+KeyVerdict Similar(const fast::MatchSettings& settings, std::string_view p, std::string_view c) noexcept
+{
+    if (settings.Tolerance == 100)
+        return {c == p, c == p ? MeasureKind::ExactKey : MeasureKind::Gestalt, c == p ? 100 : GestaltSimilarity(c, p)};
+    const int score = GestaltSimilarity(c, p);
+    const bool holds = score >= settings.Tolerance;
+    return {holds, holds && c == p ? MeasureKind::ExactKey : MeasureKind::Gestalt, score};
+}
+
+KeyVerdict JudgeKey(KeyRule rule, const fast::MatchSettings& settings, std::string_view p, std::string_view c) noexcept
+{
+    switch (rule) {
+    case KeyRule::Always:
+        return {true, MeasureKind::None, -1};
+    case KeyRule::Similar:
+        return Similar(settings, p, c);
+    case KeyRule::SimilarOrPrefix:
+    case KeyRule::SimilarOrContains: {
+        const KeyVerdict similar = Similar(settings, p, c);
+        if (similar.Holds)
+            return similar;
+        if (rule == KeyRule::SimilarOrPrefix && StartsWithEntry(c, p))
+            return {true, MeasureKind::StartsWith, -1};
+        if (rule == KeyRule::SimilarOrContains && ContainsEntry(c, p))
+            return {true, MeasureKind::Contains, -1};
+        return similar;
+    }
+    case KeyRule::RunsBothWays: {
+        const int score = std::min(RunSimilarity(c, p, fast::MinRunLength), RunSimilarity(p, c, fast::MinRunLength));
+        return {score >= fast::RunThreshold, MeasureKind::Runs, score};
+    }
+    case KeyRule::Contains:
+        return {ContainsEntry(c, p), MeasureKind::Contains, -1};
+    case KeyRule::NameSimilar:
+        return {fast::RuleHolds(rule, settings, p, c), MeasureKind::Gestalt, -1};
+    case KeyRule::NameRuns:
+        return {fast::RuleHolds(rule, settings, p, c), MeasureKind::Runs, RunSimilarity(p, c, fast::MinRunLength)};
+    case KeyRule::NameInside:
+        return {fast::RuleHolds(rule, settings, p, c), MeasureKind::Contains, -1};
+    }
+    return {};
+}
+
+// Stronger measures rank higher; the pair shows its weaker key's.
+int Rank(MeasureKind measure) noexcept
+{
+    switch (measure) {
+    case MeasureKind::None:
+        return 7;
+    case MeasureKind::Decision:
+        return 6;
+    case MeasureKind::ExactKey:
+        return 5;
+    case MeasureKind::Gestalt:
+        return 4;
+    case MeasureKind::Runs:
+        return 3;
+    case MeasureKind::StartsWith:
+        return 2;
+    case MeasureKind::Contains:
+        return 1;
+    }
+    return 0;
+}
+
+void SetWeaker(PairVerdict& v)
+{
+    const KeyVerdict& weaker = Rank(v.Album.Measure) < Rank(v.Artist.Measure) ? v.Album : v.Artist;
+    v.Measure = weaker.Measure;
+    v.Score = -1;
+    if (weaker.Score >= 0) {
+        v.Score = weaker.Score;
+        for (const KeyVerdict* k : {&v.Artist, &v.Album})
+            if (k->Score >= 0)
+                v.Score = std::min(v.Score, k->Score);
+    }
+}
+
+} // namespace
+
+std::string_view MeasureName(MeasureKind measure) noexcept
+{
+    switch (measure) {
+    case MeasureKind::None:
+        break;
+    case MeasureKind::ExactKey:
+        return texts::MeasureExactKey;
+    case MeasureKind::Gestalt:
+        return texts::MeasureGestalt;
+    case MeasureKind::Runs:
+        return texts::MeasureRuns;
+    case MeasureKind::StartsWith:
+        return texts::MeasureStartsWith;
+    case MeasureKind::Contains:
+        return texts::MeasureContains;
+    case MeasureKind::Decision:
+        return texts::MeasureDecision;
+    }
+    return {};
+}
+
+PairVerdict JudgePair(const fast::PassRule& rule, const fast::MatchSettings& settings, RowKeys probe,
+                      RowKeys candidate) noexcept
+{
+    PairVerdict v;
+    v.Artist = JudgeKey(rule.Artist, settings, probe.Artist, candidate.Artist);
+    v.Album = JudgeKey(rule.Album, settings, probe.Album, candidate.Album);
+    v.Holds = v.Artist.Holds && v.Album.Holds;
+    SetWeaker(v);
+    return v;
+}
+
+// ---- The explainer ----
+
+struct Explainer::Impl
+{
+    Impl(const SearchRequest& request, int nearestFloor);
+
+    void Build();
+    // Rows of a list's entries: table row -> entry id.
+    static std::vector<std::int32_t> IdsOfRows(const fast::EntryList& list, int rows);
+    std::optional<Explanation> Match(std::uint32_t probe, Explanation& e);
+    // The candidate the user marked the same as the probe (the first in pass-1 order), if any.
+    std::optional<std::uint32_t> DecidedSame(std::uint32_t probe);
+    void Nearest(std::uint32_t probe, Explanation& e);
+    const fast::KernelScratch& ArtistsOf(int pass, fast::KeyId artist, fast::Budget& budget);
+    void SetPartner(Explanation& e, std::uint32_t candidate) const;
+
+    SearchRequest Request;
+    SilentObserver Observer;
+    RunContext Context;
+    fast::Workers Work;
+    fast::KeyPool Pool;
+    fast::EntryList Master;
+    fast::EntryList Slave;
+    fast::EntryList* Probes = &Slave;
+    bool Ready = false;
+    bool Missing = false;
+    bool Joined = false;
+    bool Greedy = false;
+    int Tolerance = 80;
+    int Floor = DefaultNearestFloor;
+    matching::BitrateRules Rules;
+    std::vector<std::int32_t> ProbeIdOfRow;
+    std::vector<std::int32_t> MasterRows; // by Master entry id
+    std::vector<std::int32_t> ByArtist;   // position of each Master entry in pass 1
+    std::vector<std::int32_t> ByLength;   // and in passes 2 and 3
+    fast::CandidateIndex Index{Pool};
+    std::vector<fast::PassRule> Passes;
+    std::vector<std::unique_ptr<fast::PassKernel>> Kernels; // the passes', then the nearest row's
+    std::vector<fast::KernelScratch> Scratch;
+    // Per kernel: the candidate keys that pass the artist test of a probe's artist key, kept, as
+    // many rows share an artist; and a scratch that shows the kept keys to ForEachMatch.
+    std::vector<std::unordered_map<fast::KeyId, std::vector<std::uint32_t>>> Kept;
+    std::vector<std::size_t> KeptSize;
+    fast::KernelScratch View;
+    matching::GestaltFilter NearFilter{DefaultNearestFloor};
+};
+
+Explainer::Impl::Impl(const SearchRequest& request, int nearestFloor)
+    : Request(request), Context(Request, Observer), Work(Context, 1), Floor(nearestFloor), NearFilter(nearestFloor)
+{
+    Build();
+}
+
+std::vector<std::int32_t> Explainer::Impl::IdsOfRows(const fast::EntryList& list, int rows)
+{
+    std::vector<std::uint32_t> ids(list.Order);
+    std::sort(ids.begin(), ids.end());
+    std::vector<std::uint32_t> rowsOf(ids);
+    list.IdsToRows(rowsOf);
+    std::vector<std::int32_t> idOf(static_cast<std::size_t>(std::max(rows, 0)), -1);
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        if (rowsOf[i] < idOf.size())
+            idOf[rowsOf[i]] = static_cast<std::int32_t>(ids[i]);
+    return idOf;
+}
+
+void Explainer::Impl::Build()
+{
+    const settings::Options& o = Request.Options;
+    Missing = Request.Mode == SearchMode::MissingInMaster;
+    const bool duplicates = Request.Mode == SearchMode::MasterDuplicates;
+    const catalog::CatalogTable* master = Request.Master.Table.get();
+    const catalog::CatalogTable* slave = Request.Slave.Table.get();
+    if (master == nullptr || master->RowCount() <= 2 || (!duplicates && (slave == nullptr || slave->RowCount() <= 2)))
+        return;
+    const matching::KeySwitches switches =
+        duplicates ? matching::MakeKeySwitches(Request.Master.Structure, o.IgnoreWordsDup)
+                   : matching::MakeKeySwitches(Request.Master.Structure, Request.Slave.Structure,
+                                               Missing ? o.IgnoreWordsDiff : o.IgnoreWordsDup);
+    Joined = switches.Joined;
+    Greedy = Missing ? o.DiffGreedMode : o.DupGreedMode;
+    Tolerance = Missing ? o.DiffMatchPercent.Value() : o.DupMatchPercent.Value();
+    Rules = BitrateRulesFrom(o);
+
+    ListInput input = ListInputFor(Request.Master, switches, Request.IgnoreList);
+    input.ReadBitrates = Missing && o.Work2Bitr;
+    // An empty Master list still leaves the probes to explain: without candidates.
+    if (fast::BuildList(Context, Work, Pool, input, Master) == ListState::Cancelled)
+        return;
+    if (duplicates) {
+        Probes = &Master;
+    } else {
+        // Every Slave row is explained, also one the bitrate filter would leave out.
+        input = ListInputFor(Request.Slave, switches, Request.IgnoreList);
+        input.ReadBitrates = Missing && o.Work2Bitr;
+        if (fast::BuildList(Context, Work, Pool, input, Slave) != ListState::Ready)
+            return;
+    }
+    const catalog::CatalogTable& probeTable = duplicates ? *master : *slave;
+    ProbeIdOfRow = IdsOfRows(*Probes, probeTable.RowCount());
+    MasterRows.assign(Master.Entries.size(), -1);
+    const std::vector<std::int32_t> masterIds = IdsOfRows(Master, master->RowCount());
+    for (std::size_t row = 0; row < masterIds.size(); ++row)
+        if (masterIds[row] >= 0)
+            MasterRows[static_cast<std::size_t>(masterIds[row])] = static_cast<std::int32_t>(row);
+    ByArtist = Master.Positions();
+    Master.SortByKeyLength(Pool);
+    ByLength = Master.Positions();
+    Index.Build(Master);
+    Index.PrepareContainment();
+
+    const int passes = Missing ? fast::MissingPassCount(Greedy) : fast::FoundPassCount(Greedy);
+    for (int pass = 1; pass <= passes; ++pass)
+        Passes.push_back(Missing ? fast::MissingRuleOf(pass, Greedy, Joined) : fast::FoundRuleOf(pass, Joined));
+    for (const fast::PassRule& rule : Passes)
+        Kernels.push_back(std::make_unique<fast::PassKernel>(rule, fast::MatchSettings{Tolerance, false}, Pool, Index));
+    const fast::PassRule nearest{fast::BucketRule::FirstLetter, KeyRule::Similar, KeyRule::Always};
+    Kernels.push_back(std::make_unique<fast::PassKernel>(nearest, fast::MatchSettings{Floor, false}, Pool, Index));
+    Scratch.resize(Kernels.size());
+    Kept.resize(Kernels.size());
+    KeptSize.assign(Kernels.size(), 0);
+    Ready = true;
+}
+
+// Rows of one artist share its look-up; the memory kept stays bounded.
+const fast::KernelScratch& Explainer::Impl::ArtistsOf(int kernel, fast::KeyId artist, fast::Budget& budget)
+{
+    constexpr std::size_t MaxKept = std::size_t{1} << 22;
+    const auto k = static_cast<std::size_t>(kernel);
+    auto it = Kept[k].find(artist);
+    if (it == Kept[k].end()) {
+        Kernels[k]->MatchArtist(artist, Scratch[k], budget);
+        if (KeptSize[k] + Scratch[k].Keys.size() + 1 > MaxKept) {
+            Kept[k].clear();
+            KeptSize[k] = 0;
+        }
+        KeptSize[k] += Scratch[k].Keys.size() + 1;
+        it = Kept[k].emplace(artist, Scratch[k].Keys).first;
+    }
+    View.Keys = it->second;
+    return View;
+}
+
+void Explainer::Impl::SetPartner(Explanation& e, std::uint32_t candidate) const
+{
+    const fast::Entry& c = Master.Entries[candidate];
+    e.PartnerRow = MasterRows[candidate];
+    e.PartnerArtistKey = std::string(Pool.Text(c.Artist));
+    e.PartnerAlbumKey = std::string(Pool.Text(c.Album));
+}
+
+std::optional<std::uint32_t> Explainer::Impl::DecidedSame(std::uint32_t probe)
+{
+    const Decisions* decisions = DecisionsOf(Request);
+    if (decisions == nullptr || !decisions->HasSame())
+        return std::nullopt;
+    const fast::Entry& p = Probes->Entries[probe];
+    const std::string artist(Pool.Text(p.Artist));
+    const std::string album(Pool.Text(p.Album));
+    std::optional<std::uint32_t> best;
+    for (const std::size_t i : decisions->Of(artist, album)) {
+        const Decision& d = decisions->List()[i];
+        if (d.What != Verdict::Same)
+            continue;
+        const bool first = d.Artist == artist && d.Album == album;
+        const std::string& otherArtist = first ? d.OtherArtist : d.Artist;
+        const std::string& otherAlbum = first ? d.OtherAlbum : d.Album;
+        const std::int32_t local = Index.LocalOf(Pool.Intern(otherArtist));
+        if (local < 0)
+            continue;
+        for (const std::uint32_t cid : Index.EntriesOf(static_cast<std::uint32_t>(local))) {
+            if ((Probes == &Master && cid == probe) || Pool.Text(Master.Entries[cid].Album) != otherAlbum)
+                continue;
+            if (!best || ByArtist[cid] < ByArtist[*best])
+                best = cid;
+        }
+    }
+    return best;
+}
+
+std::optional<Explanation> Explainer::Impl::Match(std::uint32_t probe, Explanation& e)
+{
+    const fast::Entry& p = Probes->Entries[probe];
+    const std::uint16_t own = Probes->Bitrate(probe);
+    fast::Budget budget = Work.OwnBudget();
+    const Decisions* decisions = DecisionsOf(Request);
+    if (const auto decided = DecidedSame(probe)) {
+        e.Kind = ExplainKind::Matched;
+        SetPartner(e, *decided);
+        return e;
+    }
+    std::optional<std::uint32_t> keptBy;
+    int keptPass = 0;
+    for (std::size_t pass = 0; pass < Passes.size(); ++pass) {
+        const std::vector<std::int32_t>& position = pass == 0 ? ByArtist : ByLength;
+        std::int32_t best = INT_MAX;
+        std::uint32_t found = 0;
+        std::int32_t bestKept = INT_MAX;
+        std::uint32_t kept = 0;
+        const fast::KernelScratch& scratch = ArtistsOf(static_cast<int>(pass), p.Artist, budget);
+        Kernels[pass]->ForEachMatch(scratch, p.Album, Master.Entries, budget, [&](std::uint32_t cid) {
+            if (Probes == &Master && cid == probe)
+                return true;
+            const fast::Entry& c = Master.Entries[cid];
+            if (decisions != nullptr &&
+                Vetoed(decisions, Pool.Text(p.Artist), Pool.Text(p.Album), Pool.Text(c.Artist), Pool.Text(c.Album)))
+                return true;
+            const bool counts =
+                !Missing || matching::ApplyMatchRule(Rules, Master.Bitrate(cid), own) == matching::MatchVerdict::Found;
+            if (counts && position[cid] < best) {
+                best = position[cid];
+                found = cid;
+            } else if (!counts && position[cid] < bestKept) {
+                bestKept = position[cid];
+                kept = cid;
+            }
+            return true;
+        });
+        if (best != INT_MAX) {
+            e.Kind = ExplainKind::Matched;
+            e.Pass = static_cast<int>(pass) + 1;
+            SetPartner(e, found);
+            return e;
+        }
+        if (bestKept != INT_MAX && !keptBy) {
+            keptBy = kept;
+            keptPass = static_cast<int>(pass) + 1;
+        }
+    }
+    if (keptBy) {
+        e.Kind = ExplainKind::KeptByBitrate;
+        e.Pass = keptPass;
+        SetPartner(e, *keptBy);
+        return e;
+    }
+    return std::nullopt;
+}
+
+// The Master row whose weaker key scores best by [1], among the artists of the probe's first
+// letter that reach the floor; ties go to the row met first.
+void Explainer::Impl::Nearest(std::uint32_t probe, Explanation& e)
+{
+    const fast::Entry& p = Probes->Entries[probe];
+    fast::Budget budget = Work.OwnBudget();
+    const fast::KernelScratch& scratch = ArtistsOf(static_cast<int>(Kernels.size()) - 1, p.Artist, budget);
+    const std::string_view album = Pool.Text(p.Album);
+    const matching::GestaltProbe bound(NearFilter, album);
+    const Decisions* decisions = DecisionsOf(Request);
+    int bestScore = -1;
+    std::int32_t bestPosition = INT_MAX;
+    std::uint32_t best = 0;
+    for (const std::uint32_t local : scratch.Keys) {
+        const int artistScore = GestaltSimilarity(Index.Text(local), Pool.Text(p.Artist));
+        if (artistScore < bestScore)
+            continue;
+        for (const std::uint32_t cid : Index.EntriesOf(local)) {
+            if (Probes == &Master && cid == probe)
+                continue;
+            const fast::Entry& c = Master.Entries[cid];
+            if (decisions != nullptr &&
+                Vetoed(decisions, Pool.Text(p.Artist), Pool.Text(p.Album), Pool.Text(c.Artist), Pool.Text(c.Album)))
+                continue; // the user said it is another album
+            int score = artistScore;
+            if (!Joined) {
+                const fast::KeyId a = Master.Entries[cid].Album;
+                const fast::KeyFeatures& f = Pool.Features(a);
+                if (a != p.Album && !bound.MayReach(f.Letters, f.Length))
+                    continue;
+                score = std::min(score, GestaltSimilarity(Pool.Text(a), album));
+            }
+            if (score >= Floor && (score > bestScore || (score == bestScore && ByArtist[cid] < bestPosition))) {
+                bestScore = score;
+                bestPosition = ByArtist[cid];
+                best = cid;
+            }
+        }
+    }
+    if (bestScore < 0) {
+        e.Kind = ExplainKind::NoCandidate;
+        return;
+    }
+    e.Kind = ExplainKind::Nearest;
+    SetPartner(e, best);
+}
+
+Explainer::Explainer(const SearchRequest& request, int nearestFloor)
+    : m_impl(std::make_unique<Impl>(request, nearestFloor))
+{}
+
+Explainer::~Explainer() = default;
+
+Explanation Explainer::Explain(int row)
+{
+    Impl& x = *m_impl;
+    Explanation e;
+    e.Row = row;
+    e.Tolerance = x.Tolerance;
+    if (!x.Ready || row < 0 || static_cast<std::size_t>(row) >= x.ProbeIdOfRow.size() ||
+        x.ProbeIdOfRow[static_cast<std::size_t>(row)] < 0)
+        return e;
+    const auto probe = static_cast<std::uint32_t>(x.ProbeIdOfRow[static_cast<std::size_t>(row)]);
+    const fast::Entry& p = x.Probes->Entries[probe];
+    e.ArtistKey = std::string(x.Pool.Text(p.Artist));
+    e.AlbumKey = std::string(x.Pool.Text(p.Album));
+    const RowKeys probeKeys{e.ArtistKey, e.AlbumKey};
+    if (x.Match(probe, e) && e.Pass == 0) { // the user's decision
+        e.Verdict.Holds = true;
+        e.Verdict.Measure = MeasureKind::Decision;
+        return e;
+    }
+    if (e.Kind != ExplainKind::NotListed) {
+        const fast::PassRule& rule = x.Passes[static_cast<std::size_t>(e.Pass - 1)];
+        e.Verdict = JudgePair(rule, {x.Tolerance, false}, probeKeys, {e.PartnerArtistKey, e.PartnerAlbumKey});
+        return e;
+    }
+    x.Nearest(probe, e);
+    if (e.Kind == ExplainKind::Nearest) {
+        const fast::PassRule rule{fast::BucketRule::FirstLetter, KeyRule::Similar,
+                                  x.Joined ? KeyRule::Always : KeyRule::Similar};
+        e.Verdict = JudgePair(rule, {x.Tolerance, false}, probeKeys, {e.PartnerArtistKey, e.PartnerAlbumKey});
+    }
+    return e;
+}
+
+// ---- As a table ----
+
+std::vector<std::string> ExplanationHeader()
+{
+    std::vector<std::string> header;
+    for (const std::string_view h :
+         {texts::ExplainRowHeader, texts::ExplainArtistKeyHeader, texts::ExplainAlbumKeyHeader,
+          texts::ExplainPartnerRowHeader, texts::ExplainPartnerArtistHeader, texts::ExplainPartnerAlbumHeader,
+          texts::ExplainVerdictHeader, texts::ExplainPassHeader, texts::ReconcileMeasureHeader,
+          texts::ReconcileScoreHeader, texts::ExplainToleranceHeader, texts::ExplainArtistMeasureHeader,
+          texts::ExplainArtistScoreHeader, texts::ExplainAlbumMeasureHeader, texts::ExplainAlbumScoreHeader})
+        header.emplace_back(h);
+    return header;
+}
+
+namespace {
+
+std::string_view KindText(ExplainKind kind) noexcept
+{
+    switch (kind) {
+    case ExplainKind::NotListed:
+        break;
+    case ExplainKind::Matched:
+        return texts::ExplainMatched;
+    case ExplainKind::KeptByBitrate:
+        return texts::ExplainKeptByBitrate;
+    case ExplainKind::Nearest:
+        return texts::ExplainNearest;
+    case ExplainKind::NoCandidate:
+        return texts::ExplainNoCandidate;
+    }
+    return texts::ExplainNotListed;
+}
+
+std::string NumberOrEmpty(int n)
+{
+    return n < 0 ? std::string() : DecimalText(n);
+}
+
+} // namespace
+
+std::vector<std::string> ExplanationCells(const Explanation& e)
+{
+    const bool partner = e.PartnerRow >= 0;
+    return {NumberOrEmpty(e.Row),
+            e.ArtistKey,
+            e.AlbumKey,
+            NumberOrEmpty(e.PartnerRow),
+            e.PartnerArtistKey,
+            e.PartnerAlbumKey,
+            std::string(KindText(e.Kind)),
+            e.Pass > 0 ? DecimalText(e.Pass) : std::string(),
+            partner ? std::string(MeasureName(e.Verdict.Measure)) : std::string(),
+            partner ? NumberOrEmpty(e.Verdict.Score) : std::string(),
+            e.Kind == ExplainKind::NotListed ? std::string() : DecimalText(e.Tolerance),
+            partner ? std::string(MeasureName(e.Verdict.Artist.Measure)) : std::string(),
+            partner ? NumberOrEmpty(e.Verdict.Artist.Score) : std::string(),
+            partner ? std::string(MeasureName(e.Verdict.Album.Measure)) : std::string(),
+            partner ? NumberOrEmpty(e.Verdict.Album.Score) : std::string()};
+}
+
+std::vector<Explanation> ExplainResult(const SearchRequest& request, const catalog::CatalogTable& result)
+{
+    std::vector<Explanation> out;
+    if (result.RowCount() == 2 && result.Cell(0, 1).empty())
+        return out; // the spare row of an empty result
+    const bool reconcile = request.Mode == SearchMode::Reconcile;
+    const int statusColumn = result.ColCount() - ReconcileColumnCount;
+    SearchRequest rules = request;
+    if (reconcile)
+        rules.Mode = SearchMode::PresentInMaster;
+    Explainer explainer(rules, request.NearestFloor);
+    std::unique_ptr<Explainer> byMissing; // the reconciliation's rows that "present" does not meet
+    for (int r = 1; r < result.RowCount(); ++r) {
+        const int row = RowNumberOf(result.Cell(0, r));
+        const auto status = reconcile ? StatusOfText(result.Cell(statusColumn, r)) : std::nullopt;
+        Explanation e;
+        if (status != ReconcileStatus::NotInMaster)
+            e = explainer.Explain(row);
+        if (reconcile && status != ReconcileStatus::InMaster && e.Kind != ExplainKind::Matched) {
+            if (!byMissing) {
+                rules.Mode = SearchMode::MissingInMaster;
+                byMissing = std::make_unique<Explainer>(rules, request.NearestFloor);
+            }
+            e = byMissing->Explain(row);
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+} // namespace orvantis::search
