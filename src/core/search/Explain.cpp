@@ -176,6 +176,10 @@ struct Explainer::Impl
     fast::CandidateIndex Index{Pool};
     std::vector<fast::PassRule> Passes;
     std::vector<std::unique_ptr<fast::PassKernel>> Kernels; // the passes', then the nearest row's
+    // The refinements turn down what the engines turn down, on the same sides.
+    ListInput MasterInput;
+    ListInput ProbeInput;
+    std::unique_ptr<fast::PairRefiner> Refiner;
     std::vector<fast::KernelScratch> Scratch;
     // Per kernel: the candidate keys that pass the artist test of a probe's artist key, kept, as
     // many rows share an artist; and a scratch that shows the kept keys to ForEachMatch.
@@ -213,27 +217,29 @@ void Explainer::Impl::Build()
     const catalog::CatalogTable* slave = Request.Slave.Table.get();
     if (master == nullptr || master->RowCount() <= 2 || (!duplicates && (slave == nullptr || slave->RowCount() <= 2)))
         return;
-    const matching::KeySwitches switches =
-        duplicates ? matching::MakeKeySwitches(Request.Master.Structure, o.IgnoreWordsDup)
-                   : matching::MakeKeySwitches(Request.Master.Structure, Request.Slave.Structure,
-                                               Missing ? o.IgnoreWordsDiff : o.IgnoreWordsDup);
+    matching::KeySwitches switches = duplicates
+                                         ? matching::MakeKeySwitches(Request.Master.Structure, o.IgnoreWordsDup)
+                                         : matching::MakeKeySwitches(Request.Master.Structure, Request.Slave.Structure,
+                                                                     Missing ? o.IgnoreWordsDiff : o.IgnoreWordsDup);
+    switches.Refine = RefineOptionsOf(o);
     Joined = switches.Joined;
     Greedy = Missing ? o.DiffGreedMode : o.DupGreedMode;
     Tolerance = Missing ? o.DiffMatchPercent.Value() : o.DupMatchPercent.Value();
     Rules = BitrateRulesFrom(o);
 
-    ListInput input = ListInputFor(Request.Master, switches, Request.IgnoreList);
-    input.ReadBitrates = Missing && o.Work2Bitr;
+    MasterInput = ListInputFor(Request.Master, switches, Request.IgnoreList);
+    MasterInput.ReadBitrates = Missing && o.Work2Bitr;
     // An empty Master list still leaves the probes to explain: without candidates.
-    if (fast::BuildList(Context, Work, Pool, input, Master) == ListState::Cancelled)
+    if (fast::BuildList(Context, Work, Pool, MasterInput, Master) == ListState::Cancelled)
         return;
     if (duplicates) {
         Probes = &Master;
+        ProbeInput = MasterInput;
     } else {
         // Every Slave row is explained, also one the bitrate filter would leave out.
-        input = ListInputFor(Request.Slave, switches, Request.IgnoreList);
-        input.ReadBitrates = Missing && o.Work2Bitr;
-        if (fast::BuildList(Context, Work, Pool, input, Slave) != ListState::Ready)
+        ProbeInput = ListInputFor(Request.Slave, switches, Request.IgnoreList);
+        ProbeInput.ReadBitrates = Missing && o.Work2Bitr;
+        if (fast::BuildList(Context, Work, Pool, ProbeInput, Slave) != ListState::Ready)
             return;
     }
     const catalog::CatalogTable& probeTable = duplicates ? *master : *slave;
@@ -249,13 +255,16 @@ void Explainer::Impl::Build()
     Index.Build(Master);
     Index.PrepareContainment();
 
-    const int passes = Missing ? fast::MissingPassCount(Greedy) : fast::FoundPassCount(Greedy);
+    // Containment on word bounds runs the found operations' third pass without the greedy mode.
+    const int passes = Missing ? fast::MissingPassCount(Greedy) : fast::FoundPassCount(Greedy || o.RefineWordBounds);
     for (int pass = 1; pass <= passes; ++pass)
         Passes.push_back(Missing ? fast::MissingRuleOf(pass, Greedy, Joined) : fast::FoundRuleOf(pass, Joined));
     for (const fast::PassRule& rule : Passes)
         Kernels.push_back(std::make_unique<fast::PassKernel>(rule, fast::MatchSettings{Tolerance, false}, Pool, Index));
     const fast::PassRule nearest{fast::BucketRule::FirstLetter, KeyRule::Similar, KeyRule::Always};
     Kernels.push_back(std::make_unique<fast::PassKernel>(nearest, fast::MatchSettings{Floor, false}, Pool, Index));
+    Refiner = std::make_unique<fast::PairRefiner>(matching::RefineRun{switches, Request.IgnoreList, Tolerance},
+                                                  MasterInput, Master, ProbeInput, *Probes, Pool);
     Scratch.resize(Kernels.size());
     Kept.resize(Kernels.size());
     KeptSize.assign(Kernels.size(), 0);
@@ -338,8 +347,12 @@ std::optional<Explanation> Explainer::Impl::Match(std::uint32_t probe, Explanati
         std::int32_t bestKept = INT_MAX;
         std::uint32_t kept = 0;
         const fast::KernelScratch& scratch = ArtistsOf(static_cast<int>(pass), p.Artist, budget);
+        const matching::KeyTest artistTest = fast::KeyTestOf(Passes[pass].Artist);
+        const matching::KeyTest albumTest = fast::KeyTestOf(Passes[pass].Album);
         Kernels[pass]->ForEachMatch(scratch, p.Album, Master.Entries, budget, [&](std::uint32_t cid) {
             if (Probes == &Master && cid == probe)
+                return true;
+            if (Refiner->Active() && !Refiner->Keeps(artistTest, albumTest, cid, probe))
                 return true;
             const fast::Entry& c = Master.Entries[cid];
             if (decisions != nullptr &&

@@ -71,10 +71,11 @@ ReferenceLists BuildReference(const SearchRequest& request, bool missing, bool d
     SilentObserver silent;
     RunContext context(request, silent);
     const orvantis::settings::Options& o = request.Options;
-    const matching::KeySwitches switches =
-        duplicates ? matching::MakeKeySwitches(request.Master.Structure, o.IgnoreWordsDup)
-                   : matching::MakeKeySwitches(request.Master.Structure, request.Slave.Structure,
-                                               missing ? o.IgnoreWordsDiff : o.IgnoreWordsDup);
+    matching::KeySwitches switches = duplicates
+                                         ? matching::MakeKeySwitches(request.Master.Structure, o.IgnoreWordsDup)
+                                         : matching::MakeKeySwitches(request.Master.Structure, request.Slave.Structure,
+                                                                     missing ? o.IgnoreWordsDiff : o.IgnoreWordsDup);
+    switches.Refine = RefineOptionsOf(o);
     const matching::BitrateRules rules = BitrateRulesFrom(o);
     ReferenceLists lists;
     ListInput input = ListInputFor(request.Master, switches, request.IgnoreList);
@@ -210,11 +211,16 @@ TEST(Explainer, MeetsThePartnerTheLiteralScanMeetsFirst)
 }
 
 // A row is in the result of "present" or "duplicates" exactly when it has a partner; a row of the
-// result of "missing" never has one, and a row it lists but does not report always has.
+// result of "missing" never has one, and a row it lists but does not report always has. So also
+// with every refinement of the matching on.
 TEST(Explainer, AgreesWithTheResultsOfBothEngines)
 {
     for (int seed = 100; seed <= 160; ++seed) {
         SearchRequest request = GeneratedRequest(static_cast<std::uint32_t>(seed), 4 + seed % 40);
+        const bool refined = seed % 2 == 0;
+        orvantis::settings::Options& o = request.Options;
+        o.RefineNumbers = o.RefineWordBounds = o.RefineWholeWords = refined;
+        o.RefineEntities = o.RefineAliases = o.RefineCredits = refined;
         for (const SearchMode mode : ExplainedModes) {
             request.Mode = mode;
             const bool missing = mode == SearchMode::MissingInMaster;
