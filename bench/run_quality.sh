@@ -31,14 +31,19 @@ run() {
         p=$(basename "$pair")
         for mode in present missing; do
             "$cli" search "$mode" --master "$pair/master.csv" --slave "$pair/slave.csv" \
-                --out "$dir/$p.$mode.csv" --refine "$refine" "$@" >/dev/null
+                --out "$dir/$p.$mode.csv" --no-user-settings --refine "$refine" "$@" >/dev/null
         done
     done
     python3 "$quality/score.py" --label "$(printf '%-26s' "$label")" "$dir"
 }
 
-for list in "" "--default-ignore-list"; do
-    suffix=${list:+ +ignore}
+# The machine's own settings stay out of it; an empty file stands for no ignore list.
+: >"$work/empty-list.txt"
+for list in "--ignore-list $work/empty-list.txt" "--default-ignore-list"; do
+    case $list in
+    --default-ignore-list) suffix=" +ignore" ;;
+    *) suffix="" ;;
+    esac
     run "none$suffix" none $list
     for f in $families; do
         run "only $f$suffix" "$f" $list
