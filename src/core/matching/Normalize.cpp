@@ -223,24 +223,6 @@ void ReplaceAllInPlace(std::string& text, std::string_view from, std::string_vie
     text.swap(scratch);
 }
 
-void UnifyJoiningWordsInPlace(std::string& text, std::string& scratch)
-{
-    TrimBlanksInPlace(text);
-    if (text.empty())
-        return;
-    ReplaceAllInPlace(text, "the", "", scratch);
-    ReplaceAllInPlace(text, "and", "qzzq", scratch);
-    ReplaceAllInPlace(text, "&", "qzzq", scratch);
-    ReplaceAllInPlace(text, "vs", "qzzq", scratch);
-    ReplaceAllInPlace(text, "feat", "qzzq", scratch);
-    ReplaceAllInPlace(text, "ft", "qzzq", scratch);
-    ReplaceAllInPlace(text, "va", "various artists", scratch);
-    ReplaceAllInPlace(text, "v/a", "various artists", scratch);
-    for (char& c : text) // ё -> е, one byte for one
-        if (static_cast<unsigned char>(c) == 0xB8)
-            c = static_cast<char>(0xE5);
-}
-
 // A letter or digit of lowered Windows-1251 text: what a word is made of.
 constexpr bool IsWordByte(char c) noexcept
 {
@@ -278,26 +260,48 @@ bool HasWordByte(std::string_view text) noexcept
     return false;
 }
 
-void UnifyJoiningWholeWordsInPlace(std::string& text, std::string& scratch)
+// The articles and joining words made one: wherever they occur, as always, or only where they
+// stand as whole words ("Band" keeps its "and").
+void UnifyJoining(std::string& text, std::string& scratch, bool wholeWords)
 {
     TrimBlanksInPlace(text);
     if (text.empty())
         return;
-    // A name made only of articles ("The The") keeps them: without them nothing is left to compare.
-    std::string withoutArticles = text;
-    ReplaceWholeWordsInPlace(withoutArticles, "the", "", scratch);
-    if (HasWordByte(withoutArticles))
-        text.swap(withoutArticles);
-    ReplaceWholeWordsInPlace(text, "and", "qzzq", scratch);
-    ReplaceAllInPlace(text, "&", "qzzq", scratch);
-    ReplaceWholeWordsInPlace(text, "vs", "qzzq", scratch);
-    ReplaceWholeWordsInPlace(text, "feat", "qzzq", scratch);
-    ReplaceWholeWordsInPlace(text, "ft", "qzzq", scratch);
-    ReplaceWholeWordsInPlace(text, "va", "various artists", scratch);
-    ReplaceWholeWordsInPlace(text, "v/a", "various artists", scratch);
-    for (char& c : text)
+    const auto replace = [&scratch, wholeWords](std::string& t, std::string_view from, std::string_view to) {
+        if (wholeWords)
+            ReplaceWholeWordsInPlace(t, from, to, scratch);
+        else
+            ReplaceAllInPlace(t, from, to, scratch);
+    };
+    if (wholeWords) {
+        // A name made only of articles ("The The") keeps them: without them nothing is left to compare.
+        std::string withoutArticles = text;
+        replace(withoutArticles, "the", "");
+        if (HasWordByte(withoutArticles))
+            text.swap(withoutArticles);
+    } else {
+        replace(text, "the", "");
+    }
+    replace(text, "and", "qzzq");
+    ReplaceAllInPlace(text, "&", "qzzq", scratch); // a word of its own wherever it stands
+    replace(text, "vs", "qzzq");
+    replace(text, "feat", "qzzq");
+    replace(text, "ft", "qzzq");
+    replace(text, "va", "various artists");
+    replace(text, "v/a", "various artists");
+    for (char& c : text) // ё -> е, one byte for one
         if (static_cast<unsigned char>(c) == 0xB8)
             c = static_cast<char>(0xE5);
+}
+
+void UnifyJoiningWordsInPlace(std::string& text, std::string& scratch)
+{
+    UnifyJoining(text, scratch, false);
+}
+
+void UnifyJoiningWholeWordsInPlace(std::string& text, std::string& scratch)
+{
+    UnifyJoining(text, scratch, true);
 }
 
 void Unify(std::string& text, std::string& scratch, bool wholeWords)
