@@ -22,16 +22,8 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# measure <command...>: sets wall and cpu (user + system) from /usr/bin/time.
-measure() {
-    if ! LC_ALL=C /usr/bin/time -v "$@" >"$work/stdout" 2>"$work/time"; then
-        cat "$work/time" >&2
-        exit 1
-    fi
-    wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time" |
-        awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; printf "%.2f", s }')
-    cpu=$(awk -F': ' '/User time|System time/ { s += $2 } END { printf "%.2f", s }' "$work/time")
-}
+# shellcheck source=bench/measure.sh
+. "$(dirname "$0")/measure.sh"
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
@@ -41,10 +33,11 @@ for rows in $sizes; do
     pair="$work/pair-$rows"
     "$gen" --write-pair "$pair" "$rows"
     for mode in missing present duplicates; do
-        set -- search "$mode" --master "$pair/master.csv" --slave "$pair/slave.csv" --separator ';'
-        measure "$cli" "$@" --refine none --out "$work/none.csv"
+        set -- search "$mode" --master "$pair/master.csv" --slave "$pair/slave.csv" --separator ';' \
+            --no-user-settings
+        measure "none $mode at $rows rows" "$cli" "$@" --refine none --out "$work/none.csv"
         none_wall=$wall none_cpu=$cpu
-        measure "$cli" "$@" --refine all --out "$work/all.csv"
+        measure "all $mode at $rows rows" "$cli" "$@" --refine all --out "$work/all.csv"
         same="-"
         if [ "$rows" -le 10000 ]; then
             "$cli" "$@" --refine all --engine literal --out "$work/literal.csv" >/dev/null

@@ -31,20 +31,8 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# measure <label> <command...>: sets wall, cpu (user + system) and rss (MB) from /usr/bin/time.
-measure() {
-    label=$1
-    shift
-    if ! LC_ALL=C /usr/bin/time -v "$@" >"$work/stdout" 2>"$work/time"; then
-        echo "$label failed:" >&2
-        cat "$work/time" >&2
-        exit 1
-    fi
-    wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time" |
-        awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; printf "%.2f", s }')
-    cpu=$(awk -F': ' '/User time|System time/ { s += $2 } END { printf "%.2f", s }' "$work/time")
-    rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time" | awk '{ printf "%.0f", $1 / 1024 }')
-}
+# shellcheck source=bench/measure.sh
+. "$(dirname "$0")/measure.sh"
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a != "-" && b > 0) printf "%.1f", a / b; else print "-" }'; }
 
@@ -59,7 +47,7 @@ for rows in $sizes; do
     base_wall=$wall base_cpu=$cpu
     for mode in missing present duplicates artists; do
         set -- search "$mode" --master "$pair/master.csv" --slave "$pair/slave.csv" \
-            --search-list "$pair/artists.txt" --separator ';'
+            --search-list "$pair/artists.txt" --separator ';' --no-user-settings
         measure "fast $mode at $rows rows" "$cli" "$@" --out "$work/fast.csv" --marks "$work/fast.tsv"
         head -n 1 "$work/stdout" >"$work/fast.msg"
         fast_wall=$wall fast_cpu=$cpu fast_rss=$rss
