@@ -374,6 +374,39 @@ class SearchTest : public QObject
         progress.EndRun();
     }
 
+    // Window managers that minimise a dialog with its main window restore the whole group when
+    // the dialog restores itself, so the progress window must stay down until the main window
+    // comes back.
+    void MinimisingTheProgressWindowMinimisesTheProgram()
+    {
+        QWidget window;
+        window.show();
+        TStatusForm progress(&window);
+        int asked = 0;
+        connect(&progress, &TStatusForm::MinimiseRequested, &window, [&] {
+            ++asked;
+            window.showMinimized();
+        });
+        search::RunProgress state;
+        state.Operation = search::SearchMode::PresentInMaster;
+        progress.ShowProgress(state);
+
+        progress.showMinimized();
+        QCOMPARE(asked, 1);
+        QVERIFY(window.isMinimized());
+        QVERIFY(progress.isMinimized());
+        window.showNormal();
+        QVERIFY(!progress.isMinimized());
+
+        // Minimised together by the window manager: nothing more to ask.
+        window.showMinimized();
+        progress.showMinimized();
+        QCOMPARE(asked, 1);
+        window.showNormal();
+        QVERIFY(!progress.isMinimized());
+        progress.EndRun();
+    }
+
     void ClosingTheWindowDuringARunStopsItFirst()
     {
         FormFixture f(Prepare({}));

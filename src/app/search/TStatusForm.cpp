@@ -20,6 +20,8 @@ TStatusForm::TStatusForm(QWidget* mainWindow) : QWidget(mainWindow), m_ui(std::m
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     setFixedSize(width(), sizeHint().height());
     connect(m_ui->btStop_2, &QPushButton::clicked, this, &TStatusForm::btStopClick);
+    if (QWidget* main = MainWindow())
+        main->installEventFilter(this);
 }
 
 TStatusForm::~TStatusForm() = default;
@@ -65,11 +67,29 @@ void TStatusForm::closeEvent(QCloseEvent* event)
 void TStatusForm::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized()) {
-        // The program goes down as a whole; the window comes back with it.
-        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (event->type() != QEvent::WindowStateChange || !isMinimized())
+        return;
+    // Minimising this window minimises the program. A window manager that minimises a dialog
+    // together with its main window (openbox) has done that already; restoring ourselves here
+    // would make it restore the whole group again, so the window stays down until the main
+    // window comes back.
+    const QWidget* main = MainWindow();
+    if (main != nullptr && !main->isMinimized())
         emit MinimiseRequested();
-    }
+}
+
+bool TStatusForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // The main window is back: so is this window, when a window manager left it minimised.
+    if (event->type() == QEvent::WindowStateChange && watched == MainWindow() && !MainWindow()->isMinimized() &&
+        isVisible() && isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    return QWidget::eventFilter(watched, event);
+}
+
+QWidget* TStatusForm::MainWindow() const
+{
+    return parentWidget() != nullptr ? parentWidget()->window() : nullptr;
 }
 
 void TStatusForm::showEvent(QShowEvent* event)

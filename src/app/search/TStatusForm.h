@@ -35,9 +35,11 @@ class TStatusForm final : public QWidget
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void btStopClick();
+    QWidget* MainWindow() const;
 
     std::unique_ptr<Ui::TStatusForm> m_ui;
 };
