@@ -190,7 +190,7 @@ class SearchTest : public QObject
         QVERIFY(!apptest::Search(*f.Form).StatusForm().isVisible());
         QCOMPARE(f.Form->findChild<QTabWidget*>(QStringLiteral("pc_1"))->currentIndex(), 0);
 
-        // On the result page the "Reason" column fits its widest cell; the others are spread evenly.
+        // On the result page the "Reason" column fits its widest cell; the others share the rest.
         f.Form->findChild<QTabWidget*>(QStringLiteral("pc_1"))->setCurrentIndex(2);
         auto* grid = f.Form->findChild<app::CatalogGrid*>(QStringLiteral("RezultGrid"));
         const int reason = result.ColCount() - 2;
@@ -199,6 +199,11 @@ class SearchTest : public QObject
         grid->ResizeColumnToContents(reason);
         QCOMPARE(grid->ColumnWidth(reason), fitted);
         QCOMPARE(grid->ColumnWidth(0), grid->ColumnWidth(1));
+        int used = 0;
+        for (int c = 0; c < result.ColCount() - 1; ++c)
+            used += grid->ColumnWidth(c);
+        const int free = grid->viewport()->width() - used;
+        QVERIFY2(free >= 0 && free < reason, qPrintable(QString::number(free)));
     }
 
     // An installed window keeps its files in the configuration folder; the command line, given

@@ -84,8 +84,10 @@ class CatalogGrid final : public QAbstractItemView
     void reset() override;
 
     // Every data column gets (client width - 45) div (column count - 1) pixels, the row-number
-    // column 45; widths set by hand are lost.
-    void FitColumnWidths();
+    // column 45; widths set by hand are lost. With fittedCol (>= 1), that table column is as wide
+    // as its widest cell and the others share what it leaves, so that a narrow last column leaves
+    // no empty strip beside cut texts; it stays so when the window's size changes.
+    void FitColumnWidths(int fittedCol = -1);
     // Table column col (>= 1) as wide as its widest cell (rows sampled); it stays so when a table on
     // a hidden page catches up with the window's size, until the next FitColumnWidths.
     void FitColumnToContents(int col);

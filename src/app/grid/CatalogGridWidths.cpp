@@ -8,9 +8,9 @@
 
 namespace orvantis::app {
 
-void CatalogGrid::FitColumnWidths()
+void CatalogGrid::FitColumnWidths(int fittedCol)
 {
-    m_fittedColumn = -1; // an even spread asked for replaces a fitted column
+    m_fittedColumn = fittedCol; // an even spread asked for replaces an earlier fitted column
     SpreadColumns();
 }
 
@@ -32,6 +32,16 @@ void CatalogGrid::SpreadColumns()
         client -= style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
     const int width = std::max(1, (client - RowNumberWidthHint()) / dataColumns);
     m_widths.Reset(dataColumns, width);
+    if (m_fittedColumn >= 1 && m_fittedColumn <= dataColumns) {
+        const int fittedCol = m_fittedColumn - 1;
+        ResizeColumnToContents(fittedCol);
+        const int fitted = m_widths.Width(fittedCol);
+        if (dataColumns > 1 && fitted < width) {
+            const int shared = (client - RowNumberWidthHint() - fitted) / (dataColumns - 1);
+            m_widths.Reset(dataColumns, shared);
+            m_widths.SetWidth(fittedCol, fitted);
+        }
+    }
     updateGeometries();
     viewport()->update();
     m_columnHeader->update();
@@ -40,11 +50,8 @@ void CatalogGrid::SpreadColumns()
 void CatalogGrid::resizeEvent(QResizeEvent* event)
 {
     QAbstractItemView::resizeEvent(event);
-    if (event->size().width() != event->oldSize().width()) {
+    if (event->size().width() != event->oldSize().width())
         SpreadColumns();
-        if (m_fittedColumn >= 1)
-            ResizeColumnToContents(m_fittedColumn - 1);
-    }
 }
 
 int CatalogGrid::sizeHintForColumn(int column) const

@@ -126,8 +126,8 @@ void SearchCommand::OnFinished()
         m_window.Result->SetTable(std::move(outcome.Result));
         m_window.State->NewResult(outcome.RowsFound);
         if (outcome.FitColumnWidths)
-            m_window.ResultGrid->FitColumnWidths();
-        if (outcome.FitColumn >= 1)
+            m_window.ResultGrid->FitColumnWidths(outcome.FitColumn);
+        else if (outcome.FitColumn >= 1)
             m_window.ResultGrid->FitColumnToContents(outcome.FitColumn);
     }
     if (outcome.Status != search::RunStatus::Cancelled && m_window.Main->isMinimized())
