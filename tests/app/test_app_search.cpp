@@ -19,6 +19,7 @@
 #include "search/TStatusForm.h"
 #include "settings/SettingsModel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -382,7 +383,7 @@ class SearchTest : public QObject
     // Window managers that minimise a dialog with its main window restore the whole group when
     // the dialog restores itself, so the progress window must stay down until the main window
     // comes back.
-    void MinimisingTheProgressWindowMinimisesTheProgram()
+    void TheProgressWindowIsADialogThatMinimisesTheProgram()
     {
         QWidget window;
         window.show();
@@ -395,6 +396,10 @@ class SearchTest : public QObject
         search::RunProgress state;
         state.Operation = search::SearchMode::PresentInMaster;
         progress.ShowProgress(state);
+
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(&progress);
+        QCOMPARE(heard->role(), QAccessible::Dialog);
+        QCOMPARE(heard->text(QAccessible::Name), progress.windowTitle());
 
         progress.showMinimized();
         QCOMPARE(asked, 1);

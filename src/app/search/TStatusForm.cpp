@@ -4,12 +4,31 @@
 #include "platform/TextConvert.h"
 #include "ui_TStatusForm.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPushButton>
 
+namespace {
+
+// A screen reader hears the window as a dialog named by its title (a plain widget reads as a
+// "filler" it does not announce); its labels then announce each change of the run's state.
+QAccessibleInterface* ProgressWindowAccessible(const QString& className, QObject* object)
+{
+    if (object != nullptr && className == QLatin1String(TStatusForm::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Dialog);
+    return nullptr;
+}
+
+} // namespace
+
 TStatusForm::TStatusForm(QWidget* mainWindow) : QWidget(mainWindow), m_ui(std::make_unique<Ui::TStatusForm>())
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(ProgressWindowAccessible);
+        return true;
+    }();
+    (void)accessible;
     m_ui->setupUi(this);
     // A small tool window of the main window: title, system menu, minimise and close only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
