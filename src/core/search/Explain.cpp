@@ -59,8 +59,12 @@ KeyVerdict JudgeKey(KeyRule rule, const fast::MatchSettings& settings, std::stri
     }
     case KeyRule::Contains:
         return {ContainsEntry(c, p), MeasureKind::Contains, -1};
-    case KeyRule::NameSimilar:
-        return {fast::RuleHolds(rule, settings, p, c), MeasureKind::Gestalt, -1};
+    case KeyRule::NameSimilar: {
+        const std::string_view x = settings.NamePrefix ? c.substr(0, p.size()) : c;
+        const int score = x == p ? 100 : GestaltSimilarity(p, x);
+        const bool holds = fast::RuleHolds(rule, settings, p, c);
+        return {holds, holds && x == p ? MeasureKind::ExactKey : MeasureKind::Gestalt, score};
+    }
     case KeyRule::NameRuns:
         return {fast::RuleHolds(rule, settings, p, c), MeasureKind::Runs, RunSimilarity(p, c, fast::MinRunLength)};
     case KeyRule::NameInside:
@@ -140,6 +144,97 @@ PairVerdict JudgePair(const fast::PassRule& rule, const fast::MatchSettings& set
 
 // ---- The explainer ----
 
+namespace {
+
+// "artists": the search list's names and the Slave rows' keys, as that operation compares them.
+// A row is reported by the first pass that meets it, under the first name (in list order) that
+// meets it in that pass.
+class NameExplainer
+{
+  public:
+    explicit NameExplainer(const SearchRequest& request)
+    {
+        const catalog::CatalogTable* slave = request.Slave.Table.get();
+        if (slave == nullptr)
+            return;
+        const settings::Options& o = request.Options;
+        m_joined = matching::IsJoined(request.Slave.Structure);
+        m_greedy = o.GreedModeSearchArt;
+        m_tolerance = o.SearchMatchPercent.Value();
+        const matching::NormalizeSwitches switches{m_joined, m_joined};
+        const matching::IgnoreEntries ignore(request.IgnoreList);
+        for (const std::string& entry : request.SearchList)
+            m_names.push_back(matching::NormalizeListEntry(entry, switches, ignore));
+        const int column = request.Slave.ArtistColumn;
+        const std::string columnNumber = DecimalText(column);
+        const int limit = o.MinBitrForSearchArtists.Value();
+        m_keys.resize(static_cast<std::size_t>(slave->RowCount()));
+        for (int r = 0; r < slave->RowCount(); ++r) {
+            std::string key = matching::NormalizeListEntry(slave->Cell(column, r), switches, ignore);
+            const bool unusable = key == matching::EmptyMark || slave->Cell(column, r) == columnNumber;
+            const bool dropped =
+                o.CheckBitrNeedArt &&
+                SearchListBitrateDrops(o, matching::ReadBitrate(slave->Cell(request.Slave.BitrateColumn, r)), limit);
+            if (!unusable && !dropped)
+                m_keys[static_cast<std::size_t>(r)] = std::move(key);
+        }
+    }
+
+    Explanation Explain(int row) const
+    {
+        Explanation e;
+        e.Row = row;
+        e.Tolerance = m_tolerance;
+        if (row < 0 || static_cast<std::size_t>(row) >= m_keys.size() || m_keys[static_cast<std::size_t>(row)].empty())
+            return e;
+        e.ArtistKey = m_keys[static_cast<std::size_t>(row)];
+        e.Kind = ExplainKind::NoCandidate;
+        const fast::MatchSettings settings{m_tolerance, m_joined};
+        for (int pass = 1; pass <= 3; ++pass) {
+            if ((pass == 2 && m_joined) || (pass == 3 && !m_greedy))
+                continue;
+            const fast::PassRule& rule = fast::ArtistsPasses[pass - 1];
+            for (std::size_t k = 0; k < m_names.size(); ++k) {
+                const std::string& name = m_names[k];
+                if (name == matching::EmptyMark || !InBucket(rule.Bucket, name, e.ArtistKey) ||
+                    !fast::RuleHolds(rule.Artist, settings, name, e.ArtistKey))
+                    continue;
+                e.Kind = ExplainKind::Matched;
+                e.Pass = pass;
+                e.PartnerRow = static_cast<int>(k) + 1;
+                e.PartnerInList = true;
+                e.PartnerArtistKey = name;
+                e.Verdict = JudgePair(rule, settings, {name, {}}, {e.ArtistKey, {}});
+                return e;
+            }
+        }
+        return e;
+    }
+
+  private:
+    // The literal engine's buckets: the same first letter, or the same key length.
+    static bool InBucket(fast::BucketRule bucket, std::string_view name, std::string_view key) noexcept
+    {
+        switch (bucket) {
+        case fast::BucketRule::FirstLetter:
+            return !name.empty() && !key.empty() && text::ToUpper(name[0]) == text::ToUpper(key[0]);
+        case fast::BucketRule::KeyLength:
+            return name.size() == key.size();
+        case fast::BucketRule::Everything:
+            return true;
+        }
+        return false;
+    }
+
+    std::vector<std::string> m_names;
+    std::vector<std::string> m_keys; // by Slave row; empty: the row is not compared
+    bool m_joined = false;
+    bool m_greedy = false;
+    int m_tolerance = 80;
+};
+
+} // namespace
+
 struct Explainer::Impl
 {
     Impl(const SearchRequest& request, int nearestFloor);
@@ -187,12 +282,16 @@ struct Explainer::Impl
     std::vector<std::size_t> KeptSize;
     fast::KernelScratch View;
     matching::GestaltFilter NearFilter{DefaultNearestFloor};
+    std::unique_ptr<NameExplainer> Names; // "artists" only
 };
 
 Explainer::Impl::Impl(const SearchRequest& request, int nearestFloor)
     : Request(request), Context(Request, Observer), Work(Context, 1), Floor(nearestFloor), NearFilter(nearestFloor)
 {
-    Build();
+    if (request.Mode == SearchMode::SearchListArtists)
+        Names = std::make_unique<NameExplainer>(Request);
+    else
+        Build();
 }
 
 std::vector<std::int32_t> Explainer::Impl::IdsOfRows(const fast::EntryList& list, int rows)
@@ -445,6 +544,8 @@ Explainer::~Explainer() = default;
 Explanation Explainer::Explain(int row)
 {
     Impl& x = *m_impl;
+    if (x.Names)
+        return x.Names->Explain(row);
     Explanation e;
     e.Row = row;
     e.Tolerance = x.Tolerance;

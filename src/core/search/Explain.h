@@ -76,7 +76,8 @@ struct Explanation
     ExplainKind Kind = ExplainKind::NotListed;
     std::string ArtistKey; // Windows-1251 comparison keys; empty when not listed
     std::string AlbumKey;
-    int PartnerRow = -1; // a Master row, -1 for none
+    int PartnerRow = -1;        // a Master row (for "artists", a line of the search list from 1), -1 for none
+    bool PartnerInList = false; // "artists": the partner is a name of the search list
     std::string PartnerArtistKey;
     std::string PartnerAlbumKey;
     int Pass = 0;        // 1..3 for Matched and KeptByBitrate
@@ -87,8 +88,8 @@ struct Explanation
 // The floor of the nearest row, per cent.
 inline constexpr int DefaultNearestFloor = 50;
 
-// Explains rows under the rules of one operation: "missing", "present" or "duplicates" (any other
-// mode explains as "present"). Construction builds the operation's lists and indexes Master once
+// Explains rows under the rules of one operation: "missing", "present", "duplicates" or "artists"
+// (the reconciliation explains as "present"). Construction builds the operation's lists and indexes Master once
 // (about one run's list building); each Explain is then a look-up in the probe's buckets.
 // Not thread-safe; the request's tables must outlive the explainer.
 class Explainer

@@ -247,6 +247,46 @@ TEST(Explainer, AgreesWithTheResultsOfBothEngines)
     }
 }
 
+// "artists": a row is explained by a name of the search list exactly when both engines report it,
+// and the pass agrees with the reason the row was given (pass 3 is the guess).
+TEST(Explainer, NamesTheSearchListEntryOfEveryArtistsRow)
+{
+    int explained = 0;
+    for (int seed = 100; seed <= 160; ++seed) {
+        SearchRequest request = GeneratedRequest(static_cast<std::uint32_t>(seed), 4 + seed % 40);
+        request.Mode = SearchMode::SearchListArtists;
+        if (request.SearchList.empty() || request.Slave.Table->RowCount() <= 2)
+            continue;
+        Explainer explainer(request);
+        for (const SearchEngine engine : {SearchEngine::Literal, SearchEngine::Fast}) {
+            const RunOutcome outcome = RunWith(request, SearchMode::SearchListArtists, engine);
+            ASSERT_TRUE(outcome.Status == RunStatus::Completed || outcome.Status == RunStatus::NothingFound);
+            const CatalogTable& result = outcome.Result;
+            std::set<int> reported;
+            for (int r = 1; outcome.Status == RunStatus::Completed && r < result.RowCount(); ++r) {
+                if (result.Cell(0, r).empty())
+                    continue;
+                const int row = RowNumberOf(result.Cell(0, r));
+                reported.insert(row);
+                const Explanation e = explainer.Explain(row);
+                ASSERT_EQ(e.Kind, ExplainKind::Matched) << "seed " << seed << ", row " << row;
+                ASSERT_TRUE(e.PartnerInList);
+                ASSERT_GE(e.PartnerRow, 1);
+                ASSERT_LE(e.PartnerRow, static_cast<int>(request.SearchList.size()));
+                EXPECT_EQ(e.Pass == 3, result.Cell(result.ColCount() - 1, r) == texts::SearchedGuess)
+                    << "seed " << seed << ", row " << row;
+                ++explained;
+            }
+            for (int row = 1; row < request.Slave.Table->RowCount(); ++row) {
+                if (reported.count(row) == 0) {
+                    ASSERT_NE(explainer.Explain(row).Kind, ExplainKind::Matched) << "seed " << seed << ", row " << row;
+                }
+            }
+        }
+    }
+    EXPECT_GT(explained, 20); // the generator gives the names something to meet
+}
+
 // JudgePair says yes exactly when the engines' rule does, for every rule of the pass tables.
 TEST(JudgePair, HoldsExactlyWhenTheEnginesRuleHolds)
 {

@@ -10,6 +10,7 @@
 #include "core/search/fast/CandidateIndex.h"
 #include "core/search/fast/FastEngine.h"
 #include "core/search/fast/PassKernel.h"
+#include "core/search/fast/PassTables.h"
 #include "core/text/Numbers.h"
 #include "core/text/Texts.h"
 
@@ -20,12 +21,6 @@ namespace orvantis::search::fast {
 
 namespace {
 
-// {bucket, artist test} of the three passes (names have no album).
-constexpr PassRule ArtistsPasses[] = {
-    {BucketRule::FirstLetter, KeyRule::NameSimilar, KeyRule::Always},
-    {BucketRule::KeyLength, KeyRule::NameRuns, KeyRule::Always},
-    {BucketRule::Everything, KeyRule::NameInside, KeyRule::Always},
-};
 // The tagging compares by common runs both ways.
 constexpr PassRule TaggingPasses[] = {
     {BucketRule::FirstLetter, KeyRule::NameSimilar, KeyRule::Always},

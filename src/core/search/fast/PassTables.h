@@ -21,6 +21,13 @@ inline constexpr PassRule MissingPasses[] = {
     {BucketRule::Everything, KeyRule::Contains, KeyRule::Contains},
 };
 
+// {bucket, artist test} of the three passes of "artists" (names have no album).
+inline constexpr PassRule ArtistsPasses[] = {
+    {BucketRule::FirstLetter, KeyRule::NameSimilar, KeyRule::Always},
+    {BucketRule::KeyLength, KeyRule::NameRuns, KeyRule::Always},
+    {BucketRule::Everything, KeyRule::NameInside, KeyRule::Always},
+};
+
 // Pass 1..3 of "present" and "duplicates"; the joined comparison drops the album test.
 constexpr PassRule FoundRuleOf(int pass, bool joined) noexcept
 {
