@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rest.remove_prefix(end + 1);
     }
     const std::string value = lines.front();
-    const matching::IgnoreEntries ignore(lines.data() + 1, lines.size() - 1);
+    const std::span<const std::string> entries(lines.data() + 1, lines.size() - 1);
+    const matching::IgnoreEntries ignore(entries);
+    // The index a long list gets must give what the plain walk gives, whatever the list.
+    const matching::IgnoreIndex index(entries);
+    const matching::IgnoreEntries indexed(entries, &index);
     const matching::NormalizeSwitches switches{(selector & 8u) != 0, (selector & 16u) != 0};
     switch (selector % 5) {
     case 0:
@@ -58,12 +63,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 1:
         Check(matching::NormalizeAlbum(value, switches, ignore));
+        if (matching::NormalizeAlbum(value, switches, indexed) != matching::NormalizeAlbum(value, switches, ignore))
+            __builtin_trap();
         break;
     case 2:
         Check(matching::NormalizeJoined(value, switches, ignore));
+        if (matching::NormalizeJoined(value, switches, indexed) != matching::NormalizeJoined(value, switches, ignore))
+            __builtin_trap();
         break;
     case 3:
         Check(matching::NormalizeListEntry(value, switches, ignore));
+        if (matching::NormalizeListEntry(value, switches, indexed) !=
+            matching::NormalizeListEntry(value, switches, ignore))
+            __builtin_trap();
         break;
     default:
         Check(matching::NormalizeTestValue(value, switches.Ignore, ignore));

@@ -2,6 +2,7 @@
 
 #include "core/text/Cp1251.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -153,6 +154,90 @@ void RemoveIgnoreWordsInPlace(std::string& text, IgnoreEntries ignoreList)
     TrimBlanksInPlace(text);
 }
 
+// Removing the entries of an indexed list from a lowered text: the entries are tried in list
+// order, as by the walk below, but only those whose first bytes the text holds. Removing bytes
+// never brings a byte in, but it can join two bytes into a new pair, whose later entries then
+// join the walk. Entries the text does not hold are found nowhere by the walk either, so both
+// give the same text.
+void RemoveIndexedFromLowered(std::string& text, IgnoreEntries ignoreList)
+{
+    const IgnoreIndex& index = *ignoreList.Index();
+    struct Cursor
+    {
+        const std::uint32_t* At;
+        const std::uint32_t* End;
+    };
+    const auto later = [](const Cursor& x, const Cursor& y) { return *x.At > *y.At; };
+    thread_local std::vector<std::uint32_t> seenPairs(65536, 0);
+    thread_local std::uint32_t epoch = 0;
+    if (++epoch == 0) {
+        std::fill(seenPairs.begin(), seenPairs.end(), 0);
+        epoch = 1;
+    }
+    std::vector<Cursor> heap;
+    std::uint32_t current = 0;
+    bool started = false;
+    const auto add = [&](std::span<const std::uint32_t> entries) {
+        // Only entries after the one being removed are still to come.
+        const std::uint32_t* from = entries.data();
+        if (started)
+            from = std::upper_bound(entries.data(), entries.data() + entries.size(), current);
+        if (from != entries.data() + entries.size()) {
+            heap.push_back({from, entries.data() + entries.size()});
+            std::push_heap(heap.begin(), heap.end(), later);
+        }
+    };
+    const auto addPair = [&](unsigned char first, unsigned char second) {
+        const std::size_t key = std::size_t{first} << 8 | second;
+        if (seenPairs[key] != epoch) {
+            seenPairs[key] = epoch;
+            add(index.OfPair(first, second));
+        }
+    };
+    const auto addPairsOfText = [&] {
+        for (std::size_t k = 0; k + 1 < text.size(); ++k)
+            addPair(static_cast<unsigned char>(text[k]), static_cast<unsigned char>(text[k + 1]));
+    };
+    std::array<bool, 256> bytes{};
+    for (const char c : text)
+        bytes[static_cast<unsigned char>(c)] = true;
+    for (int b = 0; b < 256; ++b)
+        if (bytes[static_cast<std::size_t>(b)])
+            add(index.OfByte(static_cast<unsigned char>(b)));
+    addPairsOfText();
+    started = true;
+
+    std::array<char, 64> lowered;
+    while (!heap.empty()) {
+        std::pop_heap(heap.begin(), heap.end(), later);
+        Cursor& top = heap.back();
+        current = *top.At;
+        if (++top.At == top.End)
+            heap.pop_back();
+        else
+            std::push_heap(heap.begin(), heap.end(), later);
+        const std::string& entry = ignoreList[current];
+        if (entry.empty() || entry.size() > text.size())
+            continue;
+        if (entry.size() > lowered.size()) {
+            const std::size_t before = text.size();
+            RemoveIgnoreWordsInPlace(text, std::span<const std::string>(&entry, 1));
+            if (text.size() != before)
+                addPairsOfText();
+            continue;
+        }
+        for (std::size_t k = 0; k < entry.size(); ++k)
+            lowered[k] = text::ToLower(entry[k]);
+        const std::string_view needle(lowered.data(), entry.size());
+        for (std::size_t pos = text.find(needle); pos != std::string::npos; pos = text.find(needle, pos)) {
+            text.erase(pos, needle.size());
+            if (pos > 0 && pos < text.size())
+                addPair(static_cast<unsigned char>(text[pos - 1]), static_cast<unsigned char>(text[pos]));
+        }
+    }
+    TrimBlanksInPlace(text);
+}
+
 // The same for a text without upper-case letters (inside the orders, after LowerCaseText): each
 // entry is lowered once and found byte for byte, which finds exactly what the case-insensitive
 // search finds, since every case class of the code page is one lower/upper pair.
@@ -160,6 +245,10 @@ void RemoveIgnoreWordsFromLowered(std::string& text, IgnoreEntries ignoreList)
 {
     if (ignoreList.empty())
         return;
+    if (ignoreList.Index() != nullptr) {
+        RemoveIndexedFromLowered(text, ignoreList);
+        return;
+    }
     std::array<char, 64> lowered;
     for (const std::string& entry : ignoreList) {
         if (entry.empty() || entry.size() > text.size())
@@ -350,6 +439,49 @@ std::string ReplaceKsWithX(std::string_view text)
     std::string out(text);
     ReplaceKsInPlace(out);
     return out;
+}
+
+IgnoreIndex::IgnoreIndex(std::span<const std::string> entries) : m_byteStart(257, 0), m_pairStart(65537, 0)
+{
+    // Counting sort by key: a byte (0..255) or 256 + a pair; entries stay in list order.
+    const auto keyOf = [](const std::string& e) -> std::size_t {
+        const auto first = static_cast<unsigned char>(text::ToLower(e[0]));
+        if (e.size() == 1)
+            return first;
+        return 256 + (std::size_t{first} << 8 | static_cast<unsigned char>(text::ToLower(e[1])));
+    };
+    std::vector<std::uint32_t> count(256 + 65536 + 1, 0);
+    for (const std::string& e : entries)
+        if (!e.empty())
+            ++count[keyOf(e) + 1];
+    for (std::size_t k = 1; k < count.size(); ++k)
+        count[k] += count[k - 1];
+    for (std::size_t b = 0; b <= 256; ++b)
+        m_byteStart[b] = count[b];
+    for (std::size_t p = 0; p <= 65536; ++p)
+        m_pairStart[p] = count[256 + p];
+    m_items.resize(count.back());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!entries[i].empty())
+            m_items[count[keyOf(entries[i])]++] = static_cast<std::uint32_t>(i);
+}
+
+std::span<const std::uint32_t> IgnoreIndex::OfByte(unsigned char byte) const noexcept
+{
+    return {m_items.data() + m_byteStart[byte], m_byteStart[byte + 1u] - m_byteStart[byte]};
+}
+
+std::span<const std::uint32_t> IgnoreIndex::OfPair(unsigned char first, unsigned char second) const noexcept
+{
+    const std::size_t key = std::size_t{first} << 8 | second;
+    return {m_items.data() + m_pairStart[key], m_pairStart[key + 1] - m_pairStart[key]};
+}
+
+std::unique_ptr<IgnoreIndex> IndexIgnoreList(std::span<const std::string> entries)
+{
+    if (entries.size() < IgnoreIndex::MinEntries || entries.size() > UINT32_MAX)
+        return nullptr;
+    return std::make_unique<IgnoreIndex>(entries);
 }
 
 std::string RemoveIgnoreWords(std::string_view text, IgnoreEntries ignoreList)

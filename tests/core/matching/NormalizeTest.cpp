@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -264,3 +266,54 @@ TEST(Normalize, SwitchesOffLeaveYearsAndIgnoreWords)
 }
 
 } // namespace
+
+// A long list goes through its index; every order must give what the plain walk over the list
+// gives, including entries that only occur once an earlier one has joined two bytes ("aabb" less
+// "ab" leaves "ab" for a later "ab"), entries longer than the masks, repeats and any case.
+TEST(Normalize, IndexedIgnoreListGivesWhatThePlainWalkGives)
+{
+    std::mt19937 random(20261214);
+    const std::string alphabet = "ab c-" + std::string("\xC0\xE0\xC1\xE1"); // Cyrillic А а Б б
+    const auto word = [&](std::size_t length) {
+        std::string w;
+        for (std::size_t k = 0; k < length; ++k)
+            w += alphabet[random() % alphabet.size()];
+        return w;
+    };
+    for (int round = 0; round < 40; ++round) {
+        std::vector<std::string> list;
+        const std::size_t size = matching::IgnoreIndex::MinEntries + random() % 300;
+        while (list.size() < size) {
+            const unsigned kind = random() % 10;
+            if (kind == 0 && !list.empty())
+                list.push_back(list[random() % list.size()]); // a repeat
+            else if (kind == 1)
+                list.push_back(word(65 + random() % 10)); // longer than the masks
+            else if (kind == 2)
+                list.emplace_back();
+            else
+                list.push_back(word(1 + random() % 4));
+        }
+        const std::unique_ptr<matching::IgnoreIndex> index = matching::IndexIgnoreList(list);
+        ASSERT_NE(index, nullptr);
+        const matching::IgnoreEntries plain(list);
+        const matching::IgnoreEntries indexed(list, index.get());
+        for (int t = 0; t < 200; ++t) {
+            const std::string cell = word(random() % 90);
+            for (const matching::NormalizeSwitches switches :
+                 {matching::NormalizeSwitches{false, true}, matching::NormalizeSwitches{true, true}}) {
+                ASSERT_EQ(matching::NormalizeAlbum(cell, switches, indexed),
+                          matching::NormalizeAlbum(cell, switches, plain))
+                    << cell;
+                ASSERT_EQ(matching::NormalizeJoined(cell, switches, indexed),
+                          matching::NormalizeJoined(cell, switches, plain))
+                    << cell;
+                ASSERT_EQ(matching::NormalizeListEntry(cell, switches, indexed),
+                          matching::NormalizeListEntry(cell, switches, plain))
+                    << cell;
+            }
+        }
+    }
+    // A short list gets no index: walking it is cheaper.
+    EXPECT_EQ(matching::IndexIgnoreList(std::vector<std::string>(10, "x")), nullptr);
+}

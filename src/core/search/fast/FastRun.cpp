@@ -145,6 +145,8 @@ ListState BuildList(RunContext& context, Workers& workers, KeyPool& pool, const 
 {
     const catalog::CatalogTable& table = *input.Table;
     const auto total = static_cast<std::size_t>(table.RowCount());
+    const std::unique_ptr<matching::IgnoreIndex> ignoreIndex =
+        input.IgnoreList != nullptr ? matching::IndexIgnoreList(*input.IgnoreList) : nullptr;
     ListBuild b{context,
                 workers,
                 pool,
@@ -152,7 +154,8 @@ ListState BuildList(RunContext& context, Workers& workers, KeyPool& pool, const 
                 list,
                 table,
                 DecimalText(input.ArtistColumn),
-                input.IgnoreList != nullptr ? matching::IgnoreEntries(*input.IgnoreList) : matching::IgnoreEntries(),
+                input.IgnoreList != nullptr ? matching::IgnoreEntries(*input.IgnoreList, ignoreIndex.get())
+                                            : matching::IgnoreEntries(),
                 total,
                 std::vector<PreparedRow>(std::min(RowBlock, total)),
                 std::vector<std::uint64_t>((total + 63) / 64, 0)};
