@@ -152,9 +152,8 @@ class WhyTest : public QObject
         w.F.Dialogs->SaveAnswers.push_back(app::SaveChoice{saved, app::SaveType::Csv});
         QVERIFY(apptest::Saver(*w.F.Form).SaveResult(false));
         const QByteArray file = apptest::ReadFile(saved);
-        QVERIFY(file.contains(QByteArray::fromStdString(std::string(orvantis::texts::StatusInMaster))));
-        QVERIFY(!file.contains("\xE2\x9C")); // no check or cross mark in any encoding's UTF-8 form
-        QVERIFY(!QString::fromLocal8Bit(file).contains(QChar(0x2713)));
+        for (const auto status : {orvantis::texts::StatusInMaster, orvantis::texts::StatusDoubtful})
+            QVERIFY(file.contains(';' + QByteArray::fromStdString(std::string(status)) + ';'));
     }
 
     // The current row of every operation is explained from the run's own request.

@@ -47,6 +47,7 @@ WhyPane::WhyPane(CatalogGrid* grid, CatalogTableModel* model, QWidget* parent)
 {
     setObjectName(QStringLiteral("whyPane"));
     setFrameShape(QFrame::StyledPanel);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum); // the table takes the rest of the page
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(3, 1, 3, 1);
     layout->setSpacing(2);
@@ -68,6 +69,7 @@ WhyPane::WhyPane(CatalogGrid* grid, CatalogTableModel* model, QWidget* parent)
     auto* scroll = new QScrollArea(m_body);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
     m_text = new QLabel(scroll);
     m_text->setObjectName(QStringLiteral("lbWhy"));
     m_text->setTextFormat(Qt::RichText);
@@ -181,26 +183,30 @@ QString WhyPane::Describe(const search::Explanation& e) const
     const bool duplicates = m_request->Mode == search::SearchMode::MasterDuplicates;
     const catalog::CatalogTable& own = duplicates ? *m_request->Master.Table : *m_request->Slave.Table;
     const catalog::CatalogTable& master = *m_request->Master.Table;
-    QString html = QStringLiteral("<b>") + texts::WhyRowOf(duplicates, e.Row).toHtmlEscaped() +
-                   QStringLiteral("</b>: ") + RowCells(own, e.Row);
-    html += QStringLiteral("<br><b>");
-    html +=
-        e.PartnerRow >= 0 ? texts::WhyPartnerRow(e.PartnerRow).toHtmlEscaped() : texts::WhyNoPartner().toHtmlEscaped();
-    html += QStringLiteral("</b>");
-    if (e.PartnerRow >= 0)
-        html += QStringLiteral(": ") + RowCells(master, e.PartnerRow);
-    // The explanation's own fields, as the command line writes them; the two row numbers are above.
+    const bool partner = e.PartnerRow >= 0;
+    // The explanation's own fields, as the command line writes them: the row and its partner side by
+    // side (cells, then the keys), then the verdict, pass, measures and scores on one line.
     const std::vector<std::string> header = search::ExplanationHeader();
     const std::vector<std::string> cells = search::ExplanationCells(e);
-    html += QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
-    for (std::size_t i = 0; i < header.size() && i < cells.size(); ++i) {
-        if (i == 0 || i == 3 || cells[i].empty())
-            continue;
-        html += QStringLiteral("<tr><td><i>") + Html(header[i]) + QStringLiteral("</i>&nbsp;&nbsp;</td><td>") +
-                Html(cells[i]) + QStringLiteral("</td></tr>");
-    }
+    const auto cell = [&cells](std::size_t i) { return i < cells.size() ? Html(cells[i]) : QString(); };
+    const auto line = [](const QString& caption, const QString& mine, const QString& theirs) {
+        return QStringLiteral("<tr><td><i>") + caption + QStringLiteral("</i>&nbsp;&nbsp;</td><td>") + mine +
+               QStringLiteral("&nbsp;&nbsp;&nbsp;</td><td>") + theirs + QStringLiteral("</td></tr>");
+    };
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
+    html += line(
+        QString(), QStringLiteral("<b>") + texts::WhyRowOf(duplicates, e.Row).toHtmlEscaped() + QStringLiteral("</b>"),
+        QStringLiteral("<b>") + (partner ? texts::WhyPartnerRow(e.PartnerRow) : texts::WhyNoPartner()).toHtmlEscaped() +
+            QStringLiteral("</b>"));
+    html += line(QString(), RowCells(own, e.Row), partner ? RowCells(master, e.PartnerRow) : QString());
+    html += line(Html(header[1]), cell(1), cell(4)); // the artist keys
+    html += line(Html(header[2]), cell(2), cell(5)); // the album keys
     html += QStringLiteral("</table>");
-    return html;
+    QStringList rest;
+    for (std::size_t i = 6; i < header.size(); ++i)
+        if (i < cells.size() && !cells[i].empty())
+            rest.append(QStringLiteral("<i>") + Html(header[i]) + QStringLiteral(":</i> ") + cell(i));
+    return html + rest.join(QStringLiteral(" &nbsp;&middot;&nbsp; "));
 }
 
 bool WhyPane::CanDecide() const

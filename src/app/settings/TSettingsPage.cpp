@@ -93,7 +93,7 @@ TSettingsPage::TSettingsPage(orvantis::app::SettingsModel& model, QWidget* paren
     decisionsPage->setObjectName(QStringLiteral("tsDecisions"));
     m_decisions = new orvantis::app::DecisionsTab;
     (new QVBoxLayout(Scrolled(decisionsPage)))->addWidget(m_decisions);
-    m_ui->pc_2->insertTab(m_ui->pc_2->indexOf(m_ui->tsTest), decisionsPage, orvantis::app::texts::DecisionsTabTitle());
+    m_ui->pc_2->addTab(decisionsPage, orvantis::app::texts::DecisionsTabTitle());
     m_ui->pc_2->setCurrentIndex(0);
     // Each sub-page tab as wide as its caption: "ПОИСК ИСПОЛНИТЕЛЕЙ" does not fit 135 pixels.
     m_ui->pc_2->tabBar()->setExpanding(true);
