@@ -1,23 +1,25 @@
 // The search in the window on a generated catalogue pair (fixed seed): how smoothly the progress
 // window is repainted, how fast Stop gives the window back, and the process's peak memory.
 //
-//   bench_window [--rows N] [--mode missing|present|duplicates|artists] [--stop-after MS]
+//   bench_window [--rows N] [--mode missing|present|duplicates|artists|reconcile] [--stop-after MS]
 //
 // Runs the operation once to its end (longest gap between progress repaints while it moves, run
-// time), then once more and presses Stop after MS milliseconds (time until the progress window is
-// gone, and until the run has ended and the result is shown). Peak memory is the process's
-// maximum resident set size. Run it with QT_QPA_PLATFORM=offscreen, or under a desktop session.
+// time), times clicks on result rows answered by the "why" pane, then runs once more and presses Stop after MS
+// milliseconds (time until the progress window is gone, and until the run has ended and the result is shown). Peak
+// memory is the process's maximum resident set size. Run it with QT_QPA_PLATFORM=offscreen, or under a desktop session.
 
 #include "AppTexts.h"
 #include "CatalogGenerator.h"
 #include "catalogue/CatalogLoader.h"
 #include "catalogue/CatalogPanel.h"
 #include "core/search/ProgressTexts.h"
+#include "grid/CatalogGrid.h"
 #include "grid/CatalogTableModel.h"
 #include "platform/TextConvert.h"
 #include "search/SearchCommand.h"
 #include "search/SearchRunner.h"
 #include "search/TStatusForm.h"
+#include "search/WhyPane.h"
 #include "window/TMainForm.h"
 
 #include <QApplication>
@@ -117,7 +119,7 @@ int main(int argc, char** argv)
     int stopAfter = 1500;
     int mode = 0;
     const QStringList modes = {QStringLiteral("missing"), QStringLiteral("present"), QStringLiteral("duplicates"),
-                               QStringLiteral("artists")};
+                               QStringLiteral("artists"), QStringLiteral("reconcile")};
     for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
         if (args[i] == QStringLiteral("--rows"))
             rows = args[i + 1].toInt();
@@ -223,6 +225,29 @@ int main(int argc, char** argv)
                 percentile(0.99));
 
     std::printf("resident memory after the run: %ld MB (peak so far %ld MB)\n", ResidentMegabytes(), PeakMegabytes());
+
+    // The "why" pane: its explainers are built off the user-interface thread after the run; then a
+    // click on a row (a new current cell) is answered, painted included.
+    auto* why = form.findChild<app::WhyPane*>(QStringLiteral("whyPane"));
+    auto* grid = form.findChild<app::CatalogGrid*>(QStringLiteral("RezultGrid"));
+    auto* model = form.findChild<app::CatalogTableModel*>(QStringLiteral("ResultModel"));
+    const qint64 readyFrom = clock.nsecsElapsed();
+    while (!why->Ready() && model->rowCount() > 0 && Ms(clock.nsecsElapsed() - readyFrom) < 60000)
+        QTest::qWait(1);
+    std::printf("why pane ready %.0f ms after the run ended\n", Ms(clock.nsecsElapsed() - ended));
+    std::vector<qint64> clicks;
+    const int resultRows = model->rowCount();
+    for (int i = 0; i < 200 && resultRows > 0; ++i) {
+        const int row = static_cast<int>((static_cast<long long>(i) * 7919) % resultRows);
+        const qint64 click = clock.nsecsElapsed();
+        grid->setCurrentIndex(model->index(row, 0));
+        why->repaint();
+        clicks.push_back(clock.nsecsElapsed() - click);
+    }
+    std::sort(clicks.begin(), clicks.end());
+    if (!clicks.empty())
+        std::printf("why pane, %zu clicks on %d result rows: median %.2f ms, slowest %.2f ms\n", clicks.size(),
+                    resultRows, Ms(clicks[clicks.size() / 2]), Ms(clicks.back()));
 
     // 2. Stop during a run.
     paints.Paints.clear();

@@ -121,4 +121,68 @@ inline QString HelpNotFound(const QString& path)
     return QStringLiteral("Файл справки [") + path + QStringLiteral("] не найден!");
 }
 
+// ---- "Why" pane and the user's decisions ----
+inline QString WhyPaneTitle()
+{
+    return QStringLiteral("Почему?");
+}
+inline QString SameAlbumCommand()
+{
+    return QStringLiteral("Это тот же альбом");
+}
+inline QString OtherAlbumCommand()
+{
+    return QStringLiteral("Это другой альбом");
+}
+inline QString WhyNoRowSelected()
+{
+    return QStringLiteral("Выберите строку результата.");
+}
+inline QString WhyNotFromSearch()
+{
+    return QStringLiteral("Объяснение есть только для результата поиска этого сеанса.");
+}
+inline QString WhyPreparing()
+{
+    return QStringLiteral("Готовлю объяснение...");
+}
+// The explained row's side: Master for the duplicates, Slave otherwise.
+inline QString WhyRowOf(bool master, int row)
+{
+    return (master ? QStringLiteral("Строка Master ") : QStringLiteral("Строка Slave ")) + QString::number(row);
+}
+inline QString WhyPartnerRow(int row)
+{
+    return QStringLiteral("Пара: строка Master ") + QString::number(row);
+}
+inline QString WhyNoPartner()
+{
+    return QStringLiteral("Пары в Master нет.");
+}
+inline QString DecisionSaved(bool same)
+{
+    return same ? QStringLiteral("Решение сохранено: тот же альбом. Оно действует со следующего поиска.")
+                : QStringLiteral("Решение сохранено: другой альбом. Оно действует со следующего поиска.");
+}
+inline QString DecisionsTabTitle()
+{
+    return QStringLiteral("РЕШЕНИЯ");
+}
+inline QString UseDecisionsCaption()
+{
+    return QStringLiteral("Учитывать мои решения");
+}
+inline QString NearestFloorCaption()
+{
+    return QStringLiteral("Ближайшая строка Master для отсутствующих - от, %");
+}
+inline QString DecisionsListCaption()
+{
+    return QStringLiteral("Мои решения (новое решение о паре заменяет прежнее):");
+}
+inline QString DeleteDecisionCommand()
+{
+    return QStringLiteral("Удалить решение");
+}
+
 } // namespace orvantis::app::texts

@@ -316,6 +316,7 @@ bool ReadSettingsAndLists(const SearchArgs& args, search::SearchRequest& request
         request.IgnoreList = settings::DefaultIgnoreList();
     request.Options.DiffGreedMode = args.DiffGreedy;
     request.Options.UnknBitrtWish = args.UnknownBitrateSkip ? 1 : 0;
+    request.NearestFloor = std::clamp(request.Options.NearestFloor.Value(), 0, 100);
     return true;
 }
 
@@ -323,7 +324,8 @@ bool ReadSettingsAndLists(const SearchArgs& args, search::SearchRequest& request
 // cannot be read. Skipped lines are reported in one warning.
 bool ReadDecisions(const SearchArgs& args, search::SearchRequest& request)
 {
-    if (args.IgnoreDecisions)
+    // A file named on the command line is used whatever the settings' switch says.
+    if (args.IgnoreDecisions || (args.DecisionsFile.empty() && !request.Options.UseDecisions))
         return true;
     std::filesystem::path path;
     if (!args.DecisionsFile.empty()) {

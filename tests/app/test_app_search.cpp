@@ -217,6 +217,7 @@ class SearchTest : public QObject
         QTest::newRow("present_in_master") << 1 << "present";
         QTest::newRow("master_duplicates") << 2 << "duplicates";
         QTest::newRow("search_list_artists") << 3 << "artists";
+        QTest::newRow("reconcile") << 4 << "reconcile";
     }
     void WindowAndCommandLineShareTheUsersFiles()
     {

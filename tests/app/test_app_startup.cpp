@@ -73,8 +73,9 @@ class StartupTest : public QObject
         QCOMPARE(pages->tabText(2), QStringLiteral("РЕЗУЛЬТАТ СРАВНЕНИЯ"));
 
         auto* mode = form.findChild<QComboBox*>(QStringLiteral("cbMode"));
-        QCOMPARE(mode->count(), 4);
+        QCOMPARE(mode->count(), 5);
         QCOMPARE(mode->itemText(3), QStringLiteral("Поиск в Slave - файле исполнителей из поискового списка"));
+        QCOMPARE(mode->itemText(4), QStringLiteral("Сверка Slave с Master"));
         QCOMPARE(mode->currentIndex(), 0);
 
         for (const char* side : {"Master", "Slave"}) {

@@ -1,8 +1,10 @@
 #include "grid/CatalogTableModel.h"
 
+#include "grid/StatusLook.h"
 #include "platform/TextConvert.h"
 
 #include <QColor>
+#include <QGuiApplication>
 
 namespace orvantis::app {
 
@@ -15,7 +17,42 @@ void CatalogTableModel::SetTable(catalog::CatalogTable table)
     beginResetModel();
     // A new object, never an assignment: a run may still be reading the old one.
     m_table = std::make_shared<catalog::CatalogTable>(std::move(table));
+    FindStatusColumn();
     endResetModel();
+}
+
+void CatalogTableModel::SetStatusLook(bool on)
+{
+    beginResetModel();
+    m_statusLook = on;
+    FindStatusColumn();
+    endResetModel();
+}
+
+void CatalogTableModel::FindStatusColumn()
+{
+    m_statusColumn = m_statusLook ? ReconcileStatusColumn(*m_table) : -1;
+}
+
+QVariant CatalogTableModel::StatusData(int col, int row, int role) const
+{
+    const auto status = search::StatusOfText(m_table->Cell(m_statusColumn, row));
+    if (!status)
+        return {};
+    const QPalette palette = QGuiApplication::palette();
+    if (role == Qt::BackgroundRole)
+        return StatusTint(*status, palette);
+    if (col != m_statusColumn)
+        return {};
+    const QRgb rim = palette.color(QPalette::Text).rgb();
+    auto& glyph = m_glyphs[static_cast<std::size_t>(*status)];
+    if (rim != m_glyphsFor) {
+        m_glyphs = {};
+        m_glyphsFor = rim;
+    }
+    if (glyph.isNull())
+        glyph = StatusGlyph(*status, palette);
+    return glyph;
 }
 
 catalog::CatalogTable& CatalogTableModel::Writable()
@@ -49,9 +86,11 @@ QVariant CatalogTableModel::data(const QModelIndex& index, int role) const
     case Qt::BackgroundRole: {
         const catalog::Colour colour = m_table->CellColour(col, row);
         if (colour == catalog::NoColour)
-            return {};
+            return m_statusColumn > 0 ? StatusData(col, row, role) : QVariant();
         return QColor(static_cast<QRgb>(colour));
     }
+    case Qt::DecorationRole:
+        return col == m_statusColumn ? StatusData(col, row, role) : QVariant();
     case Qt::ToolTipRole:
         if (m_cellTextHints) {
             const std::string_view text = m_table->Cell(col, row);

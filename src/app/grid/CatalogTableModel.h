@@ -11,6 +11,8 @@
 #include "core/catalog/CatalogTable.h"
 
 #include <QAbstractTableModel>
+#include <QIcon>
+#include <array>
 #include <memory>
 #include <utility>
 
@@ -37,11 +39,17 @@ class CatalogTableModel final : public QAbstractTableModel
     {
         beginResetModel();
         std::forward<F>(f)(Writable());
+        FindStatusColumn();
         endResetModel();
     }
 
     // The tool tip of a cell: its full text (true), or its comment (false, at start).
     void SetCellTextHints(bool cellTexts) noexcept { m_cellTextHints = cellTexts; }
+    // The result table: a reconciliation's rows are tinted by status and its status cells carry a
+    // glyph (where no mark of the run coloured them). Off at start.
+    void SetStatusLook(bool on);
+    // The table column of the reconciliation's status, -1 when the table is none or the look is off.
+    int StatusColumn() const noexcept { return m_statusColumn; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -51,9 +59,15 @@ class CatalogTableModel final : public QAbstractTableModel
 
   private:
     catalog::CatalogTable& Writable();
+    void FindStatusColumn();
+    QVariant StatusData(int col, int row, int role) const;
 
     std::shared_ptr<catalog::CatalogTable> m_table;
     bool m_cellTextHints = false;
+    bool m_statusLook = false;
+    int m_statusColumn = -1;
+    mutable std::array<QIcon, 3> m_glyphs; // by status, painted for m_glyphsFor
+    mutable QRgb m_glyphsFor = 0;
 };
 
 } // namespace orvantis::app

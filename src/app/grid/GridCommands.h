@@ -29,6 +29,8 @@ class GridCommands final : public QObject
     // The text field of a find panel has the focus (Esc there closes the panel, not the window).
     bool FindFieldFocused() const;
     QMenu* Popup() const noexcept { return m_popup; }
+    // The table whose context menu is open (or about to open), null otherwise.
+    GridPane* MenuPane() const noexcept { return m_menuPane; }
 
     void Copy2ClpBrdClick();
     void DelSelectedClick();

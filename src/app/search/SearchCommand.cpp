@@ -11,10 +11,12 @@
 #include "search/ResultState.h"
 #include "search/SearchRunner.h"
 #include "search/TStatusForm.h"
+#include "settings/DecisionsStore.h"
 #include "settings/SettingsModel.h"
 
 #include <QApplication>
 #include <QMainWindow>
+#include <algorithm>
 
 namespace orvantis::app {
 
@@ -65,13 +67,14 @@ void SearchCommand::btSearchClick()
     }
     emit RunStarting();
     SetRunning(true);
+    m_running = std::make_shared<const search::SearchRequest>(*request); // shares the tables
     m_runner->Start(std::move(*request));
 }
 
 std::optional<search::SearchRequest> SearchCommand::Snapshot() const
 {
     const settings::Options& options = m_window.Settings->Options();
-    if (options.ModeOfSearch < 0 || options.ModeOfSearch > static_cast<int>(search::SearchMode::SearchListArtists))
+    if (options.ModeOfSearch < 0 || options.ModeOfSearch > static_cast<int>(search::SearchMode::Reconcile))
         return std::nullopt; // no operation selected
     search::SearchRequest request;
     request.Mode = static_cast<search::SearchMode>(options.ModeOfSearch);
@@ -83,6 +86,9 @@ std::optional<search::SearchRequest> SearchCommand::Snapshot() const
     request.Options = options;
     request.IgnoreList = m_window.Settings->IgnoreEntries();
     request.SearchList = m_window.Settings->SearchEntries();
+    if (options.UseDecisions && m_window.Decisions != nullptr && !m_window.Decisions->Value().Empty())
+        request.UserDecisions = m_window.Decisions->Shared();
+    request.NearestFloor = std::clamp(options.NearestFloor.Value(), 0, 100);
     return request;
 }
 
@@ -129,7 +135,9 @@ void SearchCommand::OnFinished()
             m_window.ResultGrid->FitColumnWidths(outcome.FitColumn);
         else if (outcome.FitColumn >= 1)
             m_window.ResultGrid->FitColumnToContents(outcome.FitColumn);
+        emit ResultReplaced(outcome.Status == search::RunStatus::Cancelled ? nullptr : m_running);
     }
+    m_running.reset();
     if (outcome.Status != search::RunStatus::Cancelled && m_window.Main->isMinimized())
         m_window.Main->showNormal();
     if (!outcome.MessageLines.empty())

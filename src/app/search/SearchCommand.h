@@ -11,6 +11,7 @@
 #include "core/search/Search.h"
 
 #include <QObject>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -21,6 +22,7 @@ namespace orvantis::app {
 class CatalogGrid;
 class CatalogPanel;
 class CatalogTableModel;
+class DecisionsStore;
 class ResultState;
 class SearchRunner;
 class SettingsModel;
@@ -42,6 +44,8 @@ class SearchCommand final : public QObject
         const SettingsModel* Settings = nullptr;
         CatalogPanel* Master = nullptr; // the two sides' tables, columns and structures
         CatalogPanel* Slave = nullptr;
+        // The user's decisions a run applies when the settings say so; null: none.
+        const DecisionsStore* Decisions = nullptr;
     };
 
     SearchCommand(Window window, QObject* parent = nullptr);
@@ -66,6 +70,9 @@ class SearchCommand final : public QObject
     void SearchListEntryWanted();
     // After the final message of a run has been closed (also for a run that did not start).
     void RunEnded();
+    // A run put its table into the result: the request it ran (null for a cancelled run, whose
+    // table is not its result). Emitted before the final message.
+    void ResultReplaced(std::shared_ptr<const orvantis::search::SearchRequest> request);
 
   private:
     // The snapshot of the window for a run; nothing when no operation is selected.
@@ -77,6 +84,7 @@ class SearchCommand final : public QObject
     Window m_window;
     SearchRunner* m_runner = nullptr;
     TStatusForm* m_status = nullptr;
+    std::shared_ptr<const search::SearchRequest> m_running; // the request of the run going on
     bool m_waitCursor = false;
 };
 

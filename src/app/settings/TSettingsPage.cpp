@@ -1,9 +1,11 @@
 #include "settings/TSettingsPage.h"
 
+#include "AppTexts.h"
 #include "core/settings/ProgramFiles.h"
 #include "core/text/Texts.h"
 #include "platform/FilePaths.h"
 #include "platform/TextConvert.h"
+#include "settings/DecisionsTab.h"
 #include "settings/NumberField.h"
 #include "settings/SettingBinding.h"
 #include "settings/SettingsModel.h"
@@ -87,6 +89,11 @@ TSettingsPage::TSettingsPage(orvantis::app::SettingsModel& model, QWidget* paren
     m_artists->setupUi(Scrolled(m_ui->tsSearchArt));
     m_misc->setupUi(Scrolled(m_ui->tsMisc));
     m_test->setupUi(Scrolled(m_ui->tsTest));
+    auto* decisionsPage = new QWidget;
+    decisionsPage->setObjectName(QStringLiteral("tsDecisions"));
+    m_decisions = new orvantis::app::DecisionsTab;
+    (new QVBoxLayout(Scrolled(decisionsPage)))->addWidget(m_decisions);
+    m_ui->pc_2->addTab(decisionsPage, orvantis::app::texts::DecisionsTabTitle());
     m_ui->pc_2->setCurrentIndex(0);
     // Each sub-page tab as wide as its caption: "ПОИСК ИСПОЛНИТЕЛЕЙ" does not fit 135 pixels.
     m_ui->pc_2->tabBar()->setExpanding(true);
@@ -156,6 +163,8 @@ void TSettingsPage::BindSettings()
     bind.Bind(&O::IgnoreWordsDup, m_dup->chbIgnoreTypeDup);
     bind.Bind(&O::DupMatchPercent, m_dup->seDupMatchPercent);
     bind.Bind(&O::DupGreedMode, m_dup->chbDupGreedMode);
+    bind.Bind(&O::UseDecisions, m_decisions->UseSwitch());
+    bind.Bind(&O::NearestFloor, m_decisions->FloorField());
     bind.Bind(&O::SearchMatchPercent, m_artists->seNeedMatchPercent);
     bind.Bind(&O::MinBitrForSearchArtists, m_artists->seNeedBitrValue);
     bind.Bind(&O::SeeNeedArtBitrate, m_artists->chbNeedArtBitr);

@@ -17,6 +17,7 @@ class QLineEdit;
 class QListWidget;
 
 namespace orvantis::app {
+class DecisionsTab;
 class SettingBinding;
 class SettingsModel;
 } // namespace orvantis::app
@@ -82,6 +83,8 @@ class TSettingsPage final : public QWidget
     // The sub-page "ТЕСТ" and its controls.
     QWidget* TestPage() const;
     orvantis::app::TestPageControls TestPageControls() const;
+    // The sub-page of the user's decisions.
+    orvantis::app::DecisionsTab* Decisions() const noexcept { return m_decisions; }
 
   signals:
     void PathMyCatRequested(); // btPathMyCat: choose the own catalogue
@@ -108,6 +111,7 @@ class TSettingsPage final : public QWidget
     std::unique_ptr<Ui::TestSettingsTab> m_test;
     orvantis::app::SettingsModel& m_model;
     orvantis::app::SettingBinding* m_binding = nullptr;
+    orvantis::app::DecisionsTab* m_decisions = nullptr;
     QString m_programFolder;
     WarningSink m_warn;
     FileChooser m_chooseFile;

@@ -16,7 +16,10 @@ BitrateRule::BitrateRule(const SettingsModel& settings, CatalogPanel& master, Ca
 
 void BitrateRule::OperationChanged(int index)
 {
-    const bool inUse = index == static_cast<int>(search::SearchMode::MissingInMaster) && m_settings.Options().Work2Bitr;
+    // The reconciliation runs "missing" with its bitrate rules.
+    const bool inUse = (index == static_cast<int>(search::SearchMode::MissingInMaster) ||
+                        index == static_cast<int>(search::SearchMode::Reconcile)) &&
+                       m_settings.Options().Work2Bitr;
     m_master.SetBitrateInUse(inUse);
     m_slave.SetBitrateInUse(inUse);
 }
@@ -27,6 +30,7 @@ void BitrateRule::Apply()
     const bool detect = options.AutoSetBitrateCol;
     switch (static_cast<search::SearchMode>(options.ModeOfSearch)) {
     case search::SearchMode::MissingInMaster:
+    case search::SearchMode::Reconcile:
         if (detect && options.Work2Bitr) {
             m_master.DetectBitrateNumber();
             m_slave.DetectBitrateNumber();

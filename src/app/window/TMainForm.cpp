@@ -1,5 +1,6 @@
 #include "window/TMainForm.h"
 
+#include "AppTexts.h"
 #include "RunCommand.h"
 #include "catalogue/CatalogLoader.h"
 #include "catalogue/CatalogPanel.h"
@@ -19,6 +20,9 @@
 #include "search/ResultSaver.h"
 #include "search/ResultState.h"
 #include "search/SearchCommand.h"
+#include "search/WhyPane.h"
+#include "settings/DecisionsStore.h"
+#include "settings/DecisionsTab.h"
 #include "settings/SettingBinding.h"
 #include "settings/SettingsModel.h"
 #include "settings/TSettingsPage.h"
@@ -39,6 +43,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QMenu>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -180,6 +185,10 @@ void TMainForm::BuildSides()
     m_saver = new orvantis::app::ResultSaver(*m_dialogs, *m_resultModel, *m_result, m_formats, this);
     m_saver->setObjectName(QStringLiteral("Saver"));
     m_saver->ProgramFolder = m_programFolder;
+    // Beside the settings file, where the command line looks for them too.
+    m_decisions = new orvantis::app::DecisionsStore(
+        m_settings->Files().FilesFolder / orvantis::app::ToFsPath(ToQString(coretexts::DecisionsFileName)), this);
+    m_decisions->setObjectName(QStringLiteral("Decisions"));
 }
 
 // The settings the window's own controls show: the operation, the sum's measure, the side panels.
@@ -226,6 +235,7 @@ void TMainForm::BuildSearch()
     window.Settings = m_settings;
     window.Master = m_master;
     window.Slave = m_slave;
+    window.Decisions = m_decisions;
     m_search = new orvantis::app::SearchCommand(window, this);
     m_search->setObjectName(QStringLiteral("SearchCommand"));
     using orvantis::app::SearchCommand;
@@ -263,6 +273,25 @@ void TMainForm::BuildResultPage()
     m_layout->AddPanelSwitch(m_master->PanelSwitch(), m_master->RightPanel());
     m_layout->AddPanelSwitch(m_slave->PanelSwitch(), m_slave->RightPanel());
     m_layout->AddPanelSwitch(m_ui->chbRPanel, m_ui->RezultRightPanel);
+    BuildWhyPane();
+}
+
+void TMainForm::BuildWhyPane()
+{
+    m_resultModel->SetStatusLook(true);
+    m_why = new orvantis::app::WhyPane(m_ui->RezultGrid, m_resultModel, m_ui->tsRezult);
+    m_ui->layoutRezult->insertWidget(m_ui->layoutRezult->indexOf(m_ui->RezultBar), m_why);
+    connect(m_search, &orvantis::app::SearchCommand::ResultReplaced, m_why, &orvantis::app::WhyPane::SetResult);
+    connect(m_why, &orvantis::app::WhyPane::DecisionWanted, this, [this](const orvantis::search::Decision& decision) {
+        const QString failure = m_decisions->Add(decision);
+        m_why->ShowNote(failure.isEmpty()
+                            ? orvantis::app::texts::DecisionSaved(decision.What == orvantis::search::Verdict::Same)
+                            : failure);
+        if (!failure.isEmpty())
+            m_dialogs->Message(failure, MessageKind::Error);
+    });
+    m_settingsPage->Decisions()->SetStore(
+        m_decisions, [this](const QString& text) { m_dialogs->Message(text, MessageKind::Error); });
 }
 
 void TMainForm::ConnectSide(CatalogPanel& side)
@@ -299,6 +328,7 @@ void TMainForm::BuildTableCommands()
         new orvantis::app::GridCommands({m_master->Frame(), m_slave->Frame(), m_resultFrame}, *m_dialogs, this);
     connect(m_gridCommands, &orvantis::app::GridCommands::TestValueWanted, m_testPage,
             &orvantis::app::TestPage::CopyToValue);
+    m_why->AddDecisionCommands(m_gridCommands->Popup(), [this] { return m_gridCommands->MenuPane() == m_resultFrame; });
     m_gridCommands->setObjectName(QStringLiteral("TableCommands"));
     // The own catalogue's path is a setting (Windows-1251, as the field shows it).
     const orvantis::app::CatalogTransfers::MyCatAccess myCat{
@@ -347,6 +377,9 @@ void TMainForm::ReadSettings()
     m_master->SetFilePath(m_settings->PathOf(&Options::LastPathMaster));
     m_slave->SetFilePath(m_settings->PathOf(&Options::LastPathSlave));
     m_saver->LastPathToSave = m_settings->PathOf(&Options::LastPathToSave);
+    // A damaged file: one warning; its unreadable lines are kept for the next save.
+    if (const QString warning = m_decisions->Load(); !warning.isEmpty())
+        m_dialogs->Message(warning, MessageKind::Warning);
 }
 
 void TMainForm::ApplyStartState()
@@ -386,6 +419,7 @@ void TMainForm::pc_1Change(int index)
 void TMainForm::ShowResult(orvantis::catalog::CatalogTable table, int resultRows)
 {
     m_resultModel->SetTable(std::move(table));
+    m_why->SetResult(nullptr); // not a run of this window: nothing to explain it by
     m_result->NewResult(resultRows);
     m_ui->RezultGrid->FitColumnWidths();
 }

@@ -28,6 +28,7 @@ class CatalogPanel;
 class CatalogTableModel;
 class CatalogTransfers;
 class ControlHints;
+class DecisionsStore;
 class GridCommands;
 class GridPane;
 class HelpCommand;
@@ -41,6 +42,7 @@ class SettingsModel;
 class Shortcuts;
 class TableLook;
 class TestPage;
+class WhyPane;
 } // namespace orvantis::app
 
 class TAboutForm;
@@ -82,6 +84,7 @@ class TMainForm final : public QMainWindow
     void BuildCommands();
     void BuildSearch();
     void BuildResultPage();
+    void BuildWhyPane();
     void BuildTableCommands();
     void ConnectSide(orvantis::app::CatalogPanel& side);
     void BuildShortcuts();
@@ -119,6 +122,8 @@ class TMainForm final : public QMainWindow
     orvantis::app::GridCommands* m_gridCommands = nullptr;
     orvantis::app::TestPage* m_testPage = nullptr;
     orvantis::app::CatalogTransfers* m_transfers = nullptr;
+    orvantis::app::DecisionsStore* m_decisions = nullptr;
+    orvantis::app::WhyPane* m_why = nullptr;
     TAboutForm* m_about = nullptr;
     TSettingsPage* m_settingsPage = nullptr;
     bool m_firstShow = true;

@@ -637,6 +637,49 @@ std::vector<std::string> ExplanationCells(const Explanation& e)
             partner ? NumberOrEmpty(e.Verdict.Album.Score) : std::string()};
 }
 
+ResultExplainer::ResultExplainer(SearchRequest request) : m_request(std::move(request)) {}
+
+ResultExplainer::~ResultExplainer() = default;
+
+Explainer& ResultExplainer::ByRules()
+{
+    if (!m_byRules) {
+        SearchRequest rules = m_request;
+        if (rules.Mode == SearchMode::Reconcile)
+            rules.Mode = SearchMode::PresentInMaster;
+        m_byRules = std::make_unique<Explainer>(rules, m_request.NearestFloor);
+    }
+    return *m_byRules;
+}
+
+Explainer& ResultExplainer::ByMissing()
+{
+    if (!m_byMissing) {
+        SearchRequest rules = m_request;
+        rules.Mode = SearchMode::MissingInMaster;
+        m_byMissing = std::make_unique<Explainer>(rules, m_request.NearestFloor);
+    }
+    return *m_byMissing;
+}
+
+void ResultExplainer::Prepare()
+{
+    ByRules();
+    if (m_request.Mode == SearchMode::Reconcile)
+        ByMissing();
+}
+
+Explanation ResultExplainer::Explain(int row, std::optional<ReconcileStatus> status)
+{
+    const bool reconcile = m_request.Mode == SearchMode::Reconcile;
+    Explanation e;
+    if (!reconcile || status != ReconcileStatus::NotInMaster)
+        e = ByRules().Explain(row);
+    if (reconcile && status != ReconcileStatus::InMaster && e.Kind != ExplainKind::Matched)
+        e = ByMissing().Explain(row);
+    return e;
+}
+
 std::vector<Explanation> ExplainResult(const SearchRequest& request, const catalog::CatalogTable& result)
 {
     std::vector<Explanation> out;
@@ -644,25 +687,11 @@ std::vector<Explanation> ExplainResult(const SearchRequest& request, const catal
         return out; // the spare row of an empty result
     const bool reconcile = request.Mode == SearchMode::Reconcile;
     const int statusColumn = result.ColCount() - ReconcileColumnCount;
-    SearchRequest rules = request;
-    if (reconcile)
-        rules.Mode = SearchMode::PresentInMaster;
-    Explainer explainer(rules, request.NearestFloor);
-    std::unique_ptr<Explainer> byMissing; // the reconciliation's rows that "present" does not meet
+    ResultExplainer explainer(request);
     for (int r = 1; r < result.RowCount(); ++r) {
         const int row = RowNumberOf(result.Cell(0, r));
         const auto status = reconcile ? StatusOfText(result.Cell(statusColumn, r)) : std::nullopt;
-        Explanation e;
-        if (status != ReconcileStatus::NotInMaster)
-            e = explainer.Explain(row);
-        if (reconcile && status != ReconcileStatus::InMaster && e.Kind != ExplainKind::Matched) {
-            if (!byMissing) {
-                rules.Mode = SearchMode::MissingInMaster;
-                byMissing = std::make_unique<Explainer>(rules, request.NearestFloor);
-            }
-            e = byMissing->Explain(row);
-        }
-        out.push_back(std::move(e));
+        out.push_back(explainer.Explain(row, status));
     }
     return out;
 }

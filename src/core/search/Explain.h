@@ -5,11 +5,13 @@
 // decided and the score against the tolerance. Computed after the run from the same request;
 // explaining never changes a result.
 
+#include "core/search/Reconcile.h"
 #include "core/search/Search.h"
 #include "core/search/fast/PassKernel.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,6 +114,34 @@ class Explainer
 // The columns of an explanation as a table (Windows-1251): the header, and one line's cells.
 std::vector<std::string> ExplanationHeader();
 std::vector<std::string> ExplanationCells(const Explanation& explanation);
+
+// Explains the rows of one result as ExplainResult does, one at a time: the reconciliation's rows
+// by the rules that decided their status, every other operation's by its own. Keeps a copy of the
+// request (the tables are shared, not copied). Not thread-safe, but it may be built and prepared on
+// one thread and then used on another.
+class ResultExplainer
+{
+  public:
+    explicit ResultExplainer(SearchRequest request);
+    ~ResultExplainer();
+    ResultExplainer(const ResultExplainer&) = delete;
+    ResultExplainer& operator=(const ResultExplainer&) = delete;
+
+    const SearchRequest& Request() const noexcept { return m_request; }
+    // Builds every explainer the result may need now, so that no later Explain waits for one.
+    void Prepare();
+    // The row with this number (column 0 of the result: a Slave row, a Master row for
+    // "duplicates"); status is the row's reconciliation status, nothing for other operations.
+    [[nodiscard]] Explanation Explain(int row, std::optional<ReconcileStatus> status);
+
+  private:
+    Explainer& ByRules();
+    Explainer& ByMissing();
+
+    SearchRequest m_request;
+    std::unique_ptr<Explainer> m_byRules;   // the operation's (the reconciliation: "present")
+    std::unique_ptr<Explainer> m_byMissing; // the reconciliation's rows that "present" does not meet
+};
 
 // Every result row explained, in result order, by the row number in its column 0.
 std::vector<Explanation> ExplainResult(const SearchRequest& request, const catalog::CatalogTable& result);

@@ -50,7 +50,7 @@ class NumberText
 
 struct Options
 {
-    int ModeOfSearch = 0;                    // cbMode, 0..3
+    int ModeOfSearch = 0;                    // cbMode, 0..4
     bool IgnoreWordsDiff = true;             // chbIgnoreTypeDiff
     bool IgnoreWordsDup = true;              // chbIgnoreTypeDup
     NumberText DiffMatchPercent{90};         // seDiffMatchPercent, 20..100
@@ -96,6 +96,9 @@ struct Options
     bool RefineEntities = false;   // chbRefineEntities
     bool RefineAliases = false;    // chbRefineAliases
     bool RefineCredits = false;    // chbRefineCredits
+    // The user's decisions on pairs; a file without the keys reads as on and 50.
+    bool UseDecisions = true;    // chbUseDecisions
+    NumberText NearestFloor{50}; // seNearestFloor, 0..100: the lowest score of a nearest row shown
 
     // No key: every start begins with these.
     bool DiffGreedMode = false; // chbDiffGreedMode

@@ -28,7 +28,7 @@ constexpr SettingDescriptor PathKey(std::string_view key, std::string Options::*
 
 // The order of reading matters: a switch set later can undo an earlier one (the upgrade rules).
 constexpr std::array<SettingDescriptor, SettingCount> Table = {
-    IndexKey("ModeOfSearch", &Options::ModeOfSearch, "cbMode", 3),
+    IndexKey("ModeOfSearch", &Options::ModeOfSearch, "cbMode", 4),
     SwitchKey("IgnoreWordsDiff", &Options::IgnoreWordsDiff, "chbIgnoreTypeDiff"),
     SwitchKey("IgnoreWordsDup", &Options::IgnoreWordsDup, "chbIgnoreTypeDup"),
     NumberKey("DiffMatchPercent", &Options::DiffMatchPercent, "seDiffMatchPercent", 20, 100),
@@ -71,6 +71,8 @@ constexpr std::array<SettingDescriptor, SettingCount> Table = {
     SwitchKey("RefineEntities", &Options::RefineEntities, "chbRefineEntities"),
     SwitchKey("RefineAliases", &Options::RefineAliases, "chbRefineAliases"),
     SwitchKey("RefineCredits", &Options::RefineCredits, "chbRefineCredits"),
+    SwitchKey("UseDecisions", &Options::UseDecisions, "chbUseDecisions"),
+    NumberKey("NearestFloor", &Options::NearestFloor, "seNearestFloor", 0, 100),
     // No key: every start begins with the record's initial values.
     SwitchKey({}, &Options::DiffGreedMode, "chbDiffGreedMode"),
     IndexKey({}, &Options::UnknBitrtWish, "rgUnknBitrtWish", 1),
@@ -120,6 +122,8 @@ constexpr std::array<std::string_view, StoredKeyCount> WriteOrder = {
     "RefineEntities",
     "RefineAliases",
     "RefineCredits",
+    "UseDecisions",
+    "NearestFloor",
 };
 
 constexpr bool WriteOrderCoversEveryKeyOnce()

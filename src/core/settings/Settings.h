@@ -20,7 +20,7 @@ inline constexpr std::string_view OptionsSection = "Options";
 inline constexpr std::string_view LangSection = "LANG";
 inline constexpr std::string_view LangFileKey = "LangFile";
 inline constexpr std::string_view DefaultLangFile = "Default";
-inline constexpr int StoredKeyCount = 43; // keys of "Options"
+inline constexpr int StoredKeyCount = 45; // keys of "Options"
 
 enum class SettingKind
 {

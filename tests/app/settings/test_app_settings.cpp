@@ -336,9 +336,9 @@ class SettingsPageTest : public QObject
         QStringList titles;
         for (int i = 0; i < tabs->count(); ++i)
             titles.append(tabs->tabText(i));
-        QCOMPARE(titles,
-                 (QStringList{QStringLiteral("РАЗЛИЧИЯ"), QStringLiteral(" ДУБЛИКАТЫ"),
-                              QStringLiteral("ПОИСК ИСПОЛНИТЕЛЕЙ"), QStringLiteral("РАЗНОЕ"), QStringLiteral("ТЕСТ")}));
+        QCOMPARE(titles, (QStringList{QStringLiteral("РАЗЛИЧИЯ"), QStringLiteral(" ДУБЛИКАТЫ"),
+                                      QStringLiteral("ПОИСК ИСПОЛНИТЕЛЕЙ"), QStringLiteral("РАЗНОЕ"),
+                                      QStringLiteral("ТЕСТ"), QStringLiteral("РЕШЕНИЯ")}));
         QCOMPARE(f.Page->TestPage(), tabs->widget(4));
     }
 };

@@ -117,7 +117,9 @@ TEST(Settings, FirstRunTakesTheDefaultsAndWritesAllKeys)
                                                "RefineWholeWords=1",
                                                "RefineEntities=1",
                                                "RefineAliases=1",
-                                               "RefineCredits=1"};
+                                               "RefineCredits=1",
+                                               "UseDecisions=1",
+                                               "NearestFloor=50"};
     EXPECT_EQ(KeyLinesOf(file, "Options"), expected);
     EXPECT_EQ(KeyLinesOf(file, "LANG"), std::vector<std::string>{"LangFile=Default"});
     EXPECT_EQ(file.find('\n'), file.find("\r\n") + 1); // CR LF line ends
@@ -137,6 +139,24 @@ TEST(Settings, RefinementKeysMissingFromAFileReadOff)
     EXPECT_EQ((std::vector<bool>{some.RefineNumbers, some.RefineWordBounds, some.RefineWholeWords, some.RefineEntities,
                                  some.RefineAliases, some.RefineCredits}),
               (std::vector<bool>{true, false, false, false, true, false}));
+}
+
+// Unlike the refinements, the decisions' keys missing from an older file read as their defaults:
+// without decisions the results are the old ones anyway. Stored operations 0..3 keep their meaning
+// beside the fifth.
+TEST(Settings, DecisionKeysMissingFromAFileReadAsDefaults)
+{
+    const settings::Options old =
+        settings::ReadSettings(settings::IniFile::Parse("[Options]\nIgnoreWordsDiff=1\nModeOfSearch=3\n"), Folder);
+    EXPECT_TRUE(old.UseDecisions);
+    EXPECT_EQ(old.NearestFloor.Value(), 50);
+    EXPECT_EQ(old.ModeOfSearch, 3);
+    const settings::Options set = settings::ReadSettings(
+        settings::IniFile::Parse("[Options]\nUseDecisions=0\nNearestFloor=65\nModeOfSearch=4\n"), Folder);
+    EXPECT_FALSE(set.UseDecisions);
+    EXPECT_EQ(set.NearestFloor.Value(), 65);
+    EXPECT_EQ(set.ModeOfSearch, 4);
+    EXPECT_EQ(settings::SettingOf(&settings::Options::ModeOfSearch)->Maximum, 4);
 }
 
 // One stored value and how it is written back after reading (which shows how it was read).
