@@ -129,7 +129,7 @@ bool EndsWord(std::string_view line, std::size_t at)
     return !isLetter(line[at - 1]) || !isLetter(line[at]);
 }
 
-void AppendLine(std::string& out, std::string_view line)
+void AppendText(std::string& out, std::string_view line)
 {
     const EnglishTwin* best = nullptr;
     for (const EnglishTwin& twin : Twins)
@@ -147,6 +147,22 @@ void AppendLine(std::string& out, std::string_view line)
         while (rest.starts_with(' '))
             rest.remove_prefix(1);
     out += text::Cp1251ToUtf8(rest);
+}
+
+void AppendLine(std::string& out, std::string_view line)
+{
+    // Carriage returns around a line (the message box joins lines with "\n\r") stay where they are.
+    while (line.starts_with('\r')) {
+        out += '\r';
+        line.remove_prefix(1);
+    }
+    std::size_t returns = 0;
+    while (line.ends_with('\r')) {
+        ++returns;
+        line.remove_suffix(1);
+    }
+    AppendText(out, line);
+    out.append(returns, '\r');
 }
 
 } // namespace
