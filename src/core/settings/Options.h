@@ -96,6 +96,9 @@ struct Options
     bool RefineEntities = false;   // chbRefineEntities
     bool RefineAliases = false;    // chbRefineAliases
     bool RefineCredits = false;    // chbRefineCredits
+    // The interface's language, taken at start-up: 0 the desktop's (ru_* Russian, else English),
+    // 1 Russian, 2 English (InterfaceLanguage.h).
+    int InterfaceLanguage = 0; // cbInterfaceLanguage, 0..2
 
     // No key: every start begins with these.
     bool DiffGreedMode = false; // chbDiffGreedMode

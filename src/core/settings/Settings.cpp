@@ -71,6 +71,7 @@ constexpr std::array<SettingDescriptor, SettingCount> Table = {
     SwitchKey("RefineEntities", &Options::RefineEntities, "chbRefineEntities"),
     SwitchKey("RefineAliases", &Options::RefineAliases, "chbRefineAliases"),
     SwitchKey("RefineCredits", &Options::RefineCredits, "chbRefineCredits"),
+    IndexKey("InterfaceLanguage", &Options::InterfaceLanguage, "cbInterfaceLanguage", 2),
     // No key: every start begins with the record's initial values.
     SwitchKey({}, &Options::DiffGreedMode, "chbDiffGreedMode"),
     IndexKey({}, &Options::UnknBitrtWish, "rgUnknBitrtWish", 1),
@@ -120,6 +121,7 @@ constexpr std::array<std::string_view, StoredKeyCount> WriteOrder = {
     "RefineEntities",
     "RefineAliases",
     "RefineCredits",
+    "InterfaceLanguage",
 };
 
 constexpr bool WriteOrderCoversEveryKeyOnce()

@@ -117,7 +117,8 @@ TEST(Settings, FirstRunTakesTheDefaultsAndWritesAllKeys)
                                                "RefineWholeWords=1",
                                                "RefineEntities=1",
                                                "RefineAliases=1",
-                                               "RefineCredits=1"};
+                                               "RefineCredits=1",
+                                               "InterfaceLanguage=0"};
     EXPECT_EQ(KeyLinesOf(file, "Options"), expected);
     EXPECT_EQ(KeyLinesOf(file, "LANG"), std::vector<std::string>{"LangFile=Default"});
     EXPECT_EQ(file.find('\n'), file.find("\r\n") + 1); // CR LF line ends
