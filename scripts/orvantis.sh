@@ -18,7 +18,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$here"
 
-packages=(build-essential cmake ninja-build pkg-config qt6-base-dev libgsf-1-dev libcli11-dev
+packages=(build-essential cmake ninja-build pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools libgsf-1-dev libcli11-dev
           libgtest-dev libgmock-dev libbenchmark-dev python3 python3-xlrd qt6-translations-l10n
           libzip-dev libexpat1-dev libxlsxwriter-dev python3-openpyxl desktop-file-utils appstream
           dpkg-dev file)

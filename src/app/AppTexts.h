@@ -1,11 +1,14 @@
 #pragma once
 
 // Texts of the desktop program that are not captions in a .ui file: messages, dialog titles and
-// filters, list entries. The core's texts (core/text/Texts.h) are shown through ToQString.
+// filters, list entries, each through Qt's translation (context "AppTexts"). The core's texts
+// (core/text/Texts.h) are shown through CoreText, in the interface's language.
 
 #include "core/text/Texts.h"
 #include "platform/TextConvert.h"
+#include "platform/Translations.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace orvantis::app::texts {
@@ -13,7 +16,8 @@ namespace orvantis::app::texts {
 // ---- Catalogue sides ----
 inline QString OpenDialogTitle(bool master)
 {
-    return master ? QStringLiteral("Открыть Master - файл") : QStringLiteral("Открыть Slave - файл");
+    return master ? QCoreApplication::translate("AppTexts", "Открыть Master - файл")
+                  : QCoreApplication::translate("AppTexts", "Открыть Slave - файл");
 }
 inline QString OpenDialogFilter()
 {
@@ -21,26 +25,27 @@ inline QString OpenDialogFilter()
 }
 inline QString FileNotFound(bool master)
 {
-    return master ? QStringLiteral("Master-файл не найден!") : QStringLiteral("Slave-файл не найден!");
+    return master ? QCoreApplication::translate("AppTexts", "Master-файл не найден!")
+                  : QCoreApplication::translate("AppTexts", "Slave-файл не найден!");
 }
 // Status bar: what a load turned into "?"; empty when nothing was lost.
 inline QString LostTextNote(std::size_t cells, std::size_t characters)
 {
     if (cells > 0)
-        return ToQString(orvantis::texts::LostCellsNote) + QLatin1Char(' ') + QString::number(cells);
+        return CoreText(orvantis::texts::LostCellsNote) + QLatin1Char(' ') + QString::number(cells);
     if (characters > 0)
-        return ToQString(orvantis::texts::LostCharactersNote) + QLatin1Char(' ') + QString::number(characters);
+        return CoreText(orvantis::texts::LostCharactersNote) + QLatin1Char(' ') + QString::number(characters);
     return {};
 }
 inline QString FirstSheetTab()
 {
-    return QStringLiteral("Лист 1");
+    return QCoreApplication::translate("AppTexts", "Лист 1");
 }
 
 // ---- Saving the result ----
 inline QString SaveDialogTitle()
 {
-    return QStringLiteral("Сохранение результата");
+    return QCoreApplication::translate("AppTexts", "Сохранение результата");
 }
 inline QString SaveFilterXls()
 {
@@ -60,31 +65,31 @@ inline QString ProposedResultName()
 }
 inline QString ResultEmpty()
 {
-    return QStringLiteral("Результат - пуст! Сохранение не требуется.");
+    return QCoreApplication::translate("AppTexts", "Результат - пуст! Сохранение не требуется.");
 }
 inline QString ResultSaved()
 {
-    return QStringLiteral("Результат успешно сохранён!");
+    return QCoreApplication::translate("AppTexts", "Результат успешно сохранён!");
 }
 inline QString ResultSaveFailed()
 {
-    return QStringLiteral("Ошибка при сохранении результата!");
+    return QCoreApplication::translate("AppTexts", "Ошибка при сохранении результата!");
 }
 inline QString CloseUnsavedQuestion()
 {
-    return QStringLiteral("Результат не был сохранён. Закрыть программу?");
+    return QCoreApplication::translate("AppTexts", "Результат не был сохранён. Закрыть программу?");
 }
 
 // ---- Search ----
 inline QString SearchUnsavedQuestion()
 {
-    return QStringLiteral("Результат не был сохранён. Сохранить?");
+    return QCoreApplication::translate("AppTexts", "Результат не был сохранён. Сохранить?");
 }
 
 // ---- Own catalogue, dropped files, copying the result back ----
 inline QString MyCatDialogTitle()
 {
-    return QStringLiteral("Выбор \"своего каталога\"");
+    return QCoreApplication::translate("AppTexts", "Выбор \"своего каталога\"");
 }
 inline QString MyCatDialogFilter()
 {
@@ -93,32 +98,47 @@ inline QString MyCatDialogFilter()
 // Two lines; the first names the side.
 inline QString MyCatNotLoaded(bool master)
 {
-    return (master ? QStringLiteral("Не могу загрузить в Master \"свой каталог\"!")
-                   : QStringLiteral("Не могу загрузить в Slave \"свой каталог\"!")) +
-           QStringLiteral("\nПроверьте наличие файла и правильность указанного в настройках пути");
+    return (master ? QCoreApplication::translate("AppTexts", "Не могу загрузить в Master \"свой каталог\"!")
+                   : QCoreApplication::translate("AppTexts", "Не могу загрузить в Slave \"свой каталог\"!")) +
+           QLatin1Char('\n') +
+           QCoreApplication::translate("AppTexts",
+                                       "Проверьте наличие файла и правильность указанного в настройках пути");
 }
 inline QString NotACatalogue(const QString& path)
 {
-    return QStringLiteral("Файл не является каталогом (XLS, XLSX, CSV):\n") + path;
+    return QCoreApplication::translate("AppTexts", "Файл не является каталогом (XLS, XLSX, CSV):") + QLatin1Char('\n') +
+           path;
 }
 inline QString ResultIsEmptyForCopy()
 {
-    return QStringLiteral("Результат пуст!");
+    return QCoreApplication::translate("AppTexts", "Результат пуст!");
 }
 inline QString CopyResultQuestion(bool master)
 {
-    return master ? QStringLiteral("Копировать из Результата в Master?")
-                  : QStringLiteral("Копировать из Результата в Slave?");
+    return master ? QCoreApplication::translate("AppTexts", "Копировать из Результата в Master?")
+                  : QCoreApplication::translate("AppTexts", "Копировать из Результата в Slave?");
 }
 inline QString ClipboardBusy()
 {
-    return QStringLiteral("Не удалось скопировать в буфер обмена: он занят другой программой.");
+    return QCoreApplication::translate("AppTexts",
+                                       "Не удалось скопировать в буфер обмена: он занят другой программой.");
+}
+
+// ---- Command line (orvantis --help) ----
+inline QString CommandLineDescription()
+{
+    return QCoreApplication::translate("AppTexts", "Сравнивает два музыкальных каталога (.xls, .xlsx, .csv).");
+}
+inline QString CommandLineCatalogue(bool master)
+{
+    return master ? QCoreApplication::translate("AppTexts", "каталог, открываемый как Master")
+                  : QCoreApplication::translate("AppTexts", "каталог, открываемый как Slave");
 }
 
 // ---- Help ----
 inline QString HelpNotFound(const QString& path)
 {
-    return QStringLiteral("Файл справки [") + path + QStringLiteral("] не найден!");
+    return QCoreApplication::translate("AppTexts", "Файл справки [%1] не найден!").arg(path);
 }
 
 // ---- "Why" pane and the user's decisions ----

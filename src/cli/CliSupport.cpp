@@ -1,7 +1,9 @@
 #include "CliSupport.h"
 
+#include "core/settings/InterfaceLanguage.h"
 #include "core/text/Cp1251.h"
 #include "core/text/Texts.h"
+#include "core/text/TextsEnglish.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,9 +12,26 @@
 
 namespace orvantis::cli {
 
+namespace {
+
+const char* EnvironmentValue(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+} // namespace
+
+std::string MessageText(std::string_view cp1251Text)
+{
+    static const settings::Language language =
+        settings::LocaleLanguage(EnvironmentValue("LC_ALL"), EnvironmentValue("LC_MESSAGES"), EnvironmentValue("LANG"));
+    return language == settings::Language::English ? texts::EnglishMessage(cp1251Text) : text::Cp1251ToUtf8(cp1251Text);
+}
+
 void PrintError(std::string_view cp1251Text)
 {
-    std::cerr << text::Cp1251ToUtf8(cp1251Text) << '\n';
+    std::cerr << MessageText(cp1251Text) << '\n';
 }
 
 bool ReadableFile(const std::string& file)
@@ -27,10 +46,10 @@ bool ReadableFile(const std::string& file)
 void PrintLoadError(const std::string& file, const Error& error)
 {
     if (error.Detail.empty()) {
-        std::cerr << text::Cp1251ToUtf8(texts::CannotOpenFile) << ' ' << file << '\n';
+        std::cerr << MessageText(texts::CannotOpenFile) << ' ' << file << '\n';
         return;
     }
-    const std::string message = text::Cp1251ToUtf8(error.Detail);
+    const std::string message = MessageText(error.Detail);
     if (message.find(file) == std::string::npos)
         std::cerr << file << ": ";
     std::cerr << message << '\n';

@@ -18,7 +18,11 @@ inline constexpr int ExitBadArguments = 1;
 inline constexpr int ExitUnreadable = 2;
 inline constexpr int ExitNotRun = 3;
 
-// Prints a Windows-1251 text to standard error as UTF-8, with a line end.
+// A text of the core (Windows-1251) as UTF-8 in the language of the locale's messages (LC_ALL,
+// LC_MESSAGES, LANG): Russian for ru_*, English for anything else, "C" included.
+std::string MessageText(std::string_view cp1251Text);
+
+// Prints a Windows-1251 text to standard error as UTF-8 in the locale's language, with a line end.
 void PrintError(std::string_view cp1251Text);
 
 // A file named on the command line (UTF-8) must be a regular file; prints the program's message

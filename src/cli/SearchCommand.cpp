@@ -285,7 +285,7 @@ int WriteExplanation(const SearchArgs& args, const search::SearchRequest& reques
 void PrintMessage(const std::vector<std::string>& lines)
 {
     for (const std::string& line : lines)
-        std::cout << text::Cp1251ToUtf8(line) << '\n';
+        std::cout << MessageText(line) << '\n';
 }
 
 void SetRefinements(settings::Options& options, const matching::RefineOptions& refine)
@@ -346,8 +346,7 @@ bool ReadDecisions(const SearchArgs& args, search::SearchRequest& request)
         return false;
     }
     if (loaded->BadLines > 0)
-        std::cerr << "orvantis-cli: " << text::Cp1251ToUtf8(search::SkippedDecisionLinesWarning(loaded->BadLines))
-                  << '\n';
+        std::cerr << "orvantis-cli: " << MessageText(search::SkippedDecisionLinesWarning(loaded->BadLines)) << '\n';
     request.UserDecisions = std::make_shared<const search::Decisions>(std::move(loaded->Value));
     return true;
 }

@@ -1,12 +1,13 @@
 // Cut texts: every label, button, switch, selector, tab and group title of every page and window
 // shows its whole text at the window's starting size, and number fields keep their height. Run
-// once as is and once with large fonts (LAYOUT_FONT_SCALE, see CMakeLists.txt). The window
-// maximises.
+// once as is and once with large fonts (LAYOUT_FONT_SCALE, see CMakeLists.txt), both in Russian
+// and in English (LAYOUT_LANGUAGE=en). The window maximises.
 
 #include "AppTestSupport.h"
 #include "catalogue/CatalogLoader.h"
 #include "catalogue/CatalogPanel.h"
 #include "core/search/Search.h"
+#include "platform/Translations.h"
 #include "search/TStatusForm.h"
 #include "window/TAboutForm.h"
 
@@ -154,6 +155,8 @@ class LayoutTest : public QObject
         QFont font = QApplication::font();
         font.setPointSizeF(font.pointSizeF() * scale);
         QApplication::setFont(font);
+        if (qEnvironmentVariable("LAYOUT_LANGUAGE") == QStringLiteral("en"))
+            QVERIFY(app::InstallTranslations(*QCoreApplication::instance(), settings::Language::English));
     }
 
     // The main window's pages and sub-pages at the starting size, with both sample catalogues.

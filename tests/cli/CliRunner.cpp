@@ -26,14 +26,22 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input)
     return RunCliAt(ORVANTIS_CLI, config.Path().string(), args, input);
 }
 
+CliRun RunCliWith(const std::string& environment, const std::vector<std::string>& args)
+{
+    const TempDir config;
+    return RunCliAt(ORVANTIS_CLI, config.Path().string(), args, {}, environment);
+}
+
 CliRun RunCliAt(const std::string& program, const std::string& configHome, const std::vector<std::string>& args,
-                const std::string& input)
+                const std::string& input, const std::string& extraEnvironment)
 {
     const TempDir dir;
     const auto in = dir / "stdin";
     const auto err = dir / "stderr";
     WriteFileBytes(in, input);
-    std::string command = "LC_ALL=C XDG_CONFIG_HOME=" + Quoted(configHome) + " " + Quoted(program);
+    // Formats from "C", messages in Russian, whatever the machine's locale.
+    std::string command = "LC_ALL= LANG=C LC_NUMERIC=C LC_TIME=C LC_MESSAGES=ru_RU.UTF-8 " + extraEnvironment +
+                          " XDG_CONFIG_HOME=" + Quoted(configHome) + " " + Quoted(program);
     for (const std::string& arg : args)
         command += " " + Quoted(arg);
     command += " <" + Quoted(in.string()) + " 2>" + Quoted(err.string());

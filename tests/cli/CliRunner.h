@@ -1,7 +1,8 @@
 #pragma once
 
-// Runs the built orvantis-cli (path in ORVANTIS_CLI) as a user would, with LC_ALL=C so that the
-// regional defaults (the .csv separator, number formats) are the same on every machine, and with
+// Runs the built orvantis-cli (path in ORVANTIS_CLI) as a user would, with the "C" locale's regional
+// defaults (the .csv separator, number formats) and Russian messages (LC_MESSAGES=ru_RU.UTF-8, no
+// LC_ALL), the same on every machine, and with
 // an empty configuration folder of its own, so that no settings of the machine's user take part.
 
 #include <string>
@@ -21,6 +22,9 @@ CliRun RunCli(const std::vector<std::string>& args, const std::string& input = {
 
 // The same with a program file of the caller's choosing and XDG_CONFIG_HOME set to configHome.
 CliRun RunCliAt(const std::string& program, const std::string& configHome, const std::vector<std::string>& args,
-                const std::string& input = {});
+                const std::string& input = {}, const std::string& extraEnvironment = {});
+
+// RunCli with variables set after the defaults, e.g. "LC_ALL=C" or "LC_MESSAGES=en_GB.UTF-8".
+CliRun RunCliWith(const std::string& environment, const std::vector<std::string>& args);
 
 } // namespace orvantis::testing

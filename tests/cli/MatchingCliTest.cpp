@@ -17,6 +17,7 @@ using orvantis::testing::CliRun;
 using orvantis::testing::DataDir;
 using orvantis::testing::ReadFileBytes;
 using orvantis::testing::RunCli;
+using orvantis::testing::RunCliWith;
 using orvantis::testing::TempDir;
 using orvantis::testing::WriteFileBytes;
 
@@ -81,6 +82,33 @@ TEST(NormalizeCli, BadArgumentsAndMissingListFile)
     EXPECT_EQ(missing.Status, 2);
     EXPECT_EQ(missing.Out, "");
     EXPECT_EQ(missing.Err, "Не могу открыть файл: /nonexistent/list.txt\n");
+}
+
+// The core's messages speak the locale's language: Russian for ru_*, English for anything else.
+TEST(NormalizeCli, MessagesFollowTheLocale)
+{
+    const std::string russian = "Не могу открыть файл: /nonexistent/list.txt\n";
+    const std::string english = "Cannot open the file: /nonexistent/list.txt\n";
+    const struct
+    {
+        std::string Environment;
+        const std::string& Expected;
+    } cases[] = {
+        {"LC_ALL=C", english},
+        {"LC_ALL=C.UTF-8 LC_MESSAGES=ru_RU.UTF-8", english},
+        {"LC_MESSAGES=en_GB.UTF-8", english},
+        {"LC_MESSAGES= LANG=de_DE.UTF-8", english},
+        {"LC_MESSAGES= LANG=", english},
+        {"LC_ALL=ru_RU.UTF-8", russian},
+        {"LC_MESSAGES= LANG=ru_RU.UTF-8", russian},
+        {"LC_ALL=ru_UA.UTF-8 LANG=en_US.UTF-8", russian},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = RunCliWith(
+            c.Environment, {"normalize", "album", "--ignore", "--ignore-list", "/nonexistent/list.txt", "x"});
+        EXPECT_EQ(run.Status, 2) << c.Environment;
+        EXPECT_EQ(run.Err, c.Expected) << c.Environment;
+    }
 }
 
 TEST(SimilarityCli, TwoArgumentsGiveOneLine)

@@ -25,6 +25,7 @@ using orvantis::testing::DataDir;
 using orvantis::testing::ReadFileBytes;
 using orvantis::testing::RunCli;
 using orvantis::testing::RunCliAt;
+using orvantis::testing::RunCliWith;
 using orvantis::testing::TempDir;
 using orvantis::testing::WriteFileBytes;
 
@@ -120,6 +121,24 @@ TEST_F(SearchCli, PrintsTheTwoLinesOfTheFinalMessage)
     EXPECT_EQ(second.back(), '\n');
     // LC_ALL=C: the US list separator.
     EXPECT_EQ(ReadFileBytes(PathOf("r.csv")), "Aria,Geroy asfalta,\"\"\r\nMetallica,Load,\"\"\r\n");
+}
+
+// In an English locale the final message and the start checks speak English; the result file is the same.
+TEST_F(SearchCli, EnglishLocaleGivesEnglishMessages)
+{
+    const std::vector<std::string> args = {"search",           "missing", "--master", PathOf("master.csv"),
+                                           "--master-columns", "1,2,2",   "--slave",  PathOf("slave.csv"),
+                                           "--slave-columns",  "1,2,2",   "--out",    PathOf("r.csv")};
+    const CliRun run = RunCliWith("LANG=en_US.UTF-8 LC_MESSAGES=", args);
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(FirstLine(run.Out), "Found: 2");
+    const std::string second = run.Out.substr(run.Out.find('\n') + 1);
+    EXPECT_EQ(second.rfind("Time taken: ", 0), 0u) << second;
+    EXPECT_EQ(ReadFileBytes(PathOf("r.csv")), "Aria,Geroy asfalta,\"\"\r\nMetallica,Load,\"\"\r\n");
+    const CliRun noList =
+        RunCliWith("LC_ALL=C", {"search", "artists", "--slave", PathOf("slave.csv"), "--out", PathOf("r.csv")});
+    EXPECT_EQ(noList.Status, 3);
+    EXPECT_EQ(noList.Err, "The search list has no artists!\n");
 }
 
 // Every Slave row with its status and partner; the explanation names keys, pass and measure; a

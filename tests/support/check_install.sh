@@ -10,7 +10,7 @@ trap 'rm -rf "$prefix"' EXIT
 missing=0
 for f in bin/orvantis bin/orvantis-cli \
          share/applications/org.kelvatra.orvantis.desktop \
-         share/metainfo/org.kelvatra.orvantis.metainfo.xml share/orvantis/help.html \
+         share/metainfo/org.kelvatra.orvantis.metainfo.xml share/orvantis/help.html share/orvantis/help_en.html \
          share/icons/hicolor/scalable/apps/orvantis.svg \
          share/icons/hicolor/16x16/apps/orvantis.png share/icons/hicolor/24x24/apps/orvantis.png \
          share/icons/hicolor/32x32/apps/orvantis.png share/icons/hicolor/48x48/apps/orvantis.png \

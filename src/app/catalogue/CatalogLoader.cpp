@@ -8,6 +8,7 @@
 #include "grid/StatusPanels.h"
 #include "platform/FilePaths.h"
 #include "platform/TextConvert.h"
+#include "platform/Translations.h"
 #include "platform/UserDialogs.h"
 #include "platform/WaitCursor.h"
 
@@ -148,12 +149,12 @@ void CatalogLoader::ViewFile(CatalogPanel& side)
 void CatalogLoader::ReportFailure(catalog::CatalogKind kind, const Error& error, const QString& path)
 {
     if (kind == catalog::CatalogKind::Workbook) {
-        m_dialogs.Message(error.Detail.empty() ? ToQString(orvantis::texts::XlsReadError) : ToQString(error.Detail),
+        m_dialogs.Message(error.Detail.empty() ? CoreText(orvantis::texts::XlsReadError) : CoreText(error.Detail),
                           MessageKind::Warning);
         return;
     }
-    const QString text = error.Detail.empty() ? ToQString(orvantis::texts::CannotOpenFile) + QLatin1Char(' ') + path
-                                              : ToQString(error.Detail);
+    const QString text = error.Detail.empty() ? CoreText(orvantis::texts::CannotOpenFile) + QLatin1Char(' ') + path
+                                              : CoreText(error.Detail);
     m_dialogs.Message(text, MessageKind::Error);
 }
 

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -125,7 +126,7 @@ void CatalogPanel::BuildHeaderStrip()
     row->addStretch(1);
     m_chbPanel = new QCheckBox(strip);
     m_chbPanel->setObjectName(IsMaster() ? QStringLiteral("chbMPanel") : QStringLiteral("chbSPanel"));
-    m_chbPanel->setToolTip(QStringLiteral("Показать - скрыть боковую панель"));
+    m_chbPanel->setToolTip(QCoreApplication::translate("CatalogPanel", "Показать - скрыть боковую панель"));
     m_chbPanel->setAccessibleName(m_chbPanel->toolTip());
     row->addWidget(m_chbPanel);
     static_cast<QVBoxLayout*>(layout())->addWidget(strip);
@@ -147,28 +148,29 @@ void CatalogPanel::AddCaption(QHBoxLayout& row, QFrame* strip, const QString& na
 
 void CatalogPanel::AddFileButtons(QHBoxLayout& row, QFrame* strip, const QString& name)
 {
-    row.addWidget(StripLabel(QStringLiteral("ФАЙЛ >"), strip));
+    row.addWidget(StripLabel(QCoreApplication::translate("CatalogPanel", "ФАЙЛ >"), strip));
     m_btOpen = new QToolButton(strip);
     m_btOpen->setObjectName(QStringLiteral("btOpen") + name + QStringLiteral("XLS"));
     m_btOpen->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-    m_btOpen->setToolTip(IsMaster() ? QStringLiteral("Загрузить Master-файл [Ctrl+O]")
-                                    : QStringLiteral("Загрузить Slave-файл [Ctrl+O]"));
+    m_btOpen->setToolTip(IsMaster() ? QCoreApplication::translate("CatalogPanel", "Загрузить Master-файл [Ctrl+O]")
+                                    : QCoreApplication::translate("CatalogPanel", "Загрузить Slave-файл [Ctrl+O]"));
     row.addWidget(m_btOpen);
     m_btView = new QToolButton(strip);
     m_btView->setObjectName(QStringLiteral("btView") + name + QStringLiteral("File"));
     m_btView->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    m_btView->setToolTip(IsMaster() ? QStringLiteral("Просмотр Master-файла в Excel [Ctrl+E]")
-                                    : QStringLiteral("Просмотр Slave-файла в Excel [Ctrl+E]"));
+    m_btView->setToolTip(IsMaster()
+                             ? QCoreApplication::translate("CatalogPanel", "Просмотр Master-файла в Excel [Ctrl+E]")
+                             : QCoreApplication::translate("CatalogPanel", "Просмотр Slave-файла в Excel [Ctrl+E]"));
     // Open, own catalogue, copy from the result, view: in this order on the strip.
     auto* loadMyCat = new QToolButton(strip);
     loadMyCat->setObjectName(QStringLiteral("btLoadMyCatTo") + name);
     loadMyCat->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
-    loadMyCat->setToolTip(QStringLiteral("Загрузить в ") + name + QStringLiteral(" \"Свой каталог\""));
+    loadMyCat->setToolTip(QCoreApplication::translate("CatalogPanel", "Загрузить в %1 \"Свой каталог\"").arg(name));
     row.addWidget(loadMyCat);
     auto* copyFromResult = new QToolButton(strip);
     copyFromResult->setObjectName(QStringLiteral("btCopyTo") + name);
     copyFromResult->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    copyFromResult->setToolTip(QStringLiteral("Копировать из результата в ") + name);
+    copyFromResult->setToolTip(QCoreApplication::translate("CatalogPanel", "Копировать из результата в %1").arg(name));
     row.addWidget(copyFromResult);
     row.addWidget(m_btView);
     for (QToolButton* button : {loadMyCat, copyFromResult})
@@ -182,7 +184,7 @@ void CatalogPanel::AddFileButtons(QHBoxLayout& row, QFrame* strip, const QString
 void CatalogPanel::AddStructureAndColumns(QHBoxLayout& row, QFrame* strip, const QString& name)
 {
     row.addSpacing(4);
-    auto* structureLabel = StripLabel(QStringLiteral("СТРУКТУРА >"), strip);
+    auto* structureLabel = StripLabel(QCoreApplication::translate("CatalogPanel", "СТРУКТУРА >"), strip);
     row.addWidget(structureLabel);
     m_cbStructure = new QComboBox(strip);
     structureLabel->setBuddy(m_cbStructure);
@@ -202,7 +204,8 @@ void CatalogPanel::AddStructureAndColumns(QHBoxLayout& row, QFrame* strip, const
         row.addWidget(StripLabel(QString::fromLatin1(labels[i]), strip));
         auto* spin = new QSpinBox(strip);
         spin->setObjectName(QStringLiteral("se") + name + QString::fromLatin1(roles[i]));
-        spin->setToolTip(QStringLiteral("Номер колонки ") + QString::fromLatin1(hints[i]));
+        spin->setToolTip(
+            QCoreApplication::translate("CatalogPanel", "Номер колонки %1").arg(QString::fromLatin1(hints[i])));
         spin->setRange(1, 1);
         spin->setFixedWidth(44);
         m_numbers[static_cast<std::size_t>(i)] = spin;

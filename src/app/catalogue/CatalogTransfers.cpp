@@ -12,6 +12,7 @@
 #include "grid/StatusPanels.h"
 #include "platform/FilePaths.h"
 #include "platform/TextConvert.h"
+#include "platform/Translations.h"
 #include "platform/UserDialogs.h"
 
 #include <QDir>
@@ -100,7 +101,7 @@ void CatalogTransfers::CopyResultTo(CatalogPanel& side, const CatalogTableModel&
         m_dialogs.Message(texts::ResultIsEmptyForCopy(), MessageKind::Warning);
         return;
     }
-    if (m_dialogs.Question(ToQString(orvantis::texts::QuestionCaption), texts::CopyResultQuestion(side.IsMaster()),
+    if (m_dialogs.Question(CoreText(orvantis::texts::QuestionCaption), texts::CopyResultQuestion(side.IsMaster()),
                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     // Texts, comments and colours of every cell, header row and row numbers included.

@@ -6,6 +6,7 @@
 #include "platform/TextConvert.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -51,25 +52,28 @@ FindPanel::FindPanel(const QString& name, const QString& highlightHint, CatalogG
     auto* close = new QToolButton(this);
     close->setObjectName(QStringLiteral("bt") + name + QStringLiteral("FindClose"));
     close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    close->setToolTip(QStringLiteral("Закрыть"));
-    close->setAccessibleName(QStringLiteral("Закрыть"));
+    close->setToolTip(QCoreApplication::translate("FindPanel", "Закрыть"));
+    close->setAccessibleName(QCoreApplication::translate("FindPanel", "Закрыть"));
     close->setAutoRaise(true);
     row->addWidget(close);
 
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("ed") + name + QStringLiteral("Find"));
-    m_edit->setAccessibleName(QStringLiteral("Найти"));
+    m_edit->setAccessibleName(QCoreApplication::translate("FindPanel", "Найти"));
     m_edit->installEventFilter(this);
     row->addWidget(m_edit, 1);
 
-    auto* next = PanelButton(QStringLiteral("bt") + name + QStringLiteral("FindNext"), QStringLiteral("След."),
-                             QStringLiteral("Найти следующее"), this);
-    auto* previous = PanelButton(QStringLiteral("bt") + name + QStringLiteral("FindPrev"), QStringLiteral("Пред."),
-                                 QStringLiteral("Найти предыдущее"), this);
-    m_highlight = PanelSwitch(QStringLiteral("chb") + name + QStringLiteral("Highlight"), QStringLiteral("Подсветка"),
-                              highlightHint, this);
+    auto* next = PanelButton(QStringLiteral("bt") + name + QStringLiteral("FindNext"),
+                             QCoreApplication::translate("FindPanel", "След."),
+                             QCoreApplication::translate("FindPanel", "Найти следующее"), this);
+    auto* previous = PanelButton(QStringLiteral("bt") + name + QStringLiteral("FindPrev"),
+                                 QCoreApplication::translate("FindPanel", "Пред."),
+                                 QCoreApplication::translate("FindPanel", "Найти предыдущее"), this);
+    m_highlight = PanelSwitch(QStringLiteral("chb") + name + QStringLiteral("Highlight"),
+                              QCoreApplication::translate("FindPanel", "Подсветка"), highlightHint, this);
     m_matchCase = PanelSwitch(QStringLiteral("chb") + name + QStringLiteral("MatchCase"),
-                              QStringLiteral("Учёт регистра"), QStringLiteral("Учёт регистра"), this);
+                              QCoreApplication::translate("FindPanel", "Учёт регистра"),
+                              QCoreApplication::translate("FindPanel", "Учёт регистра"), this);
     row->addWidget(next);
     row->addWidget(previous);
     row->addWidget(m_highlight);

@@ -10,6 +10,7 @@
 #include "platform/UserDialogs.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 
@@ -30,17 +31,21 @@ GridCommands::GridCommands(std::array<GridPane*, 3> panes, UserDialogs& dialogs,
         return action;
     };
     m_items[0] =
-        item("Copy2ClpBrd", QStringLiteral("Копировать выделенное в буфер [Ctrl+C]"), &GridCommands::Copy2ClpBrdClick);
+        item("Copy2ClpBrd", QCoreApplication::translate("GridCommands", "Копировать выделенное в буфер [Ctrl+C]"),
+             &GridCommands::Copy2ClpBrdClick);
     m_popup->addSeparator();
-    m_items[1] =
-        item("DelSelected", QStringLiteral("Удалить выделенные строки [Del]"), &GridCommands::DelSelectedClick);
-    m_items[2] = item("DelSelectedCols", QStringLiteral("Удалить выделенные колонки [Ctrl+Del]"),
-                      &GridCommands::DelSelectedColsClick);
+    m_items[1] = item("DelSelected", QCoreApplication::translate("GridCommands", "Удалить выделенные строки [Del]"),
+                      &GridCommands::DelSelectedClick);
+    m_items[2] =
+        item("DelSelectedCols", QCoreApplication::translate("GridCommands", "Удалить выделенные колонки [Ctrl+Del]"),
+             &GridCommands::DelSelectedColsClick);
     m_popup->addSeparator();
     m_items[3] =
-        item("Copy2Test1", QStringLiteral("Копировать выделенное в Test [Значение_1]"), &GridCommands::Copy2Test1Click);
+        item("Copy2Test1", QCoreApplication::translate("GridCommands", "Копировать выделенное в Test [Значение_1]"),
+             &GridCommands::Copy2Test1Click);
     m_items[4] =
-        item("Copy2Test2", QStringLiteral("Копировать выделенное в Test [Значение_2]"), &GridCommands::Copy2Test2Click);
+        item("Copy2Test2", QCoreApplication::translate("GridCommands", "Копировать выделенное в Test [Значение_2]"),
+             &GridCommands::Copy2Test2Click);
 
     // The table whose menu was open stays the target until the chosen item has run (it runs after
     // the menu hides), and no longer: a later key press must not reach a table without focus.

@@ -6,6 +6,7 @@
 #include "grid/FindPanel.h"
 #include "grid/StatusPanels.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -32,7 +33,7 @@ Names NamesOf(TableKind kind)
         return {QStringLiteral("Master"),          QStringLiteral("btDelRowsMaster"),
                 QStringLiteral("btDelColsMaster"), QStringLiteral("btMasterUp"),
                 QStringLiteral("btMasterDown"),    QStringLiteral("btMasterColResize"),
-                QStringLiteral("btMasterSearch"),  QStringLiteral("Подсветка найденного")};
+                QStringLiteral("btMasterSearch"),  QCoreApplication::translate("GridPane", "Подсветка найденного")};
     case TableKind::Slave:
         return {QStringLiteral("Slave"),          QStringLiteral("btDelRowsSlave"),
                 QStringLiteral("btDelColsSlave"), QStringLiteral("btSlaveUp"),
@@ -44,7 +45,7 @@ Names NamesOf(TableKind kind)
     return {QStringLiteral("Rezult"),          QStringLiteral("btDelRows"),
             QStringLiteral("btDelColsRezult"), QStringLiteral("btRezultUp"),
             QStringLiteral("btRezultDown"),    QStringLiteral("btRezultColResize"),
-            QStringLiteral("btRezultSearch"),  QStringLiteral("Подсветка найденного")};
+            QStringLiteral("btRezultSearch"),  QCoreApplication::translate("GridPane", "Подсветка найденного")};
 }
 
 QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle* style)
@@ -118,17 +119,19 @@ GridPane::GridPane(TableKind kind, CatalogGrid* grid, StatusPanels* bar, QFrame*
     if (buttons == nullptr)
         buttons = new QVBoxLayout(m_side);
     const QStyle* look = style();
-    auto* delRows = SideButton(names.DelRows, QStringLiteral("Удалить выбранные строки [Del]"),
+    auto* delRows = SideButton(names.DelRows, QCoreApplication::translate("GridPane", "Удалить выбранные строки [Del]"),
                                ThemeIcon("edit-delete", QStyle::SP_TrashIcon, look));
-    auto* delCols = SideButton(names.DelCols, QStringLiteral("Удалить выбранные колонки [Ctrl+Del]"),
-                               ThemeIcon("edit-table-delete-column", QStyle::SP_DialogDiscardButton, look));
-    auto* up =
-        SideButton(names.Up, QStringLiteral("В начало таблицы [Home]"), ThemeIcon("go-top", QStyle::SP_ArrowUp, look));
-    auto* down = SideButton(names.Down, QStringLiteral("В конец таблицы [End]"),
+    auto* delCols =
+        SideButton(names.DelCols, QCoreApplication::translate("GridPane", "Удалить выбранные колонки [Ctrl+Del]"),
+                   ThemeIcon("edit-table-delete-column", QStyle::SP_DialogDiscardButton, look));
+    auto* up = SideButton(names.Up, QCoreApplication::translate("GridPane", "В начало таблицы [Home]"),
+                          ThemeIcon("go-top", QStyle::SP_ArrowUp, look));
+    auto* down = SideButton(names.Down, QCoreApplication::translate("GridPane", "В конец таблицы [End]"),
                             ThemeIcon("go-bottom", QStyle::SP_ArrowDown, look));
-    auto* widths = SideButton(names.ColResize, QStringLiteral("Расширить / сузить колонки [Ctrl+R]"),
-                              ThemeIcon("zoom-fit-width", QStyle::SP_TitleBarNormalButton, look));
-    auto* search = SideButton(names.Search, QStringLiteral("Панель поиска [Ctrl+F]"),
+    auto* widths =
+        SideButton(names.ColResize, QCoreApplication::translate("GridPane", "Расширить / сузить колонки [Ctrl+R]"),
+                   ThemeIcon("zoom-fit-width", QStyle::SP_TitleBarNormalButton, look));
+    auto* search = SideButton(names.Search, QCoreApplication::translate("GridPane", "Панель поиска [Ctrl+F]"),
                               ThemeIcon("edit-find", QStyle::SP_FileDialogContentsView, look));
     for (QToolButton* button : {delRows, delCols, up, down, widths, search})
         buttons->addWidget(button);
@@ -142,7 +145,7 @@ GridPane::GridPane(TableKind kind, CatalogGrid* grid, StatusPanels* bar, QFrame*
     connect(search, &QToolButton::clicked, m_finder, &FindPanel::Toggle);
 
     if (m_bar != nullptr) {
-        m_bar->setToolTip(QStringLiteral("Даблклик - открыть файл в Проводнике"));
+        m_bar->setToolTip(QCoreApplication::translate("GridPane", "Даблклик - открыть файл в Проводнике"));
         connect(m_bar, &StatusPanels::DoubleClicked, this, &GridPane::StatusBarDoubleClick);
     }
 }

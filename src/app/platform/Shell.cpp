@@ -1,5 +1,6 @@
 #include "platform/Shell.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
@@ -14,8 +15,9 @@ bool OpenWithAssociatedApplication(const QString& path)
 
 QString NoLauncherText(const QString& what)
 {
-    return QStringLiteral("Не удалось открыть %1: не найдена программа, которая открывает файлы и ссылки "
-                          "(xdg-open из пакета xdg-utils).")
+    return QCoreApplication::translate("Shell",
+                                       "Не удалось открыть %1: не найдена программа, которая открывает файлы и ссылки "
+                                       "(xdg-open из пакета xdg-utils).")
         .arg(what);
 }
 

@@ -7,6 +7,7 @@
 #include "grid/CatalogTableModel.h"
 #include "platform/FilePaths.h"
 #include "platform/TextConvert.h"
+#include "platform/Translations.h"
 #include "platform/WaitCursor.h"
 #include "search/ResultState.h"
 
@@ -64,14 +65,14 @@ bool ResultSaver::SaveResult(bool openAfterSave)
     }
     const Error& error = written.error();
     if (error.Code == ErrorCode::FileLocked) {
-        m_dialogs.Message(error.Detail.empty() ? ToQString(orvantis::texts::TargetFileLocked) : ToQString(error.Detail),
+        m_dialogs.Message(error.Detail.empty() ? CoreText(orvantis::texts::TargetFileLocked) : CoreText(error.Detail),
                           MessageKind::Warning);
         m_dialogs.Message(texts::ResultSaveFailed(), MessageKind::Warning);
         return false;
     }
     // A write error ends the save with the error itself; the saved state stays as it was.
-    m_dialogs.Message(error.Detail.empty() ? ToQString(orvantis::texts::CannotWriteFile) + QLatin1Char(' ') + path
-                                           : ToQString(error.Detail),
+    m_dialogs.Message(error.Detail.empty() ? CoreText(orvantis::texts::CannotWriteFile) + QLatin1Char(' ') + path
+                                           : CoreText(error.Detail),
                       MessageKind::Error);
     return false;
 }
@@ -81,7 +82,7 @@ bool ResultSaver::MayClose(bool askFirst, bool openAfterSave, const std::functio
     if (!askFirst || m_state.Saved() || !m_state.HasContent())
         return true;
     const QMessageBox::StandardButton answer =
-        m_dialogs.Question(ToQString(orvantis::texts::QuestionCaption), texts::CloseUnsavedQuestion(),
+        m_dialogs.Question(CoreText(orvantis::texts::QuestionCaption), texts::CloseUnsavedQuestion(),
                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     if (answer == QMessageBox::Yes)
         return true;

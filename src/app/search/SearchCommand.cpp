@@ -7,6 +7,7 @@
 #include "grid/CatalogGrid.h"
 #include "grid/CatalogTableModel.h"
 #include "platform/TextConvert.h"
+#include "platform/Translations.h"
 #include "platform/UserDialogs.h"
 #include "search/ResultState.h"
 #include "search/SearchRunner.h"
@@ -48,7 +49,7 @@ void SearchCommand::btSearchClick()
     const ResultState& state = *m_window.State;
     if (m_window.Settings->Options().CloseQuery && !state.Saved() && state.HasContent()) {
         const auto answer =
-            m_window.Dialogs->Question(ToQString(orvantis::texts::QuestionCaption), texts::SearchUnsavedQuestion(),
+            m_window.Dialogs->Question(CoreText(orvantis::texts::QuestionCaption), texts::SearchUnsavedQuestion(),
                                        QMessageBox::Yes | QMessageBox::No);
         if (answer == QMessageBox::Yes) {
             emit SaveWanted();
@@ -60,7 +61,7 @@ void SearchCommand::btSearchClick()
         return;
     if (const auto failure = search::ValidateSearch(request->Mode, request->Master.Table.get(),
                                                     request->Slave.Table.get(), request->SearchList)) {
-        m_window.Dialogs->Message(ToQString(failure->Warning), MessageKind::Warning);
+        m_window.Dialogs->Message(CoreText(failure->Warning), MessageKind::Warning);
         if (failure->Then == search::AfterWarning::FocusSearchListEntry)
             emit SearchListEntryWanted();
         return;
@@ -141,7 +142,7 @@ void SearchCommand::OnFinished()
     if (outcome.Status != search::RunStatus::Cancelled && m_window.Main->isMinimized())
         m_window.Main->showNormal();
     if (!outcome.MessageLines.empty())
-        m_window.Dialogs->Message(ToQString(search::JoinedMessage(outcome.MessageLines)),
+        m_window.Dialogs->Message(CoreText(search::JoinedMessage(outcome.MessageLines)),
                                   outcome.Kind == search::MessageKind::Warning ? MessageKind::Warning
                                                                                : MessageKind::Information);
     emit RunEnded();

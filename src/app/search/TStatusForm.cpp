@@ -2,6 +2,7 @@
 
 #include "core/search/ProgressTexts.h"
 #include "platform/TextConvert.h"
+#include "platform/Translations.h"
 #include "ui_TStatusForm.h"
 
 #include <QAccessibleWidget>
@@ -56,11 +57,11 @@ void TStatusForm::ShowProgress(const orvantis::search::RunProgress& reported)
         progress.Percent =
             static_cast<int>((static_cast<long long>(progress.Bar) * 100 + progress.BarMax / 2) / progress.BarMax);
     const orvantis::search::ProgressTexts texts = orvantis::search::TextsOf(progress);
-    m_ui->lbOperation->setText(ToQString(texts.Operation));
-    m_ui->lbMaster->setText(ToQString(texts.Master));
-    m_ui->lbSlave->setText(ToQString(texts.Slave));
-    m_ui->lbPercent->setText(ToQString(texts.Percent));
-    m_ui->lbFound->setText(ToQString(texts.Found));
+    m_ui->lbOperation->setText(orvantis::app::CoreText(texts.Operation));
+    m_ui->lbMaster->setText(orvantis::app::CoreText(texts.Master));
+    m_ui->lbSlave->setText(orvantis::app::CoreText(texts.Slave));
+    m_ui->lbPercent->setText(orvantis::app::CoreText(texts.Percent));
+    m_ui->lbFound->setText(orvantis::app::CoreText(texts.Found));
     m_ui->MasterProgress->setMaximum(progress.BarMax);
     m_ui->MasterProgress->setValue(progress.Bar);
     if (!isVisible())

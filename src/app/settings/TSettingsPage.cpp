@@ -5,6 +5,7 @@
 #include "core/text/Texts.h"
 #include "platform/FilePaths.h"
 #include "platform/TextConvert.h"
+#include "platform/Translations.h"
 #include "settings/DecisionsTab.h"
 #include "settings/NumberField.h"
 #include "settings/SettingBinding.h"
@@ -27,6 +28,7 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+using orvantis::app::CoreText;
 using orvantis::app::NumberField;
 namespace settings = orvantis::settings;
 namespace texts = orvantis::texts;
@@ -178,6 +180,7 @@ void TSettingsPage::BindSettings()
     bind.Bind(&O::GridHintsHide, m_misc->chbDisableGridHints);
     bind.Bind(&O::SimpleGridView, m_misc->chbGridView);
     bind.Bind(&O::AutoSetBitrateCol, m_misc->chbAutoSetNumCols);
+    bind.Bind(&O::InterfaceLanguage, m_misc->cbInterfaceLanguage);
     bind.Bind(&O::RefineNumbers, m_misc->chbRefineNumbers);
     bind.Bind(&O::RefineWordBounds, m_misc->chbRefineWordBounds);
     bind.Bind(&O::RefineWholeWords, m_misc->chbRefineWholeWords);
@@ -284,13 +287,13 @@ void TSettingsPage::ShowFirstEntries()
 
 void TSettingsPage::RefreshSearchListCaption()
 {
-    m_ui->lbSearchList->setText(ToQString(settings::SearchListCaption(m_model.SearchEntries().size())));
+    m_ui->lbSearchList->setText(CoreText(settings::SearchListCaption(m_model.SearchEntries().size())));
 }
 
 void TSettingsPage::Warn(std::string_view cp1251Text)
 {
     if (m_warn)
-        m_warn(ToQString(cp1251Text));
+        m_warn(CoreText(cp1251Text));
 }
 
 void TSettingsPage::btAddWordClick()
@@ -352,7 +355,7 @@ void TSettingsPage::btAddFromFileClick()
         QDir parent(m_programFolder);
         folder = parent.cdUp() ? parent.absolutePath() : m_programFolder;
     }
-    const QString path = m_chooseFile ? m_chooseFile(ToQString(texts::AddArtistsFromFileTitle), folder,
+    const QString path = m_chooseFile ? m_chooseFile(CoreText(texts::AddArtistsFromFileTitle), folder,
                                                      QtFilter(texts::AddArtistsFromFileFilter))
                                       : QString();
     if (path.isEmpty())

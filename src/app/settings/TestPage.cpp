@@ -5,9 +5,11 @@
 #include "core/matching/Similarity.h"
 #include "core/search/Search.h"
 #include "platform/TextConvert.h"
+#include "platform/Translations.h"
 #include "settings/SettingsModel.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,12 +77,12 @@ void TestPage::CopyToValue(int value, const QString& text)
 
 void TestPage::btTestClick()
 {
-    const QString first = QStringLiteral("Совпадение [1], % - ");
-    const QString second = QStringLiteral("Совпадение [2], % - ");
-    const QString third = QStringLiteral("Вхождение [3], % - ");
+    const QString first = QCoreApplication::translate("TestPage", "Совпадение [1], % - ");
+    const QString second = QCoreApplication::translate("TestPage", "Совпадение [2], % - ");
+    const QString third = QCoreApplication::translate("TestPage", "Вхождение [3], % - ");
     m_results[0]->setText(first + QLatin1Char('0'));
     m_results[1]->setText(second + QLatin1Char('0'));
-    m_results[2]->setText(third + QStringLiteral("не найдено"));
+    m_results[2]->setText(third + QCoreApplication::translate("TestPage", "не найдено"));
     m_refined->clear();
     for (const Value& value : m_values)
         edTestAlbChange(value);
@@ -94,12 +96,14 @@ void TestPage::btTestClick()
     m_results[0]->setText(first + QString::number(matching::GestaltSimilarity(d, e)));
     m_results[1]->setText(second + QString::number(matching::RunSimilarity(d, e, 3)));
     const bool contained = matching::ContainsEntry(d, e);
-    m_results[2]->setText(third + (contained ? QStringLiteral("Найдено!") : QStringLiteral("не найдено")));
+    m_results[2]->setText(third + (contained ? QCoreApplication::translate("TestPage", "Найдено!")
+                                             : QCoreApplication::translate("TestPage", "не найдено")));
     const std::string note =
         matching::RefinedTestNote(FromQString(m_values[0].Edit->text()), FromQString(m_values[1].Edit->text()), d, e,
                                   contained, search::RefineOptionsOf(m_settings.Options()), ignore, ignoreList);
     if (!note.empty())
-        m_refined->setText(QStringLiteral("С уточнениями: не совпадают (") + ToQString(note) + QLatin1Char(')'));
+        m_refined->setText(
+            QCoreApplication::translate("TestPage", "С уточнениями: не совпадают (%1)").arg(CoreText(note)));
 }
 
 } // namespace orvantis::app

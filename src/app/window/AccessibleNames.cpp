@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,7 +51,7 @@ QString SideOf(const QWidget* widget)
     static const std::pair<QLatin1String, QString> sides[] = {
         {QLatin1String("Master"), QStringLiteral("Master")},
         {QLatin1String("Slave"), QStringLiteral("Slave")},
-        {QLatin1String("Rezult"), QStringLiteral("Результат")},
+        {QLatin1String("Rezult"), QCoreApplication::translate("AccessibleNames", "Результат")},
     };
     for (const QWidget* up = widget; up != nullptr; up = up->parentWidget())
         for (const auto& [key, side] : sides)

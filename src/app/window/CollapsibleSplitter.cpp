@@ -1,5 +1,6 @@
 #include "window/CollapsibleSplitter.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSplitterHandle>
@@ -15,7 +16,7 @@ class ButtonHandle final : public QSplitterHandle
     ButtonHandle(Qt::Orientation orientation, CollapsibleSplitter* parent)
         : QSplitterHandle(orientation, parent), m_splitter(parent)
     {
-        setToolTip(QStringLiteral("Свернуть - развернуть"));
+        setToolTip(QCoreApplication::translate("CollapsibleSplitter", "Свернуть - развернуть"));
         setAccessibleName(toolTip());
     }
 

@@ -2,6 +2,7 @@
 
 #include "AppTexts.h"
 #include "RunCommand.h"
+#include "platform/Translations.h"
 #include "platform/UserDialogs.h"
 
 #include <QDir>
@@ -18,10 +19,12 @@ HelpCommand::HelpCommand(UserDialogs& dialogs, QString programFolder, QString da
 
 QString HelpCommand::File() const
 {
-    const QString own = m_programFolder + QStringLiteral("/help.html");
+    const QString name = InterfaceLanguage() == settings::Language::English ? QStringLiteral("/help_en.html")
+                                                                            : QStringLiteral("/help.html");
+    const QString own = m_programFolder + name;
     if (QFileInfo(own).isFile() || m_dataFolder.isEmpty())
         return own;
-    const QString installed = m_dataFolder + QStringLiteral("/help.html");
+    const QString installed = m_dataFolder + name;
     return QFileInfo(installed).isFile() ? installed : own;
 }
 

@@ -16,8 +16,8 @@ class HelpCommand final : public QObject
     // dataFolder: where the help is installed (may be empty).
     HelpCommand(UserDialogs& dialogs, QString programFolder, QString dataFolder, QObject* parent = nullptr);
 
-    // The help file: help.html in the program folder, else in the data folder; the program
-    // folder's path when neither exists.
+    // The help file: help.html (help_en.html when the interface is English) in the program
+    // folder, else in the data folder; the program folder's path when neither exists.
     QString File() const;
     // Opens the help file, or warns that it is missing (naming the file looked for).
     void Show();

@@ -8,6 +8,7 @@
 #include "window/MakerContacts.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QLabel>
@@ -54,7 +55,7 @@ TAboutForm::TAboutForm(orvantis::app::UserDialogs& dialogs, QWidget* parent)
       m_dialogs(dialogs), m_copyText(orvantis::app::CopyTextToClipboard)
 {
     setObjectName(QStringLiteral("TAboutForm"));
-    setWindowTitle(QStringLiteral("О программе"));
+    setWindowTitle(QCoreApplication::translate("TAboutForm", "О программе"));
     setModal(true);
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSize(8);
@@ -115,8 +116,8 @@ TAboutForm::TAboutForm(orvantis::app::UserDialogs& dialogs, QWidget* parent)
 void TAboutForm::FormCreate()
 {
     m_L1->setText(ToQString(orvantis::texts::MainWindowCaption) + QLatin1Char(' '));
-    m_L2->setText(QStringLiteral("Программа для сравнения музыкальных каталогов"));
-    m_L5->setText(QStringLiteral("© 2005–2007 Kelvatra. Все права защищены."));
+    m_L2->setText(QCoreApplication::translate("TAboutForm", "Программа для сравнения музыкальных каталогов"));
+    m_L5->setText(QCoreApplication::translate("TAboutForm", "© 2005–2007 Kelvatra. Все права защищены."));
 }
 
 void TAboutForm::showEvent(QShowEvent* event)
@@ -164,6 +165,6 @@ void TAboutForm::L6Click()
 {
     // A clipboard held by another program is passed over in silence.
     if (m_copyText(orvantis::app::contacts::MessengerNumber()))
-        m_dialogs.Message(QStringLiteral("Номер ICQ скопирован в буфер обмена..."),
+        m_dialogs.Message(QCoreApplication::translate("TAboutForm", "Номер ICQ скопирован в буфер обмена..."),
                           orvantis::app::MessageKind::Information);
 }

@@ -17,6 +17,7 @@
 #include "platform/RefuseTyping.h"
 #include "platform/RegionalSettings.h"
 #include "platform/TextConvert.h"
+#include "platform/Translations.h"
 #include "search/ResultSaver.h"
 #include "search/ResultState.h"
 #include "search/SearchCommand.h"
@@ -55,6 +56,7 @@
 
 using orvantis::app::CatalogPanel;
 using orvantis::app::CatalogSide;
+using orvantis::app::CoreText;
 using orvantis::app::MessageKind;
 using orvantis::app::RefuseTyping;
 using orvantis::app::RunCommand;
@@ -179,7 +181,7 @@ void TMainForm::BuildSides()
     m_resultModel = new orvantis::app::CatalogTableModel(this);
     m_resultModel->setObjectName(QStringLiteral("ResultModel"));
     m_ui->RezultGrid->SetCatalogModel(m_resultModel);
-    m_ui->RezultGrid->setAccessibleName(QStringLiteral("Результат сравнения"));
+    m_ui->RezultGrid->setAccessibleName(QCoreApplication::translate("TMainForm", "Результат сравнения"));
     m_loader = new orvantis::app::CatalogLoader(*m_dialogs, m_formats, this);
     m_loader->setObjectName(QStringLiteral("Loader"));
     m_saver = new orvantis::app::ResultSaver(*m_dialogs, *m_resultModel, *m_result, m_formats, this);
@@ -263,7 +265,7 @@ void TMainForm::BuildResultPage()
         *m_settings, *m_dialogs, m_formats, this);
     connect(m_result, &orvantis::app::ResultState::Changed, this, [this] {
         m_ui->RezultBar->SetText(0, QString::number(m_result->Rows()));
-        m_ui->RezultBar->SetText(1, m_result->SavedPath().isEmpty() ? ToQString(coretexts::NotSaved)
+        m_ui->RezultBar->SetText(1, m_result->SavedPath().isEmpty() ? CoreText(coretexts::NotSaved)
                                                                     : m_result->SavedPath());
     });
     m_look = new orvantis::app::TableLook(*m_settings, {m_master->Grid(), m_slave->Grid(), m_ui->RezultGrid},
@@ -442,9 +444,9 @@ bool TMainForm::WriteSettings()
     if (written)
         return true;
     const QString text = written.error().Detail.empty()
-                             ? ToQString(coretexts::CannotWriteFile) + QLatin1Char(' ') +
+                             ? CoreText(coretexts::CannotWriteFile) + QLatin1Char(' ') +
                                    orvantis::app::FromFsPath(m_settings->Files().SettingsFile())
-                             : ToQString(written.error().Detail);
+                             : CoreText(written.error().Detail);
     m_dialogs->Message(text, MessageKind::Error);
     return false;
 }

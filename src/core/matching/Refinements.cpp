@@ -2,6 +2,7 @@
 
 #include "core/matching/Similarity.h"
 #include "core/text/Cp1251.h"
+#include "core/text/Texts.h"
 
 #include <algorithm>
 #include <array>
@@ -498,7 +499,7 @@ std::string RefinedTestNote(std::string_view a, std::string_view b, std::string_
 {
     std::string why;
     if (refine.Numbers && NumbersDiffer(a, b, &why))
-        return std::string("разные номера: "_w) + why;
+        return std::string(texts::RefinedNumbersDiffer) + why;
     if (refine.WordBounds && contained) {
         const auto form = [ignore, ignoreList](std::string_view w) {
             return NormalizeTestValue(w, ignore, ignoreList);
@@ -506,7 +507,7 @@ std::string RefinedTestNote(std::string_view a, std::string_view b, std::string_
         const WordStarts as = WordStartsOf(a, formA, form);
         const WordStarts bs = WordStartsOf(b, formB, form);
         if (!ContainsOnBounds(formA, as, formB, bs))
-            return std::string("вхождение не по границам слов"_w);
+            return std::string(texts::RefinedNotOnWordBounds);
     }
     return {};
 }

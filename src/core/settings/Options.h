@@ -99,6 +99,9 @@ struct Options
     // The user's decisions on pairs; a file without the keys reads as on and 50.
     bool UseDecisions = true;    // chbUseDecisions
     NumberText NearestFloor{50}; // seNearestFloor, 0..100: the lowest score of a nearest row shown
+    // The interface's language, taken at start-up: 0 the desktop's (ru_* Russian, else English),
+    // 1 Russian, 2 English (InterfaceLanguage.h).
+    int InterfaceLanguage = 0; // cbInterfaceLanguage, 0..2
 
     // No key: every start begins with these.
     bool DiffGreedMode = false; // chbDiffGreedMode

@@ -73,6 +73,7 @@ constexpr std::array<SettingDescriptor, SettingCount> Table = {
     SwitchKey("RefineCredits", &Options::RefineCredits, "chbRefineCredits"),
     SwitchKey("UseDecisions", &Options::UseDecisions, "chbUseDecisions"),
     NumberKey("NearestFloor", &Options::NearestFloor, "seNearestFloor", 0, 100),
+    IndexKey("InterfaceLanguage", &Options::InterfaceLanguage, "cbInterfaceLanguage", 2),
     // No key: every start begins with the record's initial values.
     SwitchKey({}, &Options::DiffGreedMode, "chbDiffGreedMode"),
     IndexKey({}, &Options::UnknBitrtWish, "rgUnknBitrtWish", 1),
@@ -124,6 +125,7 @@ constexpr std::array<std::string_view, StoredKeyCount> WriteOrder = {
     "RefineCredits",
     "UseDecisions",
     "NearestFloor",
+    "InterfaceLanguage",
 };
 
 constexpr bool WriteOrderCoversEveryKeyOnce()

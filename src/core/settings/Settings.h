@@ -20,7 +20,7 @@ inline constexpr std::string_view OptionsSection = "Options";
 inline constexpr std::string_view LangSection = "LANG";
 inline constexpr std::string_view LangFileKey = "LangFile";
 inline constexpr std::string_view DefaultLangFile = "Default";
-inline constexpr int StoredKeyCount = 45; // keys of "Options"
+inline constexpr int StoredKeyCount = 46; // keys of "Options"
 
 enum class SettingKind
 {
@@ -75,7 +75,7 @@ Options ReadSettings(const IniFile& ini, std::string_view programFolder);
 // The same from a file; a missing or unreadable file reads as a file without keys.
 Options ReadSettings(const std::filesystem::path& settingsFile, std::string_view programFolder);
 
-// All 37 keys into "Options" in the program's write order, then "LANG"/LangFile (the LangFile
+// All the keys into "Options" in the program's write order, then "LANG"/LangFile (the LangFile
 // text, or "Default" when it is empty). Other lines of the file are kept.
 void StoreSettings(const Options& options, IniFile& ini);
 

@@ -160,5 +160,8 @@ inline constexpr std::string_view DecisionDifferent = "другой"_w;
 inline constexpr std::string_view DecisionLinesSkipped = "В файле решений пропущены непонятные строки:"_w; // + " " + N
 inline constexpr std::string_view SameAlbumCommand = "Это тот же альбом"_w;
 inline constexpr std::string_view OtherAlbumCommand = "Это другой альбом"_w;
+// Why the refined test turns a pair down (the test page)
+inline constexpr std::string_view RefinedNumbersDiffer = "разные номера: "_w; // + the two numbers
+inline constexpr std::string_view RefinedNotOnWordBounds = "вхождение не по границам слов"_w;
 
 } // namespace orvantis::texts

@@ -119,7 +119,8 @@ TEST(Settings, FirstRunTakesTheDefaultsAndWritesAllKeys)
                                                "RefineAliases=1",
                                                "RefineCredits=1",
                                                "UseDecisions=1",
-                                               "NearestFloor=50"};
+                                               "NearestFloor=50",
+                                               "InterfaceLanguage=0"};
     EXPECT_EQ(KeyLinesOf(file, "Options"), expected);
     EXPECT_EQ(KeyLinesOf(file, "LANG"), std::vector<std::string>{"LangFile=Default"});
     EXPECT_EQ(file.find('\n'), file.find("\r\n") + 1); // CR LF line ends
