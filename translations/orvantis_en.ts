@@ -106,6 +106,86 @@
         <source>Файл справки [%1] не найден!</source>
         <translation>Help file [%1] not found!</translation>
     </message>
+    <message>
+        <source>Почему?</source>
+        <translation>Why?</translation>
+    </message>
+    <message>
+        <source>Это тот же альбом</source>
+        <translation>Same album</translation>
+    </message>
+    <message>
+        <source>Это другой альбом</source>
+        <translation>Different album</translation>
+    </message>
+    <message>
+        <source>Выберите строку результата.</source>
+        <translation>Select a result row.</translation>
+    </message>
+    <message>
+        <source>Объяснение есть только для результата поиска этого сеанса.</source>
+        <translation>Only a result found in this session can be explained.</translation>
+    </message>
+    <message>
+        <source>Готовлю объяснение...</source>
+        <translation>Preparing the explanation…</translation>
+    </message>
+    <message>
+        <source>Строка Master %1</source>
+        <translation>Master row %1</translation>
+    </message>
+    <message>
+        <source>Строка Slave %1</source>
+        <translation>Slave row %1</translation>
+    </message>
+    <message>
+        <source>Пара: строка Master %1</source>
+        <translation>Partner: Master row %1</translation>
+    </message>
+    <message>
+        <source>Поисковый список: строка %1</source>
+        <translation>Search list: line %1</translation>
+    </message>
+    <message>
+        <source>Пары в Master нет.</source>
+        <translation>No partner in Master.</translation>
+    </message>
+    <message>
+        <source>Решение сохранено: тот же альбом. Оно действует со следующего поиска.</source>
+        <translation>Decision saved: the same album. It applies from the next search.</translation>
+    </message>
+    <message>
+        <source>Решение сохранено: другой альбом. Оно действует со следующего поиска.</source>
+        <translation>Decision saved: a different album. It applies from the next search.</translation>
+    </message>
+    <message>
+        <source>РЕШЕНИЯ</source>
+        <translation>DECISIONS</translation>
+    </message>
+    <message>
+        <source>Учитывать мои решения</source>
+        <translation>Apply my decisions</translation>
+    </message>
+    <message>
+        <source>Ближайшая строка Master для отсутствующих - от, %</source>
+        <translation>Show the nearest Master row for missing albums from, %</translation>
+    </message>
+    <message>
+        <source>Мои решения (новое решение о паре заменяет прежнее):</source>
+        <translation>My decisions (a new decision on a pair replaces the old one):</translation>
+    </message>
+    <message>
+        <source>тот же</source>
+        <translation>same</translation>
+    </message>
+    <message>
+        <source>другой</source>
+        <translation>different</translation>
+    </message>
+    <message>
+        <source>Удалить решение</source>
+        <translation>Remove decision</translation>
+    </message>
 </context>
 <context>
     <name>ArtistSearchSettingsTab</name>
@@ -633,6 +713,10 @@
     <message>
         <source>Результат сравнения</source>
         <translation>Comparison result</translation>
+    </message>
+    <message>
+        <source>Сверка Slave с Master</source>
+        <translation>Reconcile Slave with Master</translation>
     </message>
 </context>
 <context>

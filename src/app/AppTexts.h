@@ -144,65 +144,78 @@ inline QString HelpNotFound(const QString& path)
 // ---- "Why" pane and the user's decisions ----
 inline QString WhyPaneTitle()
 {
-    return QStringLiteral("Почему?");
+    return QCoreApplication::translate("AppTexts", "Почему?");
 }
 inline QString SameAlbumCommand()
 {
-    return QStringLiteral("Это тот же альбом");
+    return QCoreApplication::translate("AppTexts", "Это тот же альбом");
 }
 inline QString OtherAlbumCommand()
 {
-    return QStringLiteral("Это другой альбом");
+    return QCoreApplication::translate("AppTexts", "Это другой альбом");
 }
 inline QString WhyNoRowSelected()
 {
-    return QStringLiteral("Выберите строку результата.");
+    return QCoreApplication::translate("AppTexts", "Выберите строку результата.");
 }
 inline QString WhyNotFromSearch()
 {
-    return QStringLiteral("Объяснение есть только для результата поиска этого сеанса.");
+    return QCoreApplication::translate("AppTexts", "Объяснение есть только для результата поиска этого сеанса.");
 }
 inline QString WhyPreparing()
 {
-    return QStringLiteral("Готовлю объяснение...");
+    return QCoreApplication::translate("AppTexts", "Готовлю объяснение...");
 }
 // The explained row's side: Master for the duplicates, Slave otherwise.
 inline QString WhyRowOf(bool master, int row)
 {
-    return (master ? QStringLiteral("Строка Master ") : QStringLiteral("Строка Slave ")) + QString::number(row);
+    return (master ? QCoreApplication::translate("AppTexts", "Строка Master %1")
+                   : QCoreApplication::translate("AppTexts", "Строка Slave %1"))
+        .arg(row);
 }
 inline QString WhyPartnerRow(int row)
 {
-    return QStringLiteral("Пара: строка Master ") + QString::number(row);
+    return QCoreApplication::translate("AppTexts", "Пара: строка Master %1").arg(row);
+}
+inline QString WhySearchListLine(int line)
+{
+    return QCoreApplication::translate("AppTexts", "Поисковый список: строка %1").arg(line);
 }
 inline QString WhyNoPartner()
 {
-    return QStringLiteral("Пары в Master нет.");
+    return QCoreApplication::translate("AppTexts", "Пары в Master нет.");
 }
 inline QString DecisionSaved(bool same)
 {
-    return same ? QStringLiteral("Решение сохранено: тот же альбом. Оно действует со следующего поиска.")
-                : QStringLiteral("Решение сохранено: другой альбом. Оно действует со следующего поиска.");
+    return same ? QCoreApplication::translate("AppTexts",
+                                              "Решение сохранено: тот же альбом. Оно действует со следующего поиска.")
+                : QCoreApplication::translate("AppTexts",
+                                              "Решение сохранено: другой альбом. Оно действует со следующего поиска.");
 }
 inline QString DecisionsTabTitle()
 {
-    return QStringLiteral("РЕШЕНИЯ");
+    return QCoreApplication::translate("AppTexts", "РЕШЕНИЯ");
 }
 inline QString UseDecisionsCaption()
 {
-    return QStringLiteral("Учитывать мои решения");
+    return QCoreApplication::translate("AppTexts", "Учитывать мои решения");
 }
 inline QString NearestFloorCaption()
 {
-    return QStringLiteral("Ближайшая строка Master для отсутствующих - от, %");
+    return QCoreApplication::translate("AppTexts", "Ближайшая строка Master для отсутствующих - от, %");
 }
 inline QString DecisionsListCaption()
 {
-    return QStringLiteral("Мои решения (новое решение о паре заменяет прежнее):");
+    return QCoreApplication::translate("AppTexts", "Мои решения (новое решение о паре заменяет прежнее):");
+}
+// A decision in the settings page's list (the file keeps its own words whatever the language).
+inline QString DecisionShown(bool same)
+{
+    return same ? QCoreApplication::translate("AppTexts", "тот же") : QCoreApplication::translate("AppTexts", "другой");
 }
 inline QString DeleteDecisionCommand()
 {
-    return QStringLiteral("Удалить решение");
+    return QCoreApplication::translate("AppTexts", "Удалить решение");
 }
 
 } // namespace orvantis::app::texts

@@ -6,6 +6,7 @@
 #include "grid/CatalogTableModel.h"
 #include "grid/StatusLook.h"
 #include "platform/TextConvert.h"
+#include "platform/Translations.h"
 
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -24,6 +25,12 @@ namespace {
 QString Html(std::string_view cp1251)
 {
     return ToQString(cp1251).toHtmlEscaped();
+}
+
+// The explanation's own words (captions, verdicts, measures) in the interface's language.
+QString Words(std::string_view cp1251)
+{
+    return CoreText(cp1251).toHtmlEscaped();
 }
 
 // "header: cell" for the row's non-empty data cells.
@@ -194,18 +201,29 @@ QString WhyPane::Describe(const search::Explanation& e) const
                QStringLiteral("&nbsp;&nbsp;&nbsp;</td><td>") + theirs + QStringLiteral("</td></tr>");
     };
     QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"1\">");
-    html += line(
-        QString(), QStringLiteral("<b>") + texts::WhyRowOf(duplicates, e.Row).toHtmlEscaped() + QStringLiteral("</b>"),
-        QStringLiteral("<b>") + (partner ? texts::WhyPartnerRow(e.PartnerRow) : texts::WhyNoPartner()).toHtmlEscaped() +
-            QStringLiteral("</b>"));
-    html += line(QString(), RowCells(own, e.Row), partner ? RowCells(master, e.PartnerRow) : QString());
-    html += line(Html(header[1]), cell(1), cell(4)); // the artist keys
-    html += line(Html(header[2]), cell(2), cell(5)); // the album keys
+    // The artists operation meets a name of the search list, not a Master row.
+    const QString partnerTitle = !partner          ? texts::WhyNoPartner()
+                                 : e.PartnerInList ? texts::WhySearchListLine(e.PartnerRow)
+                                                   : texts::WhyPartnerRow(e.PartnerRow);
+    QString partnerCells;
+    if (partner && e.PartnerInList) {
+        const auto line = static_cast<std::size_t>(e.PartnerRow - 1);
+        if (line < m_request->SearchList.size())
+            partnerCells = Html(m_request->SearchList[line]);
+    } else if (partner) {
+        partnerCells = RowCells(master, e.PartnerRow);
+    }
+    html += line(QString(),
+                 QStringLiteral("<b>") + texts::WhyRowOf(duplicates, e.Row).toHtmlEscaped() + QStringLiteral("</b>"),
+                 QStringLiteral("<b>") + partnerTitle.toHtmlEscaped() + QStringLiteral("</b>"));
+    html += line(QString(), RowCells(own, e.Row), partnerCells);
+    html += line(Words(header[1]), cell(1), cell(4)); // the artist keys
+    html += line(Words(header[2]), cell(2), cell(5)); // the album keys
     html += QStringLiteral("</table>");
     QStringList rest;
     for (std::size_t i = 6; i < header.size(); ++i)
         if (i < cells.size() && !cells[i].empty())
-            rest.append(QStringLiteral("<i>") + Html(header[i]) + QStringLiteral(":</i> ") + cell(i));
+            rest.append(QStringLiteral("<i>") + Words(header[i]) + QStringLiteral(":</i> ") + Words(cells[i]));
     return html + rest.join(QStringLiteral(" &nbsp;&middot;&nbsp; "));
 }
 

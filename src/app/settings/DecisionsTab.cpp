@@ -24,10 +24,8 @@ QString SideText(const std::string& artist, const std::string& album)
 
 QString DecisionText(const search::Decision& d)
 {
-    const std::string_view verdict =
-        d.What == search::Verdict::Same ? orvantis::texts::DecisionSame : orvantis::texts::DecisionDifferent;
-    return ToQString(verdict) + QStringLiteral(":  ") + SideText(d.Artist, d.Album) + QStringLiteral("  |  ") +
-           SideText(d.OtherArtist, d.OtherAlbum);
+    return texts::DecisionShown(d.What == search::Verdict::Same) + QStringLiteral(":  ") + SideText(d.Artist, d.Album) +
+           QStringLiteral("  |  ") + SideText(d.OtherArtist, d.OtherAlbum);
 }
 
 } // namespace

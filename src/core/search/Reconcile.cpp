@@ -136,9 +136,9 @@ RunOutcome RunReconcile(const SearchRequest& request, RunObserver& observer)
     for (int row = 1; row <= rows; ++row) {
         const bool inPresent = (*present)[static_cast<std::size_t>(row)] != 0;
         const bool inMissing = (*missing)[static_cast<std::size_t>(row)] != 0;
-        const ReconcileStatus status = inPresent && !inMissing   ? ReconcileStatus::InMaster
-                                       : !inPresent && inMissing ? ReconcileStatus::NotInMaster
-                                                                 : ReconcileStatus::Doubtful;
+        ReconcileStatus status = inPresent && !inMissing   ? ReconcileStatus::InMaster
+                                 : !inPresent && inMissing ? ReconcileStatus::NotInMaster
+                                                           : ReconcileStatus::Doubtful;
         Explanation e;
         if (inPresent) {
             e = byPresent.Explain(row);
@@ -148,6 +148,14 @@ RunOutcome RunReconcile(const SearchRequest& request, RunObserver& observer)
                 byMissing = std::make_unique<Explainer>(missingRules, request.NearestFloor);
             e = byMissing->Explain(row);
         }
+        // Where both operations agree, weak evidence still asks for a look, without turning the
+        // row into the opposite status: a pair met only by containment or a starts-with test, and
+        // a row missing from Master beside a row that scores at least the floor.
+        const bool weakMatch =
+            e.Verdict.Measure == MeasureKind::Contains || e.Verdict.Measure == MeasureKind::StartsWith;
+        if ((status == ReconcileStatus::InMaster && weakMatch) ||
+            (status == ReconcileStatus::NotInMaster && e.Kind == ExplainKind::Nearest))
+            status = ReconcileStatus::Doubtful;
         CopyGridRow(*slave, row, row, result);
         WritePartner(result, first, row, status, e, request.Master);
         if (row % 1024 == 0) {

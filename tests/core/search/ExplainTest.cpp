@@ -507,6 +507,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Why, testing::ValuesIn(WhyCases),
 
 TEST(Reconcile, FollowsPresentAndMissingOfBothEnginesWhereTheyAgree)
 {
+    int doubtfulOnWeakEvidence = 0;
     for (int seed = 200; seed <= 260; ++seed) {
         SearchRequest request = GeneratedRequest(static_cast<std::uint32_t>(seed), 4 + seed % 40);
         if (request.Master.Table->RowCount() <= 2 || request.Slave.Table->RowCount() <= 2)
@@ -529,21 +530,38 @@ TEST(Reconcile, FollowsPresentAndMissingOfBothEnginesWhereTheyAgree)
                 const ReconcileStatus expected = inPresent && !inMissing   ? ReconcileStatus::InMaster
                                                  : inMissing && !inPresent ? ReconcileStatus::NotInMaster
                                                                            : ReconcileStatus::Doubtful;
-                ASSERT_EQ(StatusOfText(result.Cell(status, row)), expected) << "seed " << seed << ", row " << row;
+                const auto shown = StatusOfText(result.Cell(status, row));
+                const std::string_view measure = result.Cell(status + 4, row);
+                const bool partner = RowNumberOf(result.Cell(status + 1, row)) != -1;
                 if (expected == ReconcileStatus::InMaster) {
-                    ASSERT_NE(RowNumberOf(result.Cell(status + 1, row)), -1) << "seed " << seed << ", row " << row;
+                    ASSERT_TRUE(partner) << "seed " << seed << ", row " << row;
+                }
+                if (shown == expected)
+                    continue;
+                ++doubtfulOnWeakEvidence;
+                // Agreed rows only ever turn doubtful, and only on weak evidence.
+                ASSERT_EQ(shown, ReconcileStatus::Doubtful) << "seed " << seed << ", row " << row;
+                if (expected == ReconcileStatus::InMaster) {
+                    ASSERT_TRUE(measure == texts::MeasureContains || measure == texts::MeasureStartsWith)
+                        << "seed " << seed << ", row " << row;
+                } else {
+                    ASSERT_TRUE(partner) << "seed " << seed << ", row " << row; // the nearest row
                 }
             }
         }
     }
+    EXPECT_GT(doubtfulOnWeakEvidence, 0); // the generated pairs hold weak evidence
 }
 
 TEST(Reconcile, ShowsEveryStatusWithItsPartner)
 {
     SearchRequest request;
     request.Master = Side(MakeCatalog({{"Abba", "Gold"}, {"Kino", "Gruppa krovi"}, {"Opeth", "Damnation"}}));
-    request.Slave = Side(MakeCatalog(
-        {{"ABBA", "Gold"}, {"Opeth", "Damnation Remastered"}, {"Queen", "Jazz"}, {"Kino", "Gruppa krovy"}}));
+    request.Slave = Side(MakeCatalog({{"ABBA", "Gold"},
+                                      {"Opeth", "Damnation Remastered"},
+                                      {"Queen", "Jazz"},
+                                      {"Kino", "Gruppa krovy"},
+                                      {"Abba", "Gone"}}));
     request.Options.DupMatchPercent = "95";
     request.Options.DiffMatchPercent = "80";
     const RunOutcome outcome = RunWith(request, SearchMode::Reconcile, SearchEngine::Fast);
@@ -561,10 +579,12 @@ TEST(Reconcile, ShowsEveryStatusWithItsPartner)
         {texts::StatusNotInMaster, "", "", "", "", ""},
         // [1] 91 is below "present"'s 95, but [2] gives 90 both ways in its second pass.
         {texts::StatusInMaster, "2", "Kino", "Gruppa krovi", texts::MeasureRuns, "90"},
+        // Both operations call it missing, but a Master row scores the floor: worth a look.
+        {texts::StatusDoubtful, "1", "Abba", "Gold", texts::MeasureGestalt, "50"},
     };
-    ASSERT_EQ(result.RowCount(), 5);
+    ASSERT_EQ(result.RowCount(), 6);
     EXPECT_EQ(result.Cell(first, 0), texts::ReconcileStatusHeader);
-    for (int r = 1; r <= 4; ++r) {
+    for (int r = 1; r <= 5; ++r) {
         const Expected& x = rows[r - 1];
         EXPECT_EQ(Utf8(result.Cell(first, r)), Utf8(x.Status)) << r;
         EXPECT_EQ(result.Cell(first + 1, r), x.Row) << r;
