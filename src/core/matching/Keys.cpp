@@ -2,7 +2,6 @@
 
 #include "core/matching/Similarity.h"
 
-#include <functional>
 #include <optional>
 
 namespace orvantis::matching {
@@ -54,9 +53,10 @@ bool Similar(const RefineRun& run, std::string_view c, std::string_view p)
     return run.Tolerance == 100 ? c == p : GestaltSimilarity(c, p) >= run.Tolerance;
 }
 
-// The test once more with word bounds; the bounds are made only when a containment test needs them.
-bool KeyTestOnBounds(const RefineRun& run, KeyTest test, std::string_view c, std::string_view p,
-                     const std::function<WordStarts()>& cStarts, const std::function<WordStarts()>& pStarts)
+// The test once more with word bounds; the bounds are fetched only when a containment test needs them.
+template <typename CBounds, typename PBounds>
+bool KeyTestOnBounds(const RefineRun& run, KeyTest test, std::string_view c, std::string_view p, const CBounds& cStarts,
+                     const PBounds& pStarts)
 {
     switch (test) {
     case KeyTest::SimilarOrPrefix:
@@ -95,10 +95,11 @@ KeySwitches MakeKeySwitches(CatalogStructure only, bool ignore) noexcept
     return MakeKeySwitches(only, only, ignore);
 }
 
-RowKeys BuildRowKeys(const catalog::CatalogTable& table, int row, int artistCol, int albumCol,
-                     CatalogStructure sideStructure, const KeySwitches& switches, IgnoreEntries ignoreList)
+namespace {
+
+RowKeys KeysOfCells(const Cells& cells, CatalogStructure sideStructure, const KeySwitches& switches,
+                    IgnoreEntries ignoreList)
 {
-    const Cells cells = CellsOf(table, row, artistCol, albumCol, switches.Refine);
     const std::string_view artist = cells.Artist;
     const std::string_view album = cells.Album;
     const bool wholeWords = switches.Refine.WholeWords;
@@ -122,24 +123,24 @@ RowKeys BuildRowKeys(const catalog::CatalogTable& table, int row, int artistCol,
     return keys;
 }
 
-std::string RowTitle(const RowRef& row, const KeySwitches& switches)
+// The title of RowTitle, from the row's refined cells.
+std::string TitleOfCells(const Cells& cells, CatalogStructure structure, const KeySwitches& switches)
 {
-    if (!switches.Joined) // the album cell alone: the artist's steps would be spent for nothing
-        return RefinedAlbum(row.AlbumColumn > 0 ? row.Table->Cell(row.AlbumColumn, row.Row) : std::string_view(),
-                            switches.Refine);
-    const Cells cells = CellsOf(*row.Table, row.Row, row.ArtistColumn, row.AlbumColumn, switches.Refine);
-    if (IsJoined(row.Structure))
+    if (!switches.Joined)
+        return cells.Album;
+    if (IsJoined(structure))
         return cells.Artist;
     return cells.Artist + " " + cells.Album;
 }
 
-RowWordStarts BuildRowWordStarts(const RowRef& row, const KeySwitches& switches, IgnoreEntries ignoreList)
+// The bounds of BuildRowWordStarts, from the row's refined cells and its keys.
+RowWordStarts WordStartsOfCells(const Cells& cells, std::string_view artistKey, std::string_view albumKey,
+                                CatalogStructure structure, const KeySwitches& switches, IgnoreEntries ignoreList)
 {
-    const Cells cells = CellsOf(*row.Table, row.Row, row.ArtistColumn, row.AlbumColumn, switches.Refine);
     const bool wholeWords = switches.Refine.WholeWords;
     RowWordStarts starts;
     if (!switches.Joined) {
-        starts.Artist = WordStartsOf(cells.Artist, row.ArtistKey,
+        starts.Artist = WordStartsOf(cells.Artist, artistKey,
                                      [wholeWords](std::string_view w) { return NormalizeArtist(w, wholeWords); });
         // Years and ignore-list entries go first, as in the album order, since they may span words.
         const NormalizeSwitches albumSwitches{switches.AlbumYears, switches.Ignore, wholeWords};
@@ -148,16 +149,73 @@ RowWordStarts BuildRowWordStarts(const RowRef& row, const KeySwitches& switches,
             album = RemoveYears(album);
         if (albumSwitches.Ignore)
             album = RemoveIgnoreWords(album, ignoreList);
-        starts.Album = WordStartsOf(album, row.AlbumKey,
+        starts.Album = WordStartsOf(album, albumKey,
                                     [&](std::string_view w) { return NormalizeAlbum(w, albumSwitches, ignoreList); });
         return starts;
     }
     const NormalizeSwitches joinedSwitches{true, switches.Ignore, wholeWords};
-    const std::string text = IsJoined(row.Structure) ? cells.Artist : cells.Artist + " " + cells.Album;
-    starts.Artist = WordStartsOf(text, row.ArtistKey,
+    const std::string text = IsJoined(structure) ? cells.Artist : cells.Artist + " " + cells.Album;
+    starts.Artist = WordStartsOf(text, artistKey,
                                  [&](std::string_view w) { return NormalizeJoined(w, joinedSwitches, ignoreList); });
     return starts;
 }
+
+} // namespace
+
+RowKeys BuildRowKeys(const catalog::CatalogTable& table, int row, int artistCol, int albumCol,
+                     CatalogStructure sideStructure, const KeySwitches& switches, IgnoreEntries ignoreList)
+{
+    return KeysOfCells(CellsOf(table, row, artistCol, albumCol, switches.Refine), sideStructure, switches, ignoreList);
+}
+
+RowKeys BuildRowKeys(const catalog::CatalogTable& table, int row, int artistCol, int albumCol,
+                     CatalogStructure sideStructure, const KeySwitches& switches, IgnoreEntries ignoreList,
+                     std::vector<int>& titleNumbers)
+{
+    const Cells cells = CellsOf(table, row, artistCol, albumCol, switches.Refine);
+    titleNumbers = TitleNumbers(TitleOfCells(cells, sideStructure, switches));
+    return KeysOfCells(cells, sideStructure, switches, ignoreList);
+}
+
+std::string RowTitle(const RowRef& row, const KeySwitches& switches)
+{
+    if (!switches.Joined) // the album cell alone: the artist's steps would be spent for nothing
+        return RefinedAlbum(row.AlbumColumn > 0 ? row.Table->Cell(row.AlbumColumn, row.Row) : std::string_view(),
+                            switches.Refine);
+    return TitleOfCells(CellsOf(*row.Table, row.Row, row.ArtistColumn, row.AlbumColumn, switches.Refine), row.Structure,
+                        switches);
+}
+
+RowWordStarts BuildRowWordStarts(const RowRef& row, const KeySwitches& switches, IgnoreEntries ignoreList)
+{
+    return WordStartsOfCells(CellsOf(*row.Table, row.Row, row.ArtistColumn, row.AlbumColumn, switches.Refine),
+                             row.ArtistKey, row.AlbumKey, row.Structure, switches, ignoreList);
+}
+
+namespace {
+
+// The word-bounds part of both forms of RefinedPairHolds; `bounds(candidate, artist)` gives a
+// key's bounds.
+template <typename Bounds>
+bool BoundsHold(const RefineRun& run, KeyTest artist, KeyTest album, std::string_view cArtist, std::string_view cAlbum,
+                std::string_view pArtist, std::string_view pAlbum, const Bounds& bounds, std::string* why)
+{
+    if (!KeyTestOnBounds(
+            run, artist, cArtist, pArtist, [&] { return bounds(true, true); }, [&] { return bounds(false, true); })) {
+        if (why != nullptr)
+            *why = "artist";
+        return false;
+    }
+    if (!KeyTestOnBounds(
+            run, album, cAlbum, pAlbum, [&] { return bounds(true, false); }, [&] { return bounds(false, false); })) {
+        if (why != nullptr)
+            *why = "album";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool RefinedPairHolds(const RefineRun& run, KeyTest artist, KeyTest album, const RowRef& candidate, const RowRef& probe,
                       std::string* why)
@@ -166,34 +224,35 @@ bool RefinedPairHolds(const RefineRun& run, KeyTest artist, KeyTest album, const
     if (refine.WordBounds && (UsesContainment(artist) || UsesContainment(album))) {
         std::optional<RowWordStarts> c;
         std::optional<RowWordStarts> p;
-        auto cStarts = [&]() -> const RowWordStarts& {
-            if (!c)
-                c = BuildRowWordStarts(candidate, run.Switches, run.Ignore);
-            return *c;
+        const auto bounds = [&](bool ofCandidate, bool ofArtist) {
+            std::optional<RowWordStarts>& starts = ofCandidate ? c : p;
+            if (!starts)
+                starts = BuildRowWordStarts(ofCandidate ? candidate : probe, run.Switches, run.Ignore);
+            return ViewOf(ofArtist ? starts->Artist : starts->Album);
         };
-        auto pStarts = [&]() -> const RowWordStarts& {
-            if (!p)
-                p = BuildRowWordStarts(probe, run.Switches, run.Ignore);
-            return *p;
-        };
-        if (!KeyTestOnBounds(
-                run, artist, candidate.ArtistKey, probe.ArtistKey, [&] { return cStarts().Artist; },
-                [&] { return pStarts().Artist; })) {
-            if (why != nullptr)
-                *why = "artist";
+        if (!BoundsHold(run, artist, album, candidate.ArtistKey, candidate.AlbumKey, probe.ArtistKey, probe.AlbumKey,
+                        bounds, why))
             return false;
-        }
-        if (!KeyTestOnBounds(
-                run, album, candidate.AlbumKey, probe.AlbumKey, [&] { return cStarts().Album; },
-                [&] { return pStarts().Album; })) {
-            if (why != nullptr)
-                *why = "album";
-            return false;
-        }
     }
     if (refine.Numbers && NumbersDiffer(RowTitle(candidate, run.Switches), RowTitle(probe, run.Switches), why))
         return false;
     return true;
+}
+
+bool RefinedPairHolds(const RefineRun& run, KeyTest artist, KeyTest album, const RowFactsRef& candidate,
+                      const RowFactsRef& probe, std::string* why)
+{
+    const RefineOptions& refine = run.Switches.Refine;
+    if (refine.WordBounds && (UsesContainment(artist) || UsesContainment(album))) {
+        const auto bounds = [&](bool ofCandidate, bool ofArtist) {
+            const RowWordStarts& starts = (ofCandidate ? candidate : probe).Bounds->Bounds();
+            return ViewOf(ofArtist ? starts.Artist : starts.Album);
+        };
+        if (!BoundsHold(run, artist, album, candidate.ArtistKey, candidate.AlbumKey, probe.ArtistKey, probe.AlbumKey,
+                        bounds, why))
+            return false;
+    }
+    return !(refine.Numbers && NumberSetsDiffer(candidate.Numbers, probe.Numbers, why));
 }
 
 } // namespace orvantis::matching
