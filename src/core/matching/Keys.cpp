@@ -245,8 +245,8 @@ bool RefinedPairHolds(const RefineRun& run, KeyTest artist, KeyTest album, const
     const RefineOptions& refine = run.Switches.Refine;
     if (refine.WordBounds && (UsesContainment(artist) || UsesContainment(album))) {
         const auto bounds = [&](bool ofCandidate, bool ofArtist) {
-            const RowWordStarts& starts = (ofCandidate ? candidate : probe).Bounds->Bounds();
-            return ViewOf(ofArtist ? starts.Artist : starts.Album);
+            const RowBoundsView starts = (ofCandidate ? candidate : probe).Bounds->Bounds();
+            return ofArtist ? starts.Artist : starts.Album;
         };
         if (!BoundsHold(run, artist, album, candidate.ArtistKey, candidate.AlbumKey, probe.ArtistKey, probe.AlbumKey,
                         bounds, why))

@@ -113,10 +113,15 @@ RowKeys BuildRowKeys(const catalog::CatalogTable& table, int row, int artistCol,
 
 // Where a pair check finds a row's word bounds (BuildRowWordStarts): made when a check first needs
 // them, since most pairs hold on the measure and never do.
+struct RowBoundsView
+{
+    BoundsView Artist;
+    BoundsView Album;
+};
 class BoundsSource
 {
   public:
-    virtual const RowWordStarts& Bounds() const = 0;
+    virtual RowBoundsView Bounds() const = 0;
 
   protected:
     ~BoundsSource() = default;

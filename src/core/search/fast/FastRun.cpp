@@ -184,7 +184,7 @@ class PairRefiner::LazyBounds final : public matching::BoundsSource
     LazyBounds(const PairRefiner& refiner, const Side& side, std::uint32_t id)
         : m_refiner(refiner), m_side(side), m_id(id)
     {}
-    const matching::RowWordStarts& Bounds() const override { return m_refiner.BoundsOf(m_side, m_id); }
+    matching::RowBoundsView Bounds() const override { return m_refiner.BoundsOf(m_side, m_id); }
 
   private:
     const PairRefiner& m_refiner;
@@ -210,9 +210,9 @@ PairRefiner::PairRefiner(const matching::RefineRun& run, const ListInput& candid
     m_keptFacts = true;
     if (!m_run.Switches.Refine.WordBounds)
         return;
-    m_candidates.Bounds = std::make_unique<std::atomic<const matching::RowWordStarts*>[]>(candidates.Entries.size());
+    m_candidates.Bounds = std::make_unique<std::atomic<const int*>[]>(candidates.Entries.size());
     if (!same)
-        m_probes.Bounds = std::make_unique<std::atomic<const matching::RowWordStarts*>[]>(probes.Entries.size());
+        m_probes.Bounds = std::make_unique<std::atomic<const int*>[]>(probes.Entries.size());
 }
 
 PairRefiner::~PairRefiner()
@@ -220,7 +220,7 @@ PairRefiner::~PairRefiner()
     for (Side* side : {&m_candidates, &m_probes})
         if (side->Bounds)
             for (std::size_t id = 0; id < side->List.Entries.size(); ++id)
-                delete side->Bounds[id].load(std::memory_order_relaxed);
+                delete[] side->Bounds[id].load(std::memory_order_relaxed);
 }
 
 const PairRefiner::Side& PairRefiner::Probes() const noexcept
@@ -243,20 +243,53 @@ std::vector<std::int32_t> PairRefiner::RowsById(const EntryList& list)
     return rows;
 }
 
-const matching::RowWordStarts& PairRefiner::BoundsOf(const Side& side, std::uint32_t id) const
+namespace {
+
+// A row's bounds in one block of ints: per key (artist, album) its flags (1: known, 2: ends
+// abbreviated) and count, then the starts of both.
+std::unique_ptr<int[]> Packed(const matching::RowWordStarts& bounds)
 {
-    std::atomic<const matching::RowWordStarts*>& slot = side.Bounds[id];
-    const matching::RowWordStarts* known = slot.load(std::memory_order_acquire);
+    const auto count = [](const matching::WordStarts& w) { return w ? static_cast<int>(w->Starts.size()) : 0; };
+    const int artist = count(bounds.Artist);
+    const int album = count(bounds.Album);
+    auto packed = std::make_unique<int[]>(static_cast<std::size_t>(4 + artist + album));
+    int* at = packed.get() + 4;
+    int k = 0;
+    for (const matching::WordStarts* w : {&bounds.Artist, &bounds.Album}) {
+        packed[static_cast<std::size_t>(k)] = *w ? 1 | ((*w)->EndsAbbreviated ? 2 : 0) : 0;
+        packed[static_cast<std::size_t>(k) + 1] = count(*w);
+        if (*w)
+            at = std::copy((*w)->Starts.begin(), (*w)->Starts.end(), at);
+        k += 2;
+    }
+    return packed;
+}
+
+matching::RowBoundsView Unpacked(const int* packed) noexcept
+{
+    const auto view = [](const int* flags, const int* starts) {
+        return matching::BoundsView{
+            {starts, static_cast<std::size_t>(flags[1])}, (flags[0] & 1) != 0, (flags[0] & 2) != 0};
+    };
+    return {view(packed, packed + 4), view(packed + 2, packed + 4 + packed[1])};
+}
+
+} // namespace
+
+matching::RowBoundsView PairRefiner::BoundsOf(const Side& side, std::uint32_t id) const
+{
+    std::atomic<const int*>& slot = side.Bounds[id];
+    const int* known = slot.load(std::memory_order_acquire);
     if (known != nullptr)
-        return *known;
+        return Unpacked(known);
     const Entry& e = side.List.Entries[id];
-    auto made = std::make_unique<const matching::RowWordStarts>(
+    std::unique_ptr<int[]> made = Packed(
         matching::BuildRowWordStarts(RowRefOf(side.Input, side.Rows[id], m_pool.Text(e.Artist), m_pool.Text(e.Album)),
                                      m_run.Switches, m_run.Ignore));
     // Two threads may make the same bounds; the first kept wins.
     if (slot.compare_exchange_strong(known, made.get(), std::memory_order_acq_rel, std::memory_order_acquire))
-        return *made.release();
-    return *known;
+        return Unpacked(made.release());
+    return Unpacked(known);
 }
 
 bool PairRefiner::Keeps(matching::KeyTest artist, matching::KeyTest album, std::uint32_t cid, std::uint32_t pid) const

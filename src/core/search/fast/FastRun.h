@@ -187,13 +187,13 @@ class PairRefiner
         const ListInput& Input;
         const EntryList& List;
         std::vector<std::int32_t> Rows; // the source row of every entry id
-        // Every entry's word bounds once a check needed them: the pair checks compare what each row
-        // gives once, not its cells again for every pair.
-        std::unique_ptr<std::atomic<const matching::RowWordStarts*>[]> Bounds;
+        // Every entry's word bounds once a check needed them, packed (see BoundsOf): the pair
+        // checks compare what each row gives once, not its cells again for every pair.
+        std::unique_ptr<std::atomic<const int*>[]> Bounds;
     };
     static std::vector<std::int32_t> RowsById(const EntryList& list);
     const Side& Probes() const noexcept;
-    const matching::RowWordStarts& BoundsOf(const Side& side, std::uint32_t id) const;
+    matching::RowBoundsView BoundsOf(const Side& side, std::uint32_t id) const;
 
     matching::RefineRun m_run;
     const KeyPool& m_pool;
