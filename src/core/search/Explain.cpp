@@ -409,14 +409,18 @@ std::optional<Explanation> Explainer::Impl::Match(std::uint32_t probe, Explanati
         Kernels[pass]->ForEachMatch(scratch, p.Album, Master.Entries, budget, [&](std::uint32_t cid) {
             if (Probes == &Master && cid == probe)
                 return true;
+            const bool counts =
+                !Missing || matching::ApplyMatchRule(Rules, Master.Bitrate(cid), own) == matching::MatchVerdict::Found;
+            // Only a candidate met earlier than the best so far can change the outcome: the
+            // refinements and the decisions, which only turn pairs down, are asked only then.
+            if (position[cid] >= (counts ? best : bestKept))
+                return true;
             if (Refiner->Active() && !Refiner->Keeps(artistTest, albumTest, cid, probe))
                 return true;
             const fast::Entry& c = Master.Entries[cid];
             if (decisions != nullptr &&
                 Vetoed(decisions, Pool.Text(p.Artist), Pool.Text(p.Album), Pool.Text(c.Artist), Pool.Text(c.Album)))
                 return true;
-            const bool counts =
-                !Missing || matching::ApplyMatchRule(Rules, Master.Bitrate(cid), own) == matching::MatchVerdict::Found;
             if (counts && position[cid] < best) {
                 best = position[cid];
                 found = cid;
