@@ -64,6 +64,9 @@ bool KeyTestOnBounds(const RefineRun& run, KeyTest test, std::string_view c, std
     case KeyTest::SimilarOrContains:
         return Similar(run, c, p) || ContainsOnBounds(c, cStarts(), p, pStarts());
     case KeyTest::Contains:
+        // Equal keys meet on the bounds of any text: no bounds are needed.
+        if (c == p)
+            return ContainsEntry(c, p);
         return ContainsOnBounds(c, cStarts(), p, pStarts());
     case KeyTest::Always:
     case KeyTest::Similar:
@@ -133,31 +136,34 @@ std::string TitleOfCells(const Cells& cells, CatalogStructure structure, const K
     return cells.Artist + " " + cells.Album;
 }
 
-// The bounds of BuildRowWordStarts, from the row's refined cells and its keys.
-RowWordStarts WordStartsOfCells(const Cells& cells, std::string_view artistKey, std::string_view albumKey,
-                                CatalogStructure structure, const KeySwitches& switches, IgnoreEntries ignoreList)
+// The bounds of the artist key of a comparison that is not joined, from the refined cell.
+WordStarts ArtistStarts(std::string_view artist, std::string_view key, const KeySwitches& switches)
 {
     const bool wholeWords = switches.Refine.WholeWords;
-    RowWordStarts starts;
-    if (!switches.Joined) {
-        starts.Artist = WordStartsOf(cells.Artist, artistKey,
-                                     [wholeWords](std::string_view w) { return NormalizeArtist(w, wholeWords); });
-        // Years and ignore-list entries go first, as in the album order, since they may span words.
-        const NormalizeSwitches albumSwitches{switches.AlbumYears, switches.Ignore, wholeWords};
-        std::string album = cells.Album;
-        if (albumSwitches.Years)
-            album = RemoveYears(album);
-        if (albumSwitches.Ignore)
-            album = RemoveIgnoreWords(album, ignoreList);
-        starts.Album = WordStartsOf(album, albumKey,
-                                    [&](std::string_view w) { return NormalizeAlbum(w, albumSwitches, ignoreList); });
-        return starts;
-    }
-    const NormalizeSwitches joinedSwitches{true, switches.Ignore, wholeWords};
+    return WordStartsOf(artist, key, [wholeWords](std::string_view w) { return NormalizeArtist(w, wholeWords); });
+}
+
+// The bounds of the album key of a comparison that is not joined, from the refined cell.
+WordStarts AlbumStarts(std::string_view cell, std::string_view key, const KeySwitches& switches,
+                       IgnoreEntries ignoreList)
+{
+    // Years and ignore-list entries go first, as in the album order, since they may span words.
+    const NormalizeSwitches albumSwitches{switches.AlbumYears, switches.Ignore, switches.Refine.WholeWords};
+    std::string album(cell);
+    if (albumSwitches.Years)
+        album = RemoveYears(album);
+    if (albumSwitches.Ignore)
+        album = RemoveIgnoreWords(album, ignoreList);
+    return WordStartsOf(album, key, [&](std::string_view w) { return NormalizeAlbum(w, albumSwitches, ignoreList); });
+}
+
+// The bounds of the joined key, from the row's refined cells.
+WordStarts JoinedStarts(const Cells& cells, std::string_view key, CatalogStructure structure,
+                        const KeySwitches& switches, IgnoreEntries ignoreList)
+{
+    const NormalizeSwitches joinedSwitches{true, switches.Ignore, switches.Refine.WholeWords};
     const std::string text = IsJoined(structure) ? cells.Artist : cells.Artist + " " + cells.Album;
-    starts.Artist = WordStartsOf(text, artistKey,
-                                 [&](std::string_view w) { return NormalizeJoined(w, joinedSwitches, ignoreList); });
-    return starts;
+    return WordStartsOf(text, key, [&](std::string_view w) { return NormalizeJoined(w, joinedSwitches, ignoreList); });
 }
 
 } // namespace
@@ -188,8 +194,34 @@ std::string RowTitle(const RowRef& row, const KeySwitches& switches)
 
 RowWordStarts BuildRowWordStarts(const RowRef& row, const KeySwitches& switches, IgnoreEntries ignoreList)
 {
-    return WordStartsOfCells(CellsOf(*row.Table, row.Row, row.ArtistColumn, row.AlbumColumn, switches.Refine),
-                             row.ArtistKey, row.AlbumKey, row.Structure, switches, ignoreList);
+    const Cells cells = CellsOf(*row.Table, row.Row, row.ArtistColumn, row.AlbumColumn, switches.Refine);
+    RowWordStarts starts;
+    if (switches.Joined) {
+        starts.Artist = JoinedStarts(cells, row.ArtistKey, row.Structure, switches, ignoreList);
+        return starts;
+    }
+    starts.Artist = ArtistStarts(cells.Artist, row.ArtistKey, switches);
+    starts.Album = AlbumStarts(cells.Album, row.AlbumKey, switches, ignoreList);
+    return starts;
+}
+
+WordStarts BuildKeyWordStarts(const RowRef& row, bool artist, const KeySwitches& switches, IgnoreEntries ignoreList)
+{
+    if (switches.Joined) {
+        if (!artist)
+            return std::nullopt; // the joined comparison has no album key
+        return JoinedStarts(CellsOf(*row.Table, row.Row, row.ArtistColumn, row.AlbumColumn, switches.Refine),
+                            row.ArtistKey, row.Structure, switches, ignoreList);
+    }
+    if (artist)
+        return ArtistStarts(
+            RefinedArtist(row.ArtistColumn > 0 ? row.Table->Cell(row.ArtistColumn, row.Row) : std::string_view(),
+                          switches.Refine),
+            row.ArtistKey, switches);
+    return AlbumStarts(
+        RefinedAlbum(row.AlbumColumn > 0 ? row.Table->Cell(row.AlbumColumn, row.Row) : std::string_view(),
+                     switches.Refine),
+        row.AlbumKey, switches, ignoreList);
 }
 
 namespace {
@@ -245,8 +277,8 @@ bool RefinedPairHolds(const RefineRun& run, KeyTest artist, KeyTest album, const
     const RefineOptions& refine = run.Switches.Refine;
     if (refine.WordBounds && (UsesContainment(artist) || UsesContainment(album))) {
         const auto bounds = [&](bool ofCandidate, bool ofArtist) {
-            const RowBoundsView starts = (ofCandidate ? candidate : probe).Bounds->Bounds();
-            return ofArtist ? starts.Artist : starts.Album;
+            const BoundsSource& source = *(ofCandidate ? candidate : probe).Bounds;
+            return ofArtist ? source.Artist() : source.Album();
         };
         if (!BoundsHold(run, artist, album, candidate.ArtistKey, candidate.AlbumKey, probe.ArtistKey, probe.AlbumKey,
                         bounds, why))

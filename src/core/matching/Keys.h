@@ -101,6 +101,9 @@ struct RowWordStarts
     WordStarts Album;
 };
 RowWordStarts BuildRowWordStarts(const RowRef& row, const KeySwitches& switches, IgnoreEntries ignoreList);
+// The bounds of one of them: the artist key's (the joined key's in a joined comparison) or the
+// album key's; only that key's cell is read.
+WordStarts BuildKeyWordStarts(const RowRef& row, bool artist, const KeySwitches& switches, IgnoreEntries ignoreList);
 
 // The title a row's numbers are read from: the album cell, or in a joined comparison the whole text.
 std::string RowTitle(const RowRef& row, const KeySwitches& switches);
@@ -111,17 +114,13 @@ RowKeys BuildRowKeys(const catalog::CatalogTable& table, int row, int artistCol,
                      CatalogStructure sideStructure, const KeySwitches& switches, IgnoreEntries ignoreList,
                      std::vector<int>& titleNumbers);
 
-// Where a pair check finds a row's word bounds (BuildRowWordStarts): made when a check first needs
-// them, since most pairs hold on the measure and never do.
-struct RowBoundsView
-{
-    BoundsView Artist;
-    BoundsView Album;
-};
+// Where a pair check finds the word bounds of a row's keys (BuildKeyWordStarts): made when a check
+// first needs them, since most pairs hold on the measure and never do.
 class BoundsSource
 {
   public:
-    virtual RowBoundsView Bounds() const = 0;
+    virtual BoundsView Artist() const = 0;
+    virtual BoundsView Album() const = 0;
 
   protected:
     ~BoundsSource() = default;

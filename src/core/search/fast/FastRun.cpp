@@ -184,7 +184,8 @@ class PairRefiner::LazyBounds final : public matching::BoundsSource
     LazyBounds(const PairRefiner& refiner, const Side& side, std::uint32_t id)
         : m_refiner(refiner), m_side(side), m_id(id)
     {}
-    matching::RowBoundsView Bounds() const override { return m_refiner.BoundsOf(m_side, m_id); }
+    matching::BoundsView Artist() const override { return m_refiner.BoundsOf(m_side, m_id, true); }
+    matching::BoundsView Album() const override { return m_refiner.BoundsOf(m_side, m_id, false); }
 
   private:
     const PairRefiner& m_refiner;
@@ -194,7 +195,8 @@ class PairRefiner::LazyBounds final : public matching::BoundsSource
 
 PairRefiner::PairRefiner(const matching::RefineRun& run, const ListInput& candidateSide, const EntryList& candidates,
                          const ListInput& probeSide, const EntryList& probes, const KeyPool& pool)
-    : m_run(run), m_pool(pool), m_candidates{candidateSide, candidates, {}, {}}, m_probes{probeSide, probes, {}, {}}
+    : m_run(run),
+      m_pool(pool), m_candidates{candidateSide, candidates, {}, {}, {}}, m_probes{probeSide, probes, {}, {}, {}}
 {
     if (!Active())
         return;
@@ -210,17 +212,21 @@ PairRefiner::PairRefiner(const matching::RefineRun& run, const ListInput& candid
     m_keptFacts = true;
     if (!m_run.Switches.Refine.WordBounds)
         return;
-    m_candidates.Bounds = std::make_unique<std::atomic<const int*>[]>(candidates.Entries.size());
-    if (!same)
-        m_probes.Bounds = std::make_unique<std::atomic<const int*>[]>(probes.Entries.size());
+    for (Side* side : {&m_candidates, &m_probes}) {
+        if (side == &m_probes && same)
+            break;
+        side->ArtistBounds = std::make_unique<std::atomic<const int*>[]>(side->List.Entries.size());
+        side->AlbumBounds = std::make_unique<std::atomic<const int*>[]>(side->List.Entries.size());
+    }
 }
 
 PairRefiner::~PairRefiner()
 {
     for (Side* side : {&m_candidates, &m_probes})
-        if (side->Bounds)
-            for (std::size_t id = 0; id < side->List.Entries.size(); ++id)
-                delete[] side->Bounds[id].load(std::memory_order_relaxed);
+        for (std::atomic<const int*>* bounds : {side->ArtistBounds.get(), side->AlbumBounds.get()})
+            if (bounds != nullptr)
+                for (std::size_t id = 0; id < side->List.Entries.size(); ++id)
+                    delete[] bounds[id].load(std::memory_order_relaxed);
 }
 
 const PairRefiner::Side& PairRefiner::Probes() const noexcept
@@ -245,47 +251,36 @@ std::vector<std::int32_t> PairRefiner::RowsById(const EntryList& list)
 
 namespace {
 
-// A row's bounds in one block of ints: per key (artist, album) its flags (1: known, 2: ends
-// abbreviated) and count, then the starts of both.
-std::unique_ptr<int[]> Packed(const matching::RowWordStarts& bounds)
+// A key's bounds in one block of ints: its flags (1: known, 2: ends abbreviated), their count,
+// the starts.
+std::unique_ptr<int[]> Packed(const matching::WordStarts& bounds)
 {
-    const auto count = [](const matching::WordStarts& w) { return w ? static_cast<int>(w->Starts.size()) : 0; };
-    const int artist = count(bounds.Artist);
-    const int album = count(bounds.Album);
-    auto packed = std::make_unique<int[]>(static_cast<std::size_t>(4 + artist + album));
-    int* at = packed.get() + 4;
-    int k = 0;
-    for (const matching::WordStarts* w : {&bounds.Artist, &bounds.Album}) {
-        packed[static_cast<std::size_t>(k)] = *w ? 1 | ((*w)->EndsAbbreviated ? 2 : 0) : 0;
-        packed[static_cast<std::size_t>(k) + 1] = count(*w);
-        if (*w)
-            at = std::copy((*w)->Starts.begin(), (*w)->Starts.end(), at);
-        k += 2;
-    }
+    const int count = bounds ? static_cast<int>(bounds->Starts.size()) : 0;
+    auto packed = std::make_unique<int[]>(static_cast<std::size_t>(2 + count));
+    packed[0] = bounds ? 1 | (bounds->EndsAbbreviated ? 2 : 0) : 0;
+    packed[1] = count;
+    if (bounds)
+        std::copy(bounds->Starts.begin(), bounds->Starts.end(), packed.get() + 2);
     return packed;
 }
 
-matching::RowBoundsView Unpacked(const int* packed) noexcept
+matching::BoundsView Unpacked(const int* packed) noexcept
 {
-    const auto view = [](const int* flags, const int* starts) {
-        return matching::BoundsView{
-            {starts, static_cast<std::size_t>(flags[1])}, (flags[0] & 1) != 0, (flags[0] & 2) != 0};
-    };
-    return {view(packed, packed + 4), view(packed + 2, packed + 4 + packed[1])};
+    return {{packed + 2, static_cast<std::size_t>(packed[1])}, (packed[0] & 1) != 0, (packed[0] & 2) != 0};
 }
 
 } // namespace
 
-matching::RowBoundsView PairRefiner::BoundsOf(const Side& side, std::uint32_t id) const
+matching::BoundsView PairRefiner::BoundsOf(const Side& side, std::uint32_t id, bool artist) const
 {
-    std::atomic<const int*>& slot = side.Bounds[id];
+    std::atomic<const int*>& slot = (artist ? side.ArtistBounds : side.AlbumBounds)[id];
     const int* known = slot.load(std::memory_order_acquire);
     if (known != nullptr)
         return Unpacked(known);
     const Entry& e = side.List.Entries[id];
     std::unique_ptr<int[]> made = Packed(
-        matching::BuildRowWordStarts(RowRefOf(side.Input, side.Rows[id], m_pool.Text(e.Artist), m_pool.Text(e.Album)),
-                                     m_run.Switches, m_run.Ignore));
+        matching::BuildKeyWordStarts(RowRefOf(side.Input, side.Rows[id], m_pool.Text(e.Artist), m_pool.Text(e.Album)),
+                                     artist, m_run.Switches, m_run.Ignore));
     // Two threads may make the same bounds; the first kept wins.
     if (slot.compare_exchange_strong(known, made.get(), std::memory_order_acq_rel, std::memory_order_acquire))
         return Unpacked(made.release());

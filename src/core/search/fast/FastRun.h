@@ -187,13 +187,15 @@ class PairRefiner
         const ListInput& Input;
         const EntryList& List;
         std::vector<std::int32_t> Rows; // the source row of every entry id
-        // Every entry's word bounds once a check needed them, packed (see BoundsOf): the pair
-        // checks compare what each row gives once, not its cells again for every pair.
-        std::unique_ptr<std::atomic<const int*>[]> Bounds;
+        // The word bounds of every entry's artist and album key once a check needed them, packed
+        // (see BoundsOf): the pair checks compare what each row gives once, not its cells again
+        // for every pair.
+        std::unique_ptr<std::atomic<const int*>[]> ArtistBounds;
+        std::unique_ptr<std::atomic<const int*>[]> AlbumBounds;
     };
     static std::vector<std::int32_t> RowsById(const EntryList& list);
     const Side& Probes() const noexcept;
-    matching::RowBoundsView BoundsOf(const Side& side, std::uint32_t id) const;
+    matching::BoundsView BoundsOf(const Side& side, std::uint32_t id, bool artist) const;
 
     matching::RefineRun m_run;
     const KeyPool& m_pool;
