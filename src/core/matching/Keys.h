@@ -6,7 +6,9 @@
 #include "core/matching/Normalize.h"
 #include "core/matching/Refinements.h"
 
+#include <span>
 #include <string>
+#include <vector>
 
 namespace orvantis::matching {
 
@@ -99,8 +101,44 @@ struct RowWordStarts
     WordStarts Album;
 };
 RowWordStarts BuildRowWordStarts(const RowRef& row, const KeySwitches& switches, IgnoreEntries ignoreList);
+// The bounds of one of them: the artist key's (the joined key's in a joined comparison) or the
+// album key's; only that key's cell is read.
+WordStarts BuildKeyWordStarts(const RowRef& row, bool artist, const KeySwitches& switches, IgnoreEntries ignoreList);
 
 // The title a row's numbers are read from: the album cell, or in a joined comparison the whole text.
 std::string RowTitle(const RowRef& row, const KeySwitches& switches);
+
+// BuildRowKeys with the numbers of the row's title (TitleNumbers of RowTitle) beside the keys: the
+// refined cells are made once for both.
+RowKeys BuildRowKeys(const catalog::CatalogTable& table, int row, int artistCol, int albumCol,
+                     CatalogStructure sideStructure, const KeySwitches& switches, IgnoreEntries ignoreList,
+                     std::vector<int>& titleNumbers);
+
+// Where a pair check finds the word bounds of a row's keys (BuildKeyWordStarts): made when a check
+// first needs them, since most pairs hold on the measure and never do.
+class BoundsSource
+{
+  public:
+    virtual BoundsView Artist() const = 0;
+    virtual BoundsView Album() const = 0;
+
+  protected:
+    ~BoundsSource() = default;
+};
+
+// A row as a pair check reads it when its facts are kept: its keys, its title's numbers (numbers
+// on) and its bounds (word bounds on).
+struct RowFactsRef
+{
+    std::string_view ArtistKey;
+    std::string_view AlbumKey;
+    std::span<const int> Numbers;
+    const BoundsSource* Bounds = nullptr;
+};
+
+// RefinedPairHolds on the rows' kept facts: the same verdict
+// and reason.
+bool RefinedPairHolds(const RefineRun& run, KeyTest artist, KeyTest album, const RowFactsRef& candidate,
+                      const RowFactsRef& probe, std::string* why = nullptr);
 
 } // namespace orvantis::matching

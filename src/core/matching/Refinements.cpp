@@ -172,6 +172,8 @@ bool IsVolumeWord(std::string_view lowered)
 // The value of a Roman numeral I..XX written with I, V, X; 0 when it is not one.
 int RomanValue(std::string_view lowered)
 {
+    if (lowered.size() > 5 || lowered.find_first_not_of("ivx") != std::string_view::npos)
+        return 0;
     static constexpr std::array<std::string_view, 20> Numerals = {
         "i",  "ii",  "iii",  "iv",  "v",  "vi",  "vii",  "viii",  "ix",  "x",
         "xi", "xii", "xiii", "xiv", "xv", "xvi", "xvii", "xviii", "xix", "xx",
@@ -182,16 +184,22 @@ int RomanValue(std::string_view lowered)
     return 0;
 }
 
+// Most words of a title are no number: the first letter turns them down before any comparison.
+bool SameWord(std::string_view a, std::string_view b) noexcept
+{
+    return a.size() == b.size() && a[0] == b[0] && a == b;
+}
+
 int WordValue(std::string_view lowered)
 {
     for (const NumberWord& w : EnglishNumbers)
-        if (w.Word == lowered)
+        if (SameWord(w.Word, lowered))
             return w.Value;
     for (const NumberWord& w : RussianCardinals)
-        if (w.Word == lowered)
+        if (SameWord(w.Word, lowered))
             return w.Value;
     for (const NumberWord& w : RussianOrdinalStems) {
-        if (lowered.size() <= w.Word.size() || lowered.substr(0, w.Word.size()) != w.Word)
+        if (lowered.size() <= w.Word.size() || lowered[0] != w.Word[0] || lowered.substr(0, w.Word.size()) != w.Word)
             continue;
         const std::string_view ending = lowered.substr(w.Word.size());
         if (std::find(RussianEndings.begin(), RussianEndings.end(), ending) != RussianEndings.end())
@@ -267,7 +275,7 @@ bool OnlyNumbers(const std::vector<Token>& tokens)
     return !tokens.empty() && std::all_of(tokens.begin(), tokens.end(), [](const Token& t) { return t.Digits; });
 }
 
-std::string JoinNumbers(const std::vector<int>& numbers)
+std::string JoinNumbers(std::span<const int> numbers)
 {
     std::string out;
     for (const int n : numbers) {
@@ -278,7 +286,7 @@ std::string JoinNumbers(const std::vector<int>& numbers)
     return out;
 }
 
-bool OnBound(const std::vector<int>& starts, int offset)
+bool OnBound(std::span<const int> starts, int offset)
 {
     return std::binary_search(starts.begin(), starts.end(), offset);
 }
@@ -448,46 +456,49 @@ bool NumbersDiffer(std::string_view titleA, std::string_view titleB, std::string
     const std::vector<int> a = TitleNumbers(titleA);
     if (a.empty())
         return false;
-    const std::vector<int> b = TitleNumbers(titleB);
-    if (b.empty() || a == b)
+    return NumberSetsDiffer(a, TitleNumbers(titleB), why);
+}
+
+bool NumberSetsDiffer(std::span<const int> a, std::span<const int> b, std::string* why)
+{
+    if (a.empty() || b.empty() || std::equal(a.begin(), a.end(), b.begin(), b.end()))
         return false;
     if (why != nullptr)
         *why = JoinNumbers(a) + " <> " + JoinNumbers(b);
     return true;
 }
 
-bool ContainedOnWordBounds(std::string_view outer, const WordStarts& outerStarts, std::string_view inner,
-                           const WordStarts& innerStarts)
+bool ContainedOnWordBounds(std::string_view outer, BoundsView outerStarts, std::string_view inner,
+                           BoundsView innerStarts)
 {
-    if (!outerStarts)
+    if (!outerStarts.Known)
         return outer.find(inner) != std::string_view::npos;
-    const bool anyEnd = innerStarts && innerStarts->EndsAbbreviated;
+    const bool anyEnd = innerStarts.Known && innerStarts.EndsAbbreviated;
     const int length = static_cast<int>(inner.size());
     for (std::size_t pos = outer.find(inner); pos != std::string_view::npos; pos = outer.find(inner, pos + 1)) {
         const int at = static_cast<int>(pos);
-        if (OnBound(outerStarts->Starts, at) && (anyEnd || OnBound(outerStarts->Starts, at + length)))
+        if (OnBound(outerStarts.Starts, at) && (anyEnd || OnBound(outerStarts.Starts, at + length)))
             return true;
     }
     return false;
 }
 
-bool PrefixOnWordBounds(std::string_view outer, const WordStarts& outerStarts, std::string_view inner,
-                        const WordStarts& innerStarts)
+bool PrefixOnWordBounds(std::string_view outer, BoundsView outerStarts, std::string_view inner, BoundsView innerStarts)
 {
     if (outer.substr(0, inner.size()) != inner)
         return false;
-    return !outerStarts || (innerStarts && innerStarts->EndsAbbreviated) ||
-           OnBound(outerStarts->Starts, static_cast<int>(inner.size()));
+    return !outerStarts.Known || (innerStarts.Known && innerStarts.EndsAbbreviated) ||
+           OnBound(outerStarts.Starts, static_cast<int>(inner.size()));
 }
 
-bool ContainsOnBounds(std::string_view a, const WordStarts& as, std::string_view b, const WordStarts& bs)
+bool ContainsOnBounds(std::string_view a, BoundsView as, std::string_view b, BoundsView bs)
 {
     if (!ContainsEntry(a, b))
         return false;
     return b.size() > a.size() ? ContainedOnWordBounds(b, bs, a, as) : ContainedOnWordBounds(a, as, b, bs);
 }
 
-bool StartsWithOnBounds(std::string_view a, const WordStarts& as, std::string_view b, const WordStarts& bs)
+bool StartsWithOnBounds(std::string_view a, BoundsView as, std::string_view b, BoundsView bs)
 {
     if (!StartsWithEntry(a, b))
         return false;

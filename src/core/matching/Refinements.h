@@ -10,6 +10,7 @@
 #include "core/matching/Normalize.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,8 @@ std::vector<int> TitleNumbers(std::string_view title);
 
 // Both titles carry numbers and they differ; `why` then gets "2 <> 3".
 bool NumbersDiffer(std::string_view titleA, std::string_view titleB, std::string* why = nullptr);
+// The same on numbers read beforehand (TitleNumbers of each title).
+bool NumberSetsDiffer(std::span<const int> a, std::span<const int> b, std::string* why = nullptr);
 
 // Offsets in a key where a word of the cell began, and the key's length (its last bound); nothing
 // when they cannot be told (then word bounds never reject). A cell whose last word ends in a full
@@ -69,6 +72,19 @@ struct KeyBounds
 };
 using WordStarts = std::optional<KeyBounds>;
 
+// Bounds as the checks read them: those of a WordStarts, or kept elsewhere (a list that stores
+// every row's bounds in one array). Unknown bounds never reject.
+struct BoundsView
+{
+    std::span<const int> Starts;
+    bool Known = false;
+    bool EndsAbbreviated = false;
+};
+inline BoundsView ViewOf(const WordStarts& starts) noexcept
+{
+    return starts ? BoundsView{starts->Starts, true, starts->EndsAbbreviated} : BoundsView{};
+}
+
 // The bounds of one key: each blank- or punctuation-separated word of `text` through `normalize`
 // on its own; known only when the pieces make up `key` exactly.
 template <typename Normalize>
@@ -76,16 +92,23 @@ WordStarts WordStartsOf(std::string_view text, std::string_view key, const Norma
 
 // `inner` occurs in `outer` at a place that begins and ends on word bounds of `outer` (a text
 // without known bounds: any place; an abbreviated inner text may end anywhere).
-bool ContainedOnWordBounds(std::string_view outer, const WordStarts& outerStarts, std::string_view inner,
-                           const WordStarts& innerStarts);
+bool ContainedOnWordBounds(std::string_view outer, BoundsView outerStarts, std::string_view inner,
+                           BoundsView innerStarts);
 // `outer` begins with `inner` and `inner` ends on a word bound of `outer`.
-bool PrefixOnWordBounds(std::string_view outer, const WordStarts& outerStarts, std::string_view inner,
-                        const WordStarts& innerStarts);
+bool PrefixOnWordBounds(std::string_view outer, BoundsView outerStarts, std::string_view inner, BoundsView innerStarts);
 
 // The refined form of ContainsEntry / StartsWithEntry: the measure, then the word bounds of the
 // longer text (a when equal).
-bool ContainsOnBounds(std::string_view a, const WordStarts& as, std::string_view b, const WordStarts& bs);
-bool StartsWithOnBounds(std::string_view a, const WordStarts& as, std::string_view b, const WordStarts& bs);
+bool ContainsOnBounds(std::string_view a, BoundsView as, std::string_view b, BoundsView bs);
+bool StartsWithOnBounds(std::string_view a, BoundsView as, std::string_view b, BoundsView bs);
+inline bool ContainsOnBounds(std::string_view a, const WordStarts& as, std::string_view b, const WordStarts& bs)
+{
+    return ContainsOnBounds(a, ViewOf(as), b, ViewOf(bs));
+}
+inline bool StartsWithOnBounds(std::string_view a, const WordStarts& as, std::string_view b, const WordStarts& bs)
+{
+    return StartsWithOnBounds(a, ViewOf(as), b, ViewOf(bs));
+}
 
 // The test page's refined verdict on two values, worded ("разные номера: 2 <> 3"); empty when the
 // refinements do not turn down what the measures say. `contained` is the measures' containment

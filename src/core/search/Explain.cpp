@@ -12,6 +12,7 @@
 #include "core/text/Texts.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <optional>
 #include <unordered_map>
@@ -242,10 +243,18 @@ struct Explainer::Impl
     void Build();
     // Rows of a list's entries: table row -> entry id.
     static std::vector<std::int32_t> IdsOfRows(const fast::EntryList& list, int rows);
-    std::optional<Explanation> Match(std::uint32_t probe, Explanation& e);
+    Explanation Explain(int row, fast::Budget& budget);
+    std::optional<Explanation> Match(std::uint32_t probe, Explanation& e, fast::Budget& budget);
     // The candidate the user marked the same as the probe (the first in pass-1 order), if any.
-    std::optional<std::uint32_t> DecidedSame(std::uint32_t probe);
-    void Nearest(std::uint32_t probe, Explanation& e);
+    std::optional<std::uint32_t> DecidedSame(std::uint32_t probe) const;
+    void Nearest(std::uint32_t probe, Explanation& e, fast::Budget& budget);
+    struct ScoredArtist
+    {
+        int Score;
+        std::uint32_t Local;
+    };
+    const std::vector<ScoredArtist>& NearArtistsOf(fast::KeyId artist, fast::Budget& budget);
+    const matching::GestaltFilter& NearFilter(int score) const;
     const fast::KernelScratch& ArtistsOf(int pass, fast::KeyId artist, fast::Budget& budget);
     void SetPartner(Explanation& e, std::uint32_t candidate) const;
 
@@ -275,18 +284,26 @@ struct Explainer::Impl
     ListInput MasterInput;
     ListInput ProbeInput;
     std::unique_ptr<fast::PairRefiner> Refiner;
-    std::vector<fast::KernelScratch> Scratch;
-    // Per kernel: the candidate keys that pass the artist test of a probe's artist key, kept, as
-    // many rows share an artist; and a scratch that shows the kept keys to ForEachMatch.
-    std::vector<std::unordered_map<fast::KeyId, std::vector<std::uint32_t>>> Kept;
-    std::vector<std::size_t> KeptSize;
-    fast::KernelScratch View;
-    matching::GestaltFilter NearFilter{DefaultNearestFloor};
+    // What each of a Workers' two threads changes while it explains.
+    struct ThreadState
+    {
+        std::vector<fast::KernelScratch> Scratch;
+        // Per kernel: the candidate keys that pass the artist test of a probe's artist key, kept,
+        // as many rows share an artist.
+        std::vector<std::unordered_map<fast::KeyId, fast::KernelScratch>> Kept;
+        std::vector<std::size_t> KeptSize;
+        // The nearest row's artists of a probe's artist key, best [1] score first, kept likewise.
+        std::unordered_map<fast::KeyId, std::vector<ScoredArtist>> NearArtists;
+        std::size_t NearArtistsSize = 0;
+    };
+    std::array<ThreadState, 2> States;
+    // A bound for every score the nearest row must reach, from the floor up.
+    std::vector<std::unique_ptr<matching::GestaltFilter>> NearFilters;
     std::unique_ptr<NameExplainer> Names; // "artists" only
 };
 
 Explainer::Impl::Impl(const SearchRequest& request, int nearestFloor)
-    : Request(request), Context(Request, Observer), Work(Context, 1), Floor(nearestFloor), NearFilter(nearestFloor)
+    : Request(request), Context(Request, Observer), Work(Context, 1), Floor(nearestFloor)
 {
     if (request.Mode == SearchMode::SearchListArtists)
         Names = std::make_unique<NameExplainer>(Request);
@@ -364,29 +381,69 @@ void Explainer::Impl::Build()
     Kernels.push_back(std::make_unique<fast::PassKernel>(nearest, fast::MatchSettings{Floor, false}, Pool, Index));
     Refiner = std::make_unique<fast::PairRefiner>(matching::RefineRun{switches, Request.IgnoreList, Tolerance},
                                                   MasterInput, Master, ProbeInput, *Probes, Pool);
-    Scratch.resize(Kernels.size());
-    Kept.resize(Kernels.size());
-    KeptSize.assign(Kernels.size(), 0);
+    for (ThreadState& state : States) {
+        state.Scratch.resize(Kernels.size());
+        state.Kept.resize(Kernels.size());
+        state.KeptSize.assign(Kernels.size(), 0);
+    }
+    NearFilters.resize(101);
+    for (int score = std::clamp(Floor, 0, 100); score <= 100; ++score)
+        NearFilters[static_cast<std::size_t>(score)] = std::make_unique<matching::GestaltFilter>(score);
     Ready = true;
 }
 
 // Rows of one artist share its look-up; the memory kept stays bounded.
 const fast::KernelScratch& Explainer::Impl::ArtistsOf(int kernel, fast::KeyId artist, fast::Budget& budget)
 {
-    constexpr std::size_t MaxKept = std::size_t{1} << 22;
+    constexpr std::size_t MaxKept = std::size_t{1} << 20;
     const auto k = static_cast<std::size_t>(kernel);
-    auto it = Kept[k].find(artist);
-    if (it == Kept[k].end()) {
-        Kernels[k]->MatchArtist(artist, Scratch[k], budget);
-        if (KeptSize[k] + Scratch[k].Keys.size() + 1 > MaxKept) {
-            Kept[k].clear();
-            KeptSize[k] = 0;
+    ThreadState& own = States[static_cast<std::size_t>(budget.Thread())];
+    auto it = own.Kept[k].find(artist);
+    if (it == own.Kept[k].end()) {
+        Kernels[k]->MatchArtist(artist, own.Scratch[k], budget);
+        if (own.KeptSize[k] + own.Scratch[k].Keys.size() + 1 > MaxKept) {
+            own.Kept[k].clear();
+            own.KeptSize[k] = 0;
         }
-        KeptSize[k] += Scratch[k].Keys.size() + 1;
-        it = Kept[k].emplace(artist, Scratch[k].Keys).first;
+        own.KeptSize[k] += own.Scratch[k].Keys.size() + 1;
+        fast::KernelScratch kept;
+        kept.Keys = own.Scratch[k].Keys;
+        kept.BucketHasCandidates = own.Scratch[k].BucketHasCandidates;
+        it = own.Kept[k].emplace(artist, std::move(kept)).first;
     }
-    View.Keys = it->second;
-    return View;
+    return it->second;
+}
+
+const std::vector<Explainer::Impl::ScoredArtist>& Explainer::Impl::NearArtistsOf(fast::KeyId artist,
+                                                                                 fast::Budget& budget)
+{
+    constexpr std::size_t MaxKept = std::size_t{1} << 19;
+    ThreadState& own = States[static_cast<std::size_t>(budget.Thread())];
+    auto it = own.NearArtists.find(artist);
+    if (it != own.NearArtists.end())
+        return it->second;
+    // Only the scores are kept: the keys themselves are not looked up again.
+    const std::size_t k = Kernels.size() - 1;
+    Kernels[k]->MatchArtist(artist, own.Scratch[k], budget);
+    const fast::KernelScratch& scratch = own.Scratch[k];
+    std::vector<ScoredArtist> scored;
+    scored.reserve(scratch.Keys.size());
+    for (const std::uint32_t local : scratch.Keys)
+        scored.push_back({GestaltSimilarity(Index.Text(local), Pool.Text(artist)), local});
+    // Best first, so that the search ends at the first artist that cannot beat the best row.
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const ScoredArtist& a, const ScoredArtist& b) { return a.Score > b.Score; });
+    if (own.NearArtistsSize + scored.size() + 1 > MaxKept) {
+        own.NearArtists.clear();
+        own.NearArtistsSize = 0;
+    }
+    own.NearArtistsSize += scored.size() + 1;
+    return own.NearArtists.emplace(artist, std::move(scored)).first->second;
+}
+
+const matching::GestaltFilter& Explainer::Impl::NearFilter(int score) const
+{
+    return *NearFilters[static_cast<std::size_t>(std::clamp(score, std::clamp(Floor, 0, 100), 100))];
 }
 
 void Explainer::Impl::SetPartner(Explanation& e, std::uint32_t candidate) const
@@ -397,7 +454,7 @@ void Explainer::Impl::SetPartner(Explanation& e, std::uint32_t candidate) const
     e.PartnerAlbumKey = std::string(Pool.Text(c.Album));
 }
 
-std::optional<std::uint32_t> Explainer::Impl::DecidedSame(std::uint32_t probe)
+std::optional<std::uint32_t> Explainer::Impl::DecidedSame(std::uint32_t probe) const
 {
     const Decisions* decisions = DecisionsOf(Request);
     if (decisions == nullptr || !decisions->HasSame())
@@ -413,7 +470,8 @@ std::optional<std::uint32_t> Explainer::Impl::DecidedSame(std::uint32_t probe)
         const bool first = d.Artist == artist && d.Album == album;
         const std::string& otherArtist = first ? d.OtherArtist : d.Artist;
         const std::string& otherAlbum = first ? d.OtherAlbum : d.Album;
-        const std::int32_t local = Index.LocalOf(Pool.Intern(otherArtist));
+        const std::optional<fast::KeyId> other = Pool.Find(otherArtist);
+        const std::int32_t local = other ? Index.LocalOf(*other) : -1;
         if (local < 0)
             continue;
         for (const std::uint32_t cid : Index.EntriesOf(static_cast<std::uint32_t>(local))) {
@@ -426,11 +484,10 @@ std::optional<std::uint32_t> Explainer::Impl::DecidedSame(std::uint32_t probe)
     return best;
 }
 
-std::optional<Explanation> Explainer::Impl::Match(std::uint32_t probe, Explanation& e)
+std::optional<Explanation> Explainer::Impl::Match(std::uint32_t probe, Explanation& e, fast::Budget& budget)
 {
     const fast::Entry& p = Probes->Entries[probe];
     const std::uint16_t own = Probes->Bitrate(probe);
-    fast::Budget budget = Work.OwnBudget();
     const Decisions* decisions = DecisionsOf(Request);
     if (const auto decided = DecidedSame(probe)) {
         e.Kind = ExplainKind::Matched;
@@ -451,14 +508,18 @@ std::optional<Explanation> Explainer::Impl::Match(std::uint32_t probe, Explanati
         Kernels[pass]->ForEachMatch(scratch, p.Album, Master.Entries, budget, [&](std::uint32_t cid) {
             if (Probes == &Master && cid == probe)
                 return true;
+            const bool counts =
+                !Missing || matching::ApplyMatchRule(Rules, Master.Bitrate(cid), own) == matching::MatchVerdict::Found;
+            // Only a candidate met earlier than the best so far can change the outcome: the
+            // refinements and the decisions, which only turn pairs down, are asked only then.
+            if (position[cid] >= (counts ? best : bestKept))
+                return true;
             if (Refiner->Active() && !Refiner->Keeps(artistTest, albumTest, cid, probe))
                 return true;
             const fast::Entry& c = Master.Entries[cid];
             if (decisions != nullptr &&
                 Vetoed(decisions, Pool.Text(p.Artist), Pool.Text(p.Album), Pool.Text(c.Artist), Pool.Text(c.Album)))
                 return true;
-            const bool counts =
-                !Missing || matching::ApplyMatchRule(Rules, Master.Bitrate(cid), own) == matching::MatchVerdict::Found;
             if (counts && position[cid] < best) {
                 best = position[cid];
                 found = cid;
@@ -490,22 +551,28 @@ std::optional<Explanation> Explainer::Impl::Match(std::uint32_t probe, Explanati
 
 // The Master row whose weaker key scores best by [1], among the artists of the probe's first
 // letter that reach the floor; ties go to the row met first.
-void Explainer::Impl::Nearest(std::uint32_t probe, Explanation& e)
+void Explainer::Impl::Nearest(std::uint32_t probe, Explanation& e, fast::Budget& budget)
 {
     const fast::Entry& p = Probes->Entries[probe];
-    fast::Budget budget = Work.OwnBudget();
-    const fast::KernelScratch& scratch = ArtistsOf(static_cast<int>(Kernels.size()) - 1, p.Artist, budget);
+    const std::vector<ScoredArtist>& artists = NearArtistsOf(p.Artist, budget);
     const std::string_view album = Pool.Text(p.Album);
-    const matching::GestaltProbe bound(NearFilter, album);
+    // The album bound follows the best score so far: a row must reach it to win.
+    int boundScore = Floor;
+    std::optional<matching::GestaltProbe> bound;
+    bound.emplace(NearFilter(boundScore), album);
     const Decisions* decisions = DecisionsOf(Request);
     int bestScore = -1;
     std::int32_t bestPosition = INT_MAX;
     std::uint32_t best = 0;
-    for (const std::uint32_t local : scratch.Keys) {
-        const int artistScore = GestaltSimilarity(Index.Text(local), Pool.Text(p.Artist));
+    for (const ScoredArtist& artist : artists) {
+        const int artistScore = artist.Score;
         if (artistScore < bestScore)
-            continue;
-        for (const std::uint32_t cid : Index.EntriesOf(local)) {
+            break; // best first: no later artist reaches it
+        if (!Joined && std::max(Floor, bestScore) > boundScore) {
+            boundScore = std::max(Floor, bestScore);
+            bound.emplace(NearFilter(boundScore), album);
+        }
+        for (const std::uint32_t cid : Index.EntriesOf(artist.Local)) {
             if (Probes == &Master && cid == probe)
                 continue;
             const fast::Entry& c = Master.Entries[cid];
@@ -514,9 +581,9 @@ void Explainer::Impl::Nearest(std::uint32_t probe, Explanation& e)
                 continue; // the user said it is another album
             int score = artistScore;
             if (!Joined) {
-                const fast::KeyId a = Master.Entries[cid].Album;
+                const fast::KeyId a = c.Album;
                 const fast::KeyFeatures& f = Pool.Features(a);
-                if (a != p.Album && !bound.MayReach(f.Letters, f.Length))
+                if (a != p.Album && !bound->MayReach(f.Letters, f.Length))
                     continue;
                 score = std::min(score, GestaltSimilarity(Pool.Text(a), album));
             }
@@ -541,9 +608,33 @@ Explainer::Explainer(const SearchRequest& request, int nearestFloor)
 
 Explainer::~Explainer() = default;
 
+std::vector<int> Explainer::InArtistOrder(std::vector<int> rows) const
+{
+    const Impl& x = *m_impl;
+    const auto artistOf = [&x](int row) -> std::uint64_t {
+        if (!x.Ready || row < 0 || static_cast<std::size_t>(row) >= x.ProbeIdOfRow.size() ||
+            x.ProbeIdOfRow[static_cast<std::size_t>(row)] < 0)
+            return UINT64_MAX;
+        return x.Probes->Entries[static_cast<std::size_t>(x.ProbeIdOfRow[static_cast<std::size_t>(row)])].Artist;
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&artistOf](int a, int b) { return artistOf(a) < artistOf(b); });
+    return rows;
+}
+
 Explanation Explainer::Explain(int row)
 {
-    Impl& x = *m_impl;
+    fast::Budget budget = m_impl->Work.OwnBudget();
+    return m_impl->Explain(row, budget);
+}
+
+Explanation Explainer::Explain(int row, fast::Budget& budget)
+{
+    return m_impl->Explain(row, budget);
+}
+
+Explanation Explainer::Impl::Explain(int row, fast::Budget& budget)
+{
+    Impl& x = *this;
     if (x.Names)
         return x.Names->Explain(row);
     Explanation e;
@@ -557,7 +648,7 @@ Explanation Explainer::Explain(int row)
     e.ArtistKey = std::string(x.Pool.Text(p.Artist));
     e.AlbumKey = std::string(x.Pool.Text(p.Album));
     const RowKeys probeKeys{e.ArtistKey, e.AlbumKey};
-    if (x.Match(probe, e) && e.Pass == 0) { // the user's decision
+    if (x.Match(probe, e, budget) && e.Pass == 0) { // the user's decision
         e.Verdict.Holds = true;
         e.Verdict.Measure = MeasureKind::Decision;
         return e;
@@ -567,7 +658,7 @@ Explanation Explainer::Explain(int row)
         e.Verdict = JudgePair(rule, {x.Tolerance, false}, probeKeys, {e.PartnerArtistKey, e.PartnerAlbumKey});
         return e;
     }
-    x.Nearest(probe, e);
+    x.Nearest(probe, e, budget);
     if (e.Kind == ExplainKind::Nearest) {
         const fast::PassRule rule{fast::BucketRule::FirstLetter, KeyRule::Similar,
                                   x.Joined ? KeyRule::Always : KeyRule::Similar};

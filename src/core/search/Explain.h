@@ -105,6 +105,12 @@ class Explainer
     // Row `row` of the explained table (Slave; Master for "duplicates"). The partner is the Master
     // row the literal engine meets first in the first pass that meets one.
     [[nodiscard]] Explanation Explain(int row);
+    // The same on a worker's budget: safe from both threads of one Workers at once.
+    [[nodiscard]] Explanation Explain(int row, fast::Budget& budget);
+
+    // The rows in the order that explains them fastest: rows of one artist together, so that they
+    // share its look-ups (the explanations do not depend on the order).
+    [[nodiscard]] std::vector<int> InArtistOrder(std::vector<int> rows) const;
 
   private:
     struct Impl;

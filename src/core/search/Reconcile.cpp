@@ -59,20 +59,48 @@ void WriteHeader(catalog::CatalogTable& result, int first)
         result.SetCell(first + c, 0, headers[c]);
 }
 
+// What the result shows of a row's explanation: all of them are kept between the sweeps, so only that.
+struct Partner
+{
+    int Row = -1;
+    MeasureKind Measure = MeasureKind::None;
+    int Score = -1;
+    bool Matched = false;
+    bool Nearest = false;
+};
+
+Partner PartnerOf(const Explanation& e) noexcept
+{
+    return {e.PartnerRow, e.Verdict.Measure, e.Verdict.Score, e.Kind == ExplainKind::Matched,
+            e.Kind == ExplainKind::Nearest};
+}
+
+// Where both operations agree, weak evidence still asks for a look, without turning the row into
+// the opposite status: a pair met only by containment or a starts-with test, and a row missing
+// from Master beside a row that scores at least the floor.
+ReconcileStatus Weighed(ReconcileStatus agreed, const Partner& partner) noexcept
+{
+    const bool weakMatch = partner.Measure == MeasureKind::Contains || partner.Measure == MeasureKind::StartsWith;
+    if ((agreed == ReconcileStatus::InMaster && weakMatch) ||
+        (agreed == ReconcileStatus::NotInMaster && partner.Nearest))
+        return ReconcileStatus::Doubtful;
+    return agreed;
+}
+
 // Status, the partner's row and its artist and album cells as Master shows them, measure, score.
-void WritePartner(catalog::CatalogTable& result, int first, int r, ReconcileStatus status, const Explanation& e,
+void WritePartner(catalog::CatalogTable& result, int first, int r, ReconcileStatus status, const Partner& partner,
                   const SideSnapshot& master)
 {
     result.SetCell(first, r, StatusText(status));
-    if (e.PartnerRow < 0)
+    if (partner.Row < 0)
         return;
     const catalog::CatalogTable& table = *master.Table;
-    result.SetCell(first + 1, r, DecimalText(e.PartnerRow));
-    result.SetCell(first + 2, r, table.Cell(master.ArtistColumn, e.PartnerRow));
-    result.SetCell(first + 3, r, table.Cell(master.AlbumColumn, e.PartnerRow));
-    result.SetCell(first + 4, r, MeasureName(e.Verdict.Measure));
-    if (e.Verdict.Score >= 0)
-        result.SetCell(first + 5, r, DecimalText(e.Verdict.Score));
+    result.SetCell(first + 1, r, DecimalText(partner.Row));
+    result.SetCell(first + 2, r, table.Cell(master.ArtistColumn, partner.Row));
+    result.SetCell(first + 3, r, table.Cell(master.AlbumColumn, partner.Row));
+    result.SetCell(first + 4, r, MeasureName(partner.Measure));
+    if (partner.Score >= 0)
+        result.SetCell(first + 5, r, DecimalText(partner.Score));
 }
 
 } // namespace
@@ -125,49 +153,80 @@ RunOutcome RunReconcile(const SearchRequest& request, RunObserver& observer)
     presentRules.Mode = SearchMode::PresentInMaster;
     SearchRequest missingRules = request;
     missingRules.Mode = SearchMode::MissingInMaster;
-    Explainer byPresent(presentRules, request.NearestFloor);
-    std::unique_ptr<Explainer> byMissing; // only for rows that "present" leaves out
 
     catalog::CatalogTable& result = context.Result();
     const int rows = slave->RowCount() - 1;
-    result.SetRowCount(rows + 1);
     context.SetStep(RunStep::Output);
     context.SetCounter(rows);
+    std::vector<ReconcileStatus> statuses(static_cast<std::size_t>(rows) + 1, ReconcileStatus::Doubtful);
     for (int row = 1; row <= rows; ++row) {
         const bool inPresent = (*present)[static_cast<std::size_t>(row)] != 0;
         const bool inMissing = (*missing)[static_cast<std::size_t>(row)] != 0;
-        ReconcileStatus status = inPresent && !inMissing   ? ReconcileStatus::InMaster
-                                 : !inPresent && inMissing ? ReconcileStatus::NotInMaster
-                                                           : ReconcileStatus::Doubtful;
-        Explanation e;
-        if (inPresent) {
-            e = byPresent.Explain(row);
-        }
-        if (status != ReconcileStatus::InMaster && e.Kind != ExplainKind::Matched) {
-            if (!byMissing)
-                byMissing = std::make_unique<Explainer>(missingRules, request.NearestFloor);
-            e = byMissing->Explain(row);
-        }
-        // Where both operations agree, weak evidence still asks for a look, without turning the
-        // row into the opposite status: a pair met only by containment or a starts-with test, and
-        // a row missing from Master beside a row that scores at least the floor.
-        const bool weakMatch =
-            e.Verdict.Measure == MeasureKind::Contains || e.Verdict.Measure == MeasureKind::StartsWith;
-        if ((status == ReconcileStatus::InMaster && weakMatch) ||
-            (status == ReconcileStatus::NotInMaster && e.Kind == ExplainKind::Nearest))
-            status = ReconcileStatus::Doubtful;
+        statuses[static_cast<std::size_t>(row)] = inPresent && !inMissing   ? ReconcileStatus::InMaster
+                                                  : !inPresent && inMissing ? ReconcileStatus::NotInMaster
+                                                                            : ReconcileStatus::Doubtful;
+    }
+    // Three sweeps over the rows: the partners by "present", then by "missing" for the rows
+    // "present" does not meet, then the output. One explainer at a time: each holds its own lists.
+    const long long work = 3LL * rows;
+    const auto share = [&context, rows, work](int sweep, std::size_t done) {
+        const int percent = text::PercentOf(work, static_cast<long long>(sweep) * rows + static_cast<long long>(done));
+        context.SetPercent(percent, ShareOf::Output);
+        context.SetBar(percent);
+    };
+    const auto stopped = [&context, &share](int sweep, int row) {
+        if (row % 1024 != 0)
+            return false;
+        share(sweep, static_cast<std::size_t>(row));
+        return context.Pump();
+    };
+    // The rows of a sweep are explained by the workers, each into its own place.
+    fast::Workers workers(context, request.Threads);
+    const auto explainAll = [&](Explainer& explainer, const std::vector<int>& sweep, int number,
+                                std::vector<Partner>& partners) {
+        return workers.ForEach(
+            sweep.size(), 64,
+            [&](std::size_t k, fast::Budget& budget) {
+                partners[static_cast<std::size_t>(sweep[k])] = PartnerOf(explainer.Explain(sweep[k], budget));
+            },
+            [&](std::size_t done) { share(number, done); });
+    };
+    const auto cancel = [&context, &startResult] {
+        startResult();
+        context.EndRun(false);
+        return context.FinishCancelled();
+    };
+    std::vector<Partner> partners(static_cast<std::size_t>(rows) + 1);
+    std::vector<int> sweep;
+    {
+        Explainer byPresent(presentRules, request.NearestFloor);
+        for (int row = 1; row <= rows; ++row)
+            if ((*present)[static_cast<std::size_t>(row)] != 0)
+                sweep.push_back(row);
+        sweep = byPresent.InArtistOrder(std::move(sweep));
+        if (!explainAll(byPresent, sweep, 0, partners))
+            return cancel();
+    }
+    sweep.clear();
+    for (int row = 1; row <= rows; ++row) // the rows "present" leaves out
+        if (statuses[static_cast<std::size_t>(row)] != ReconcileStatus::InMaster &&
+            !partners[static_cast<std::size_t>(row)].Matched)
+            sweep.push_back(row);
+    if (!sweep.empty()) {
+        Explainer byMissing(missingRules, request.NearestFloor);
+        sweep = byMissing.InArtistOrder(std::move(sweep));
+        if (!explainAll(byMissing, sweep, 1, partners))
+            return cancel();
+    }
+    std::vector<int>().swap(sweep);
+    result.SetRowCount(rows + 1);
+    for (int row = 1; row <= rows; ++row) {
         CopyGridRow(*slave, row, row, result);
-        WritePartner(result, first, row, status, e, request.Master);
-        if (row % 1024 == 0) {
-            const int percent = text::PercentOf(rows, row);
-            context.SetPercent(percent, ShareOf::Output);
-            context.SetBar(percent);
-            if (context.Pump()) {
-                startResult();
-                context.EndRun(false);
-                return context.FinishCancelled();
-            }
-        }
+        const Partner& partner = partners[static_cast<std::size_t>(row)];
+        WritePartner(result, first, row, Weighed(statuses[static_cast<std::size_t>(row)], partner), partner,
+                     request.Master);
+        if (stopped(2, row))
+            return cancel();
     }
     context.EndRun(true);
     return context.FinishWithCount(true);

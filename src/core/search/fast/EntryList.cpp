@@ -175,6 +175,7 @@ void EntryList::Reset(std::size_t count)
     Entries.assign(count, Entry{});
     Marks.assign(count, 0);
     Rows.assign(count, -1);
+    TitleNumbers.Release();
     Bitrates.clear();
     Skipped.clear();
     Order.clear();
@@ -202,8 +203,23 @@ void EntryList::SetBitrate(std::uint32_t id, std::uint16_t bitrate)
     Bitrates[id] = bitrate;
 }
 
+void EntryNumbers::Add(std::span<const int> numbers)
+{
+    if (m_start.empty())
+        m_start.push_back(0);
+    m_numbers.insert(m_numbers.end(), numbers.begin(), numbers.end());
+    m_start.push_back(static_cast<std::uint32_t>(m_numbers.size()));
+}
+
+void EntryNumbers::Release()
+{
+    std::vector<std::uint32_t>().swap(m_start);
+    std::vector<int>().swap(m_numbers);
+}
+
 void EntryList::Release()
 {
+    TitleNumbers.Release();
     // Assigning empty lists would keep their room.
     std::vector<Entry>().swap(Entries);
     std::vector<std::uint32_t>().swap(Order);

@@ -8,6 +8,7 @@
 #include "core/search/fast/Workers.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace orvantis::search::fast {
@@ -21,6 +22,26 @@ struct Entry
     KeyId Album = 0;  // AlbumKey (unused by the search-list passes)
 };
 
+// The numbers of every entry's title (TitleNumbers), made with the keys while the list is built
+// when the numbers refinement is on, so that judging a pair compares them and never goes back to
+// the cells. Kept flat: one array for the whole list.
+class EntryNumbers
+{
+  public:
+    std::size_t Size() const noexcept { return m_start.empty() ? 0 : m_start.size() - 1; }
+    // The numbers of the next entry id.
+    void Add(std::span<const int> numbers);
+    std::span<const int> Of(std::uint32_t id) const noexcept
+    {
+        return {m_numbers.data() + m_start[id], m_start[id + 1] - m_start[id]};
+    }
+    void Release();
+
+  private:
+    std::vector<std::uint32_t> m_start; // entry id's numbers at [m_start[id], m_start[id + 1])
+    std::vector<int> m_numbers;
+};
+
 class EntryList
 {
   public:
@@ -32,6 +53,8 @@ class EntryList
     // otherwise entry k is the k-th of the rows 0, 1, 2 ... whose bits in Skipped are clear.
     std::vector<std::int32_t> Rows;
     std::vector<std::uint64_t> Skipped;
+    // By entry id when the list was built with the numbers refinement on; empty otherwise.
+    EntryNumbers TitleNumbers;
 
     std::size_t Size() const noexcept { return Order.size(); }
     bool Empty() const noexcept { return Order.empty(); }

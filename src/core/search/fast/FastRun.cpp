@@ -39,6 +39,7 @@ namespace {
 struct PreparedRow
 {
     matching::RowKeys Keys;
+    std::vector<int> TitleNumbers; // when the numbers refinement reads them
     std::uint16_t Bitrate = 0;
     bool Marked = false;
 };
@@ -66,6 +67,7 @@ struct ListBuild
     // a bit per line here, not an entry.
     std::vector<std::uint64_t> Marked;
     int Dropped = 0;
+    bool Numbers = false; // the numbers refinement reads each row's title numbers
 };
 
 void PrepareRow(const ListBuild& b, int r, PreparedRow& row)
@@ -75,8 +77,12 @@ void PrepareRow(const ListBuild& b, int r, PreparedRow& row)
         row.Bitrate = matching::ReadBitrate(b.Table.Cell(input.BitrateColumn, r));
         row.Marked = input.SlaveFilter != nullptr && matching::SlaveRowDropped(*input.SlaveFilter, row.Bitrate);
     }
-    row.Keys = matching::BuildRowKeys(b.Table, r, input.ArtistColumn, input.AlbumColumn, input.Structure,
-                                      input.Switches, b.Ignore);
+    if (b.Numbers)
+        row.Keys = matching::BuildRowKeys(b.Table, r, input.ArtistColumn, input.AlbumColumn, input.Structure,
+                                          input.Switches, b.Ignore, row.TitleNumbers);
+    else
+        row.Keys = matching::BuildRowKeys(b.Table, r, input.ArtistColumn, input.AlbumColumn, input.Structure,
+                                          input.Switches, b.Ignore);
     // The last test drops the numbered header row the readers produce.
     row.Marked = row.Marked || row.Keys.ArtistKey == matching::EmptyMark ||
                  (!input.Switches.Joined && row.Keys.AlbumKey == matching::EmptyMark) ||
@@ -109,6 +115,8 @@ bool AddBlock(ListBuild& b, std::size_t first, std::size_t count)
             ++b.Dropped;
         } else {
             b.List.Add(e, row.Bitrate, false);
+            if (b.Numbers)
+                b.List.TitleNumbers.Add(row.TitleNumbers);
         }
         row = PreparedRow{};
         if ((r & 0xFFF) == 0xFFF && b.Work.Poll())
@@ -159,6 +167,7 @@ ListState BuildList(RunContext& context, Workers& workers, KeyPool& pool, const 
                 total,
                 std::vector<PreparedRow>(std::min(RowBlock, total)),
                 std::vector<std::uint64_t>((total + 63) / 64, 0)};
+    b.Numbers = input.Switches.Refine.Numbers;
     // The room is reserved but only touched as it fills.
     list.Reset(0);
     list.Entries.reserve(total);
@@ -171,15 +180,62 @@ ListState BuildList(RunContext& context, Workers& workers, KeyPool& pool, const 
     return FinishList(b);
 }
 
+// A row's word bounds as the refiner keeps them, made at the first check that needs them.
+class PairRefiner::LazyBounds final : public matching::BoundsSource
+{
+  public:
+    LazyBounds(const PairRefiner& refiner, const Side& side, std::uint32_t id)
+        : m_refiner(refiner), m_side(side), m_id(id)
+    {}
+    matching::BoundsView Artist() const override { return m_refiner.BoundsOf(m_side, m_id, true); }
+    matching::BoundsView Album() const override { return m_refiner.BoundsOf(m_side, m_id, false); }
+
+  private:
+    const PairRefiner& m_refiner;
+    const Side& m_side;
+    std::uint32_t m_id;
+};
+
 PairRefiner::PairRefiner(const matching::RefineRun& run, const ListInput& candidateSide, const EntryList& candidates,
                          const ListInput& probeSide, const EntryList& probes, const KeyPool& pool)
-    : m_run(run), m_candidateSide(candidateSide), m_probeSide(probeSide), m_candidates(candidates), m_probes(probes),
-      m_pool(pool)
+    : m_run(run),
+      m_pool(pool), m_candidates{candidateSide, candidates, {}, {}, {}}, m_probes{probeSide, probes, {}, {}, {}}
 {
     if (!Active())
         return;
-    m_candidateRows = RowsById(candidates);
-    m_probeRows = &probes == &candidates ? m_candidateRows : RowsById(probes);
+    const bool numbers =
+        !m_run.Switches.Refine.Numbers || (candidates.TitleNumbers.Size() == candidates.Entries.size() &&
+                                           probes.TitleNumbers.Size() == probes.Entries.size());
+    const bool same = &probes == &candidates;
+    m_candidates.Rows = RowsById(candidates);
+    if (!same)
+        m_probes.Rows = RowsById(probes);
+    if (!numbers)
+        return; // a list made otherwise: every check reads the cells
+    m_keptFacts = true;
+    if (!m_run.Switches.Refine.WordBounds)
+        return;
+    for (Side* side : {&m_candidates, &m_probes}) {
+        if (side == &m_probes && same)
+            break;
+        side->ArtistBounds = std::make_unique<std::atomic<const int*>[]>(side->List.Entries.size());
+        side->AlbumBounds = std::make_unique<std::atomic<const int*>[]>(side->List.Entries.size());
+    }
+}
+
+PairRefiner::~PairRefiner()
+{
+    for (Side* side : {&m_candidates, &m_probes})
+        for (std::atomic<const int*>* bounds : {side->ArtistBounds.get(), side->AlbumBounds.get()})
+            if (bounds != nullptr)
+                for (std::size_t id = 0; id < side->List.Entries.size(); ++id)
+                    delete[] bounds[id].load(std::memory_order_relaxed);
+}
+
+const PairRefiner::Side& PairRefiner::Probes() const noexcept
+{
+    // Duplicates: one list on both sides, its rows and bounds kept once.
+    return &m_probes.List == &m_candidates.List ? m_candidates : m_probes;
 }
 
 std::vector<std::int32_t> PairRefiner::RowsById(const EntryList& list)
@@ -196,14 +252,64 @@ std::vector<std::int32_t> PairRefiner::RowsById(const EntryList& list)
     return rows;
 }
 
+namespace {
+
+// A key's bounds in one block of ints: its flags (1: known, 2: ends abbreviated), their count,
+// the starts.
+std::unique_ptr<int[]> Packed(const matching::WordStarts& bounds)
+{
+    const int count = bounds ? static_cast<int>(bounds->Starts.size()) : 0;
+    auto packed = std::make_unique<int[]>(static_cast<std::size_t>(2 + count));
+    packed[0] = bounds ? 1 | (bounds->EndsAbbreviated ? 2 : 0) : 0;
+    packed[1] = count;
+    if (bounds)
+        std::copy(bounds->Starts.begin(), bounds->Starts.end(), packed.get() + 2);
+    return packed;
+}
+
+matching::BoundsView Unpacked(const int* packed) noexcept
+{
+    return {{packed + 2, static_cast<std::size_t>(packed[1])}, (packed[0] & 1) != 0, (packed[0] & 2) != 0};
+}
+
+} // namespace
+
+matching::BoundsView PairRefiner::BoundsOf(const Side& side, std::uint32_t id, bool artist) const
+{
+    std::atomic<const int*>& slot = (artist ? side.ArtistBounds : side.AlbumBounds)[id];
+    const int* known = slot.load(std::memory_order_acquire);
+    if (known != nullptr)
+        return Unpacked(known);
+    const Entry& e = side.List.Entries[id];
+    std::unique_ptr<int[]> made = Packed(
+        matching::BuildKeyWordStarts(RowRefOf(side.Input, side.Rows[id], m_pool.Text(e.Artist), m_pool.Text(e.Album)),
+                                     artist, m_run.Switches, m_run.Ignore));
+    // Two threads may make the same bounds; the first kept wins.
+    if (slot.compare_exchange_strong(known, made.get(), std::memory_order_acq_rel, std::memory_order_acquire))
+        return Unpacked(made.release());
+    return Unpacked(known);
+}
+
 bool PairRefiner::Keeps(matching::KeyTest artist, matching::KeyTest album, std::uint32_t cid, std::uint32_t pid) const
 {
-    const Entry& c = m_candidates.Entries[cid];
-    const Entry& p = m_probes.Entries[pid];
+    const Side& probes = Probes();
+    const Entry& c = m_candidates.List.Entries[cid];
+    const Entry& p = probes.List.Entries[pid];
+    if (m_keptFacts) {
+        const bool numbers = m_run.Switches.Refine.Numbers;
+        const LazyBounds cBounds(*this, m_candidates, cid);
+        const LazyBounds pBounds(*this, probes, pid);
+        return matching::RefinedPairHolds(
+            m_run, artist, album,
+            {m_pool.Text(c.Artist), m_pool.Text(c.Album),
+             numbers ? m_candidates.List.TitleNumbers.Of(cid) : std::span<const int>(), &cBounds},
+            {m_pool.Text(p.Artist), m_pool.Text(p.Album),
+             numbers ? probes.List.TitleNumbers.Of(pid) : std::span<const int>(), &pBounds});
+    }
     return matching::RefinedPairHolds(
         m_run, artist, album,
-        RowRefOf(m_candidateSide, m_candidateRows[cid], m_pool.Text(c.Artist), m_pool.Text(c.Album)),
-        RowRefOf(m_probeSide, m_probeRows[pid], m_pool.Text(p.Artist), m_pool.Text(p.Album)));
+        RowRefOf(m_candidates.Input, m_candidates.Rows[cid], m_pool.Text(c.Artist), m_pool.Text(c.Album)),
+        RowRefOf(probes.Input, probes.Rows[pid], m_pool.Text(p.Artist), m_pool.Text(p.Album)));
 }
 
 matching::KeyTest KeyTestOf(KeyRule rule) noexcept

@@ -10,7 +10,9 @@
 #include "core/search/fast/Workers.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -169,21 +171,37 @@ class PairRefiner
   public:
     PairRefiner(const matching::RefineRun& run, const ListInput& candidateSide, const EntryList& candidates,
                 const ListInput& probeSide, const EntryList& probes, const KeyPool& pool);
+    ~PairRefiner();
+    PairRefiner(const PairRefiner&) = delete;
+    PairRefiner& operator=(const PairRefiner&) = delete;
+
     bool Active() const noexcept { return m_run.Switches.Refine.Any(); }
     // The kernel's tests held for candidate entry cid and probe entry pid: does the pair stay?
+    // Safe from several threads at once.
     bool Keeps(matching::KeyTest artist, matching::KeyTest album, std::uint32_t cid, std::uint32_t pid) const;
 
   private:
+    class LazyBounds;
+    struct Side
+    {
+        const ListInput& Input;
+        const EntryList& List;
+        std::vector<std::int32_t> Rows; // the source row of every entry id
+        // The word bounds of every entry's artist and album key once a check needed them, packed
+        // (see BoundsOf): the pair checks compare what each row gives once, not its cells again
+        // for every pair.
+        std::unique_ptr<std::atomic<const int*>[]> ArtistBounds;
+        std::unique_ptr<std::atomic<const int*>[]> AlbumBounds;
+    };
     static std::vector<std::int32_t> RowsById(const EntryList& list);
+    const Side& Probes() const noexcept;
+    matching::BoundsView BoundsOf(const Side& side, std::uint32_t id, bool artist) const;
 
     matching::RefineRun m_run;
-    const ListInput& m_candidateSide;
-    const ListInput& m_probeSide;
-    const EntryList& m_candidates;
-    const EntryList& m_probes;
     const KeyPool& m_pool;
-    std::vector<std::int32_t> m_candidateRows;
-    std::vector<std::int32_t> m_probeRows;
+    Side m_candidates;
+    Side m_probes;
+    bool m_keptFacts = false; // the lists keep their entries' title numbers (when read)
 };
 
 // The matching layer's name of a kernel rule.

@@ -73,4 +73,18 @@ KeyId KeyPool::Intern(std::string_view key)
     return id;
 }
 
+std::optional<KeyId> KeyPool::Find(std::string_view key) const noexcept
+{
+    if (m_slots.empty())
+        return std::nullopt;
+    const std::size_t hash = std::hash<std::string_view>{}(key);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t at = hash & mask; m_slots[at] != 0; at = (at + 1) & mask) {
+        const KeyId id = m_slots[at] - 1;
+        if (m_hashes[id] == hash && m_texts[id] == key)
+            return id;
+    }
+    return std::nullopt;
+}
+
 } // namespace orvantis::search::fast

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,8 @@ class KeyPool
     KeyPool& operator=(const KeyPool&) = delete;
 
     KeyId Intern(std::string_view key);
+    // The id of a key already interned; nothing for another. Safe while nobody interns.
+    std::optional<KeyId> Find(std::string_view key) const noexcept;
     std::string_view Text(KeyId id) const noexcept { return m_texts[id]; }
     const KeyFeatures& Features(KeyId id) const noexcept { return m_features[id]; }
     std::size_t Size() const noexcept { return m_features.size(); }
