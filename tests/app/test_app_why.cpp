@@ -131,7 +131,8 @@ class WhyTest : public QObject
         QCOMPARE(w.StatusOf(2), Status(search::ReconcileStatus::InMaster));
         QCOMPARE(w.StatusOf(3), Status(search::ReconcileStatus::Doubtful));
         QCOMPARE(w.StatusOf(4), Status(search::ReconcileStatus::NotInMaster));
-        QCOMPARE(w.StatusOf(5), Status(search::ReconcileStatus::NotInMaster));
+        // Missing by both operations, but beside a Master row that scores above the floor.
+        QCOMPARE(w.StatusOf(5), Status(search::ReconcileStatus::Doubtful));
 
         // Each status its own tint across the row and a glyph in its status cell only.
         const app::CatalogTableModel& model = apptest::ResultModel(*w.F.Form);
@@ -240,13 +241,13 @@ class WhyTest : public QObject
         QCOMPARE(w.StatusOf(2), Status(search::ReconcileStatus::InMaster));
     }
 
-    // "The same album" from the pane's button turns a row missing from Master into one that is there.
+    // "The same album" from the pane's button turns a doubtful row into one that is in Master.
     void SameAlbumFromThePaneMatchesNextTime()
     {
         Window w;
         QVERIFY(w.Load());
         w.Run(4);
-        QCOMPARE(w.StatusOf(5), Status(search::ReconcileStatus::NotInMaster));
+        QCOMPARE(w.StatusOf(5), Status(search::ReconcileStatus::Doubtful));
         QVERIFY(w.Select(5));
         QCOMPARE(w.Why->Shown()->PartnerRow, 4); // the nearest Master row: Pink Floyd
         w.F.Form->findChild<QPushButton*>(QStringLiteral("btSameAlbum"))->click();

@@ -207,9 +207,9 @@ QString WhyPane::Describe(const search::Explanation& e) const
                                                    : texts::WhyPartnerRow(e.PartnerRow);
     QString partnerCells;
     if (partner && e.PartnerInList) {
-        const auto line = static_cast<std::size_t>(e.PartnerRow - 1);
-        if (line < m_request->SearchList.size())
-            partnerCells = Html(m_request->SearchList[line]);
+        const auto listLine = static_cast<std::size_t>(e.PartnerRow - 1);
+        if (listLine < m_request->SearchList.size())
+            partnerCells = Html(m_request->SearchList[listLine]);
     } else if (partner) {
         partnerCells = RowCells(master, e.PartnerRow);
     }
