@@ -309,6 +309,14 @@ class TransfersTest : public QObject
         QCOMPARE(f.Dialogs->MessageTexts().size(), messages + 1);
         QCOMPARE(f.Dialogs->MessageTexts().back(), QStringLiteral("Master-файл не найден!"));
         QCOMPARE(master.Model().Table().RowTexts(2), result.RowTexts(2));
+
+        // Ctrl+Z on the side brings back the catalogue the copy replaced; Ctrl+Shift+Z the copy.
+        master.Grid()->setFocus();
+        QTest::keyClick(master.Grid(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(master.Model().Table().CellText(1, 2), std::string("Kino"));
+        QCOMPARE(master.Model().Table().RowCount(), 4);
+        QTest::keyClick(master.Grid(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(master.Model().Table().RowTexts(2), result.RowTexts(2));
     }
 
     void OneRowResultCountsAsContent()

@@ -428,6 +428,26 @@ class WindowTest : public QObject
         QCOMPARE(model->Table().CellText(1, 1), std::string("new"));
     }
 
+    // A sort by a header click is taken back by Ctrl+Z like a delete, and made again by Ctrl+Shift+Z.
+    void CtrlZUndoesASortOfTheResult()
+    {
+        FormFixture f(NoIgnoreList);
+        ShowAndActivate(*f.Form);
+        f.Form->ShowResult(ResultOf({"b", "c", "a"}), 3);
+        auto* grid = Find<app::CatalogGrid>(*f.Form, QStringLiteral("RezultGrid"));
+        const auto* model = grid->CatalogModel();
+        const auto column = [&] {
+            return model->Table().CellText(1, 1) + model->Table().CellText(1, 2) + model->Table().CellText(1, 3);
+        };
+        grid->SortByHeader(1, false);
+        QCOMPARE(column(), std::string("abc"));
+        FocusOn(*f.Form, grid);
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(column(), std::string("bca"));
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(column(), std::string("abc"));
+    }
+
     void HomeAndEndGoToTheFirstAndLastRow()
     {
         FormFixture f;

@@ -9,6 +9,7 @@
 #include "core/text/Texts.h"
 #include "grid/CatalogGrid.h"
 #include "grid/CatalogTableModel.h"
+#include "grid/GridPane.h"
 #include "grid/StatusPanels.h"
 #include "platform/FilePaths.h"
 #include "platform/TextConvert.h"
@@ -105,7 +106,8 @@ void CatalogTransfers::CopyResultTo(CatalogPanel& side, const CatalogTableModel&
                            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
         return;
     // Texts, comments and colours of every cell, header row and row numbers included.
-    side.Model().SetTable(result.Table());
+    // Ctrl+Z on the side brings its catalogue back.
+    side.Frame()->ChangeWithUndo([&] { side.Model().SetTable(result.Table()); });
     side.ReplaceTabs({ToQString(orvantis::texts::ResultSheetName)});
     side.SetFilePath(QString());
     side.SetShownPath(ToQString(orvantis::texts::ResultSheetName));

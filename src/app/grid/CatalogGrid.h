@@ -27,6 +27,7 @@
 
 #include <QAbstractItemView>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -131,6 +132,11 @@ class CatalogGrid final : public QAbstractItemView
     void ColumnsRemoved(const std::vector<int>& cols);
     // A header click as the user makes it (add: with Shift).
     void SortByHeader(int tableColumn, bool add);
+    // Runs a sort's change of the table, so that its owner can keep the table as it was for undo.
+    void SetSortGuard(std::function<void(const std::function<void()>& change)> guard)
+    {
+        m_sortGuard = std::move(guard);
+    }
 
     // Edits made by the grid commands keep the sort state; any other reset of the model (a new
     // table) clears it.
@@ -211,6 +217,7 @@ class CatalogGrid final : public QAbstractItemView
     std::string m_highlight; // Windows-1251; empty: none
     bool m_highlightMatchCase = false;
     std::optional<catalog::RowSorting> m_sorting;
+    std::function<void(const std::function<void()>& change)> m_sortGuard;
     char m_decimalSeparator = ',';
     int m_ownEdits = 0;
     int m_fittedColumn = -1; // table column of the last FitColumnToContents

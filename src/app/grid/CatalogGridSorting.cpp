@@ -52,10 +52,14 @@ void CatalogGrid::SortByHeader(int tableColumn, bool add)
     order.push_back(0);
     order.insert(order.end(), rows.begin(), rows.end());
     const int horizontal = horizontalScrollBar()->value();
-    {
+    const auto change = [&] {
         const OwnEdit own(*this);
         m_model->Edit([&](catalog::CatalogTable& table) { (void)table.ReorderRows(order); });
-    }
+    };
+    if (m_sortGuard)
+        m_sortGuard(change);
+    else
+        change();
     horizontalScrollBar()->setValue(horizontal);
     m_columnHeader->update();
 }

@@ -103,6 +103,7 @@ class KeepScrollPosition
 GridPane::GridPane(TableKind kind, CatalogGrid* grid, StatusPanels* bar, QFrame* sidePanel, QWidget* parent)
     : QWidget(parent), m_kind(kind), m_grid(grid), m_bar(bar), m_side(sidePanel)
 {
+    m_grid->SetSortGuard([this](const std::function<void()>& change) { ChangeWithUndo(change); });
     const Names names = NamesOf(kind);
     setObjectName(names.Prefix + QStringLiteral("GridPane"));
     // The pane takes the grid's place in a layout that already holds it (the result page).
@@ -210,6 +211,18 @@ bool GridPane::Restore(std::vector<catalog::CatalogTable>& from, std::vector<cat
     m_grid->FitColumnWidths();
     ShowRowCount();
     return true;
+}
+
+void GridPane::ChangeWithUndo(const std::function<void()>& change)
+{
+    if (m_grid->CatalogModel() == nullptr) {
+        change();
+        return;
+    }
+    Remember();
+    m_ownChange = true;
+    change();
+    m_ownChange = false;
 }
 
 bool GridPane::Undo()

@@ -56,6 +56,9 @@ class GridPane final : public QWidget
     // result) starts a new history. False when there is nothing to undo (redo).
     bool Undo();
     bool Redo();
+    // A change of the whole table from outside the pane's own commands (a sort, a copy of the
+    // result) that Ctrl+Z takes back like a delete.
+    void ChangeWithUndo(const std::function<void()>& change);
     static constexpr std::size_t HistoryDepth = 10;
     // Panel 0 of the status bar: the number of rows below the header row.
     void ShowRowCount();
