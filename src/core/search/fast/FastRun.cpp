@@ -259,7 +259,7 @@ namespace {
 std::unique_ptr<int[]> Packed(const matching::WordStarts& bounds)
 {
     const int count = bounds ? static_cast<int>(bounds->Starts.size()) : 0;
-    auto packed = std::make_unique<int[]>(static_cast<std::size_t>(2 + count));
+    auto packed = std::make_unique<int[]>(static_cast<std::size_t>(count) + 2);
     packed[0] = bounds ? 1 | (bounds->EndsAbbreviated ? 2 : 0) : 0;
     packed[1] = count;
     if (bounds)
