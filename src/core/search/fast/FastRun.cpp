@@ -218,8 +218,9 @@ PairRefiner::PairRefiner(const matching::RefineRun& run, const ListInput& candid
     for (Side* side : {&m_candidates, &m_probes}) {
         if (side == &m_probes && same)
             break;
-        side->ArtistBounds = std::make_unique<std::atomic<const int*>[]>(side->List.Entries.size());
-        side->AlbumBounds = std::make_unique<std::atomic<const int*>[]>(side->List.Entries.size());
+        side->BoundsCount = side->List.Entries.size();
+        side->ArtistBounds = std::make_unique<std::atomic<const int*>[]>(side->BoundsCount);
+        side->AlbumBounds = std::make_unique<std::atomic<const int*>[]>(side->BoundsCount);
     }
 }
 
@@ -228,7 +229,7 @@ PairRefiner::~PairRefiner()
     for (Side* side : {&m_candidates, &m_probes})
         for (std::atomic<const int*>* bounds : {side->ArtistBounds.get(), side->AlbumBounds.get()})
             if (bounds != nullptr)
-                for (std::size_t id = 0; id < side->List.Entries.size(); ++id)
+                for (std::size_t id = 0; id < side->BoundsCount; ++id)
                     delete[] bounds[id].load(std::memory_order_relaxed);
 }
 

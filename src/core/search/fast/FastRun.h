@@ -192,6 +192,7 @@ class PairRefiner
         // for every pair.
         std::unique_ptr<std::atomic<const int*>[]> ArtistBounds;
         std::unique_ptr<std::atomic<const int*>[]> AlbumBounds;
+        std::size_t BoundsCount = 0; // the list may be released before the refiner goes
     };
     static std::vector<std::int32_t> RowsById(const EntryList& list);
     const Side& Probes() const noexcept;
