@@ -16,3 +16,9 @@ measure() {
     cpu=$(awk -F': ' '/User time|System time/ { s += $2 } END { printf "%.2f", s }' "$work/time")
     rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time" | awk '{ printf "%.0f", $1 / 1024 }')
 }
+
+# ratio <a> <b> [decimals]: a / b with that many decimals (2 unless given); "-" when a is "-" or b
+# is not above 0.
+ratio() {
+    awk -v a="$1" -v b="$2" -v d="${3:-2}" 'BEGIN { if (a != "-" && b > 0) printf("%." d "f", a / b); else print "-" }'
+}

@@ -25,7 +25,6 @@ trap 'rm -rf "$work"' EXIT
 # shellcheck source=bench/measure.sh
 . "$(dirname "$0")/measure.sh"
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
 printf '| rows per side | present wall (s) | present CPU (s) | present peak (MB) | reconcile wall (s) | reconcile CPU (s) | reconcile peak (MB) | wall ratio | CPU ratio | memory ratio |\n'
 printf '|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n'

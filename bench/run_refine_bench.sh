@@ -25,7 +25,6 @@ trap 'rm -rf "$work"' EXIT
 # shellcheck source=bench/measure.sh
 . "$(dirname "$0")/measure.sh"
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
 printf '| rows per side | operation | none wall (s) | none CPU (s) | all wall (s) | all CPU (s) | all / none, wall | all / none, CPU | literal same |\n'
 printf '|---:|---|---:|---:|---:|---:|---:|---:|---|\n'

@@ -34,7 +34,6 @@ trap 'rm -rf "$work"' EXIT
 # shellcheck source=bench/measure.sh
 . "$(dirname "$0")/measure.sh"
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a != "-" && b > 0) printf "%.1f", a / b; else print "-" }'; }
 
 printf '| rows per side | operation | fast wall (s) | fast CPU (s) | fast peak (MB) | literal wall (s) | literal CPU (s) | literal / fast, wall | literal / fast, CPU | load+normalise wall (s) | load+normalise CPU (s) | fast / load+normalise, wall | same result |\n'
 printf '|---:|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|\n'
@@ -70,8 +69,8 @@ for rows in $sizes; do
             echo "$estimate" >"$work/literal-$mode"
         fi
         printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$rows" "$mode" "$fast_wall" \
-            "$fast_cpu" "$fast_rss" "$literal" "$literal_cpu" "$(ratio "${literal#\~}" "$fast_wall")" \
-            "$(ratio "$literal_cpu" "$fast_cpu")" "$base_wall" "$base_cpu" "$(ratio "$fast_wall" "$base_wall")" "$same"
+            "$fast_cpu" "$fast_rss" "$literal" "$literal_cpu" "$(ratio "${literal#\~}" "$fast_wall" 1)" \
+            "$(ratio "$literal_cpu" "$fast_cpu" 1)" "$base_wall" "$base_cpu" "$(ratio "$fast_wall" "$base_wall" 1)" "$same"
     done
     previous_rows=$rows
 done
